@@ -1,0 +1,64 @@
+# The kinds of target in this project.
+
+# The C++ files in and below `folder`, without those of the other operating system.
+function(zrbond_find_sources out folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${folder}/*.cpp)
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "(^|/)posix/")
+  else()
+    list(FILTER sources EXCLUDE REGEX "(^|/)windows/")
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt.
+function(zrbond_add_subdirectories)
+  file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    cmake_path(GET list PARENT_PATH folder)
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()
+
+# zrbond_add_layer(NAME LIBRARY...): the static library of the folder NAME, which stands on the given libraries.
+function(zrbond_add_layer name)
+  zrbond_find_sources(sources ${name})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# zrbond_add_module(TARGET FILE_NAME LIBRARY...): a module made of the current folder that is loaded at run time. It has
+# the same file name on both systems, and exports its ZRBOND_EXPORT functions under their plain names.
+function(zrbond_add_module target file_name)
+  zrbond_find_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  add_library(${target} MODULE ${sources})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${file_name} SUFFIX "")
+  if(WIN32)
+    target_link_options(${target} PRIVATE LINKER:--kill-at)
+  else()
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  endif()
+endfunction()
+
+# zrbond_add_tests(NAME LINK LIBRARY... [LOADS MODULE...]): the program NAME_tests, made of the folder NAME. LOADS names
+# the modules that it loads while it runs.
+function(zrbond_add_tests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;LOADS")
+  zrbond_find_sources(sources ${name})
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${arg_LINK} test_support)
+  if(arg_LOADS)
+    add_dependencies(${name}_tests ${arg_LOADS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()

@@ -1,0 +1,38 @@
+// The built-in tables of the standard fields of each section type.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace zrbond {
+
+// FieldDefinitionRow::flags that the map builder acts on. The other bits only describe the field.
+constexpr uint32_t kDefinitionFitsFreeField = 0x4;
+constexpr uint32_t kDefinitionKeyField = 0x200;
+constexpr uint32_t kDefinitionDataField = 0x400;
+
+struct FieldDefinitionRow {
+  int32_t map_code;
+  const char* name;
+  uint32_t flags = 0;
+  uint32_t attributes = 0;
+  char type = 'A';
+};
+
+// One of the tables, and a current row in it. It holds no table until SelectFieldDefinitionTable succeeds.
+struct FieldDefinitionSelection {
+  static constexpr uint16_t kNoSectionType = 65535;
+
+  std::span<const FieldDefinitionRow> rows;
+  size_t current_row = 0;
+  uint16_t section_type = kNoSectionType;
+};
+
+// 0, or -1 for a section type that has no table.
+int32_t SelectFieldDefinitionTable(FieldDefinitionSelection* selection, int section_type);
+
+// Makes the row of that map code the current one and returns it; null when there is none.
+const FieldDefinitionRow* FindFieldDefinitionRow(FieldDefinitionSelection* selection, int32_t map_code);
+
+}  // namespace zrbond

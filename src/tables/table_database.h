@@ -1,0 +1,134 @@
+// An open tables file: the systems, field lists, field maps and character maps of one configuration.
+//
+// This header opens and closes it; table_operations.h works on its records and table_walks.h goes through them. The
+// four index tables stay in memory and reach the file only when it is closed. Results are those of table_errors.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/abi.h"
+#include "platform/bytes.h"
+#include "tables/record_file.h"
+#include "tables/shared_vector.h"
+#include "tables/table_errors.h"
+
+namespace zrbond {
+
+constexpr int kTablesRead = kRecordFileRead;
+constexpr int kTablesReadWrite = kRecordFileReadWrite;
+constexpr int kTablesWriteIfAllowed = 2;  // read-write, unless the file is marked read-only
+
+constexpr uint16_t kTableMagic = 0xB0BD;
+constexpr uint16_t kTableVersionAnsi = 4;  // text in the thread locale's code page
+constexpr uint16_t kTableVersionUtf8 = 5;
+constexpr int32_t kTableHeaderKey = 0;  // every other key is the id of a field map
+
+// When the tables hold this system, default maps are composed through it.
+constexpr int kHubSystemId = 1;
+
+ZRBOND_BEGIN_STORED
+struct TableHeader {
+  uint16_t magic;
+  uint16_t version;
+  int16_t last_base_map;  // searches for base maps stop here
+  int16_t system_count;
+  int16_t system_capacity;
+  int16_t field_list_count;
+  int16_t field_list_capacity;
+  int16_t field_map_count;
+  int16_t field_map_capacity;
+  uint16_t reserved1;
+  int32_t system_table_offset;
+  int32_t field_list_table_offset;
+  int32_t field_map_table_offset;
+  int32_t char_map_table_offset;
+  int16_t char_map_count;
+  int16_t char_map_capacity;
+  int16_t MAINSYSTEM;
+  int16_t MAINCLASS;
+  uint32_t PRODUCTID;
+  int16_t BUNDLEDFLAG;
+  uint8_t reserved2[78];
+};
+
+struct FieldListSlot {
+  uint16_t system_id;
+  uint16_t section_type;
+  int16_t field_count;
+  uint16_t checksum;
+  int32_t offset;  // 0 for a free slot
+  uint8_t mark;
+  uint8_t reserved[3];
+};
+
+// A MapConfigRecord as it is stored. Whether the slot is used is told by the map's key, not by the slot.
+struct FieldMapSlot {
+  uint16_t config_id;
+  uint16_t second_id;
+  uint16_t source_system;
+  uint16_t target_system;
+  uint16_t source_list_number;
+  uint16_t target_list_number;
+  uint16_t flags;
+  uint8_t section_type;
+  uint8_t reserved;
+};
+ZRBOND_END_STORED
+static_assert(sizeof(TableHeader) == 128 && sizeof(FieldListSlot) == 16 && sizeof(FieldMapSlot) == 16);
+
+// The handle. The translator engine keeps one in a global block and shares it with this library, so all zero is closed
+// and a closed handle owns nothing. One that is destroyed or opened anew while it is open is closed first, but only
+// ZRTBClose tells whether that worked.
+struct TableDatabase {
+  TableDatabase() = default;
+  TableDatabase(const TableDatabase&) = delete;
+  TableDatabase& operator=(const TableDatabase&) = delete;
+  ~TableDatabase();
+
+  int16_t last_error = 0;
+  bool dirty = false;
+  bool no_hub = false;  // as it was when the file was opened
+  bool writable = false;
+  SharedVector<int32_t> system_offsets;  // by id - 1; 0 for a free id
+  SharedVector<FieldListSlot> field_lists;
+  SharedVector<FieldMapSlot> field_maps;  // by id - 1
+  TableHeader header{};
+  RecordFile file;
+  SharedVector<int32_t> char_map_offsets;  // by id - 1; 0 for a free id
+};
+
+// Paths are UTF-8. Creating truncates an existing file, and leaves the new one closed.
+int32_t ZRTBCreate(const std::string& path);
+// After a failure of either, the handle is closed.
+int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode);
+int32_t ZRTBClose(TableDatabase& tables);
+
+inline int32_t ZRTBGetLastError(const TableDatabase& tables) { return tables.last_error; }
+// Returns `error`.
+inline int32_t ZRTBSetLastError(TableDatabase& tables, int32_t error) {
+  tables.last_error = static_cast<int16_t>(error);
+  return error;
+}
+
+inline int16_t ZRTBGetMainSystem(const TableDatabase& tables) { return tables.header.MAINSYSTEM; }
+inline int16_t ZRTBGetMainClass(const TableDatabase& tables) { return tables.header.MAINCLASS; }
+inline uint32_t ZRTBGetProductId(const TableDatabase& tables) { return tables.header.PRODUCTID; }
+inline int16_t ZRTBGetBundledFlag(const TableDatabase& tables) { return tables.header.BUNDLEDFLAG; }
+
+// These succeed on a read-only handle too; it is then the close that fails.
+int32_t ZRTBSetMainSystem(TableDatabase& tables, int system_id);
+int32_t ZRTBSetMainClass(TableDatabase& tables, int system_class);
+int32_t ZRTBSetProductId(TableDatabase& tables, uint32_t product_id);
+int32_t ZRTBSetBundledFlag(TableDatabase& tables, int flag);
+
+// What the header says. Do not let these drive a loop: see table_walks.h.
+inline int ZRTBGetSystemCount(const TableDatabase& tables) { return tables.header.system_count; }
+inline int ZRTBGetFieldListCount(const TableDatabase& tables) { return tables.header.field_list_count; }
+inline int ZRTBGetFieldMapCount(const TableDatabase& tables) { return tables.header.field_map_count; }
+inline int ZRTBGetCharMapCount(const TableDatabase& tables) { return tables.header.char_map_count; }
+
+// The checksum that a FieldListSlot keeps of the stored bytes of its list.
+uint16_t ZRTBChecksum(ByteSpan bytes);
+
+}  // namespace zrbond

@@ -1,0 +1,23 @@
+// Converts the text of version-4 tables files, which is in the ANSI code page of the thread's locale.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "tables/whole_records.h"
+
+namespace zrbond {
+
+// Each converts the text in a fixed-size field, whose last byte it first sets to NUL. What no longer fits is dropped,
+// in whole characters. Returns 0, or kTableBadText with the text unconverted.
+int32_t ZRTBAnsiToUtf8InPlace(std::span<char> field);
+int32_t ZRTBUtf8ToAnsiInPlace(std::span<char> field);
+
+using TextConversion = int32_t (*)(std::span<char> field);
+
+// Apply one of the two to the texts that a version-4 file holds in ANSI, and return the first error. An error in a
+// FieldRecord is not reported.
+int32_t ConvertTexts(TextConversion convert, System* system);
+int32_t ConvertTexts(TextConversion convert, FieldList* list);
+
+}  // namespace zrbond

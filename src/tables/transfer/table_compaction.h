@@ -1,0 +1,16 @@
+// Rids a closed tables file of its dead records. Paths are UTF-8; results are those of table_errors.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zrbond {
+
+// Replaces the file by a compact copy, made beside it with the extension "TMP". The file as it was stays behind with
+// the extension "OLD"; a path that has one of these two is refused. After any failure the file is unchanged.
+int32_t CompactTableFile(const std::string& path);
+
+// Writes a new file that holds the live records of the source and nothing else.
+int32_t CopyTableFile(const std::string& source_path, const std::string& destination_path);
+
+}  // namespace zrbond

@@ -1,0 +1,39 @@
+// The values of a fixed-list field, each with the identifier that its connector gives it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "zrbond/field_value_list.h"
+
+namespace zrbond {
+
+class IPrivFieldValueList : public IFieldValueList {
+ public:
+  virtual Result GetValueId(int32_t index, uint32_t* id) = 0;
+};
+
+class CFieldValueListImpl final : public IPrivFieldValueList {
+ public:
+  Result GetCount(uint32_t* count) override;
+  Result GetValue(int32_t index, Char* buffer, int32_t* length) override;
+  void Release() override;
+  Result GetValueId(int32_t index, uint32_t* id) override;
+  virtual ~CFieldValueListImpl() = default;
+
+  // Appends a copy. SE_E_NULL_POINTER for a null text.
+  Result Add(uint32_t id, const Char* text);
+
+  struct Value {
+    uint32_t id;
+    std::u16string text;
+  };
+  const std::vector<Value>& values() const { return values_; }
+
+ private:
+  Result CheckIndex(int32_t index) const;
+
+  std::vector<Value> values_;
+};
+
+}  // namespace zrbond

@@ -1,0 +1,34 @@
+// Turns the plain error numbers of the storage layers, the translator and the connectors into result codes.
+#pragma once
+
+#include <cstdint>
+
+#include "zrbond/base.h"
+
+namespace zrbond {
+
+struct TranslatorContext;
+
+// The failure that carries the low 16 bits of `number`, whatever they are.
+constexpr Result FailureFromNumber(int32_t number) {
+  constexpr uint32_t kFacility4Failure = 0x80040000;
+  constexpr uint32_t kNumberMask = 0xFFFF;
+  return MakeResult(kFacility4Failure | (static_cast<uint32_t>(number) & kNumberMask));
+}
+
+// The result for an error number of a storage layer (tables, profile store, status store, mutex); 0 is kOk.
+constexpr Result ResultFromLegacy(int32_t number) { return number == 0 ? kOk : FailureFromNumber(number); }
+
+// The result for an answer of the translator; 0 is kOk, and every other answer is a failure.
+Result ResultFromEngineCode(int32_t code);
+
+// The table behind ResultFromEngineCode. A code without a row comes back unchanged, so the outcome is not yet a result
+// that a host may see.
+Result TranslateEngineResult(int32_t code);
+
+// The result for a non-zero answer of a connector. A code without a row gives `fallback`, or 0x82BC0000 | code when
+// that is 0. kConnectorReportedError gives the result kept in the session block of `context`, which is not read for any
+// other code. That answer, 4260 and 4262 can give successes.
+Result TranslateConnectorResult(int32_t code, const TranslatorContext* context, Result fallback);
+
+}  // namespace zrbond

@@ -1,0 +1,96 @@
+// The operations on records, fields and record lists that are for the translator engine and the library, not for hosts.
+//
+// Every lookup adds a reference for the caller. Names and labels are compared without regard to case. A null pointer
+// gives SE_E_NULL_POINTER, and a negative count is taken as 0.
+#pragma once
+
+#include <cstdint>
+
+#include "peers/field_definition.h"
+#include "zrbond/records.h"
+
+namespace zrbond {
+
+// Labels and names with a fixed meaning.
+inline constexpr char kRepeatLabel[] = "_repBasic";
+inline constexpr char kRepeatExceptionsLabel[] = "_repExcl";
+inline constexpr char kModificationTimeName[] = "_recTLM";
+
+// For SetFieldValueByLabelAndItemNo: leave the field's AttribsEx as it is.
+inline constexpr uint32_t kKeepAttribsEx = 0xFFFFFFFF;
+
+// For SetLocked. No other value locks.
+inline constexpr uint32_t kFieldLocked = 1;
+inline constexpr uint32_t kFieldUnlocked = 0;
+
+// The kinds of transfer object for SetAttachmentRef. Any kind but 0 counts as the second.
+inline constexpr uint32_t kConnectorTransfer = 0;  // an IVqAttachXfer, which the field only borrows
+inline constexpr uint32_t kHistoryTransfer = 1;    // an IHistoryTransfer, whose reference the field takes over
+
+class IPrivRecordField : public IRecordField {
+ public:
+  // The definition's short name, by the protocol of GetName.
+  virtual Result GetLabel(Char* buffer, int32_t* size) = 0;
+  virtual Result SetState(uint32_t state) = 0;
+  virtual void SetLocked(uint32_t locked) = 0;
+  virtual uint32_t AddRef() = 0;
+  // The binary value, which is independent of the text and of the lock. `size` comes in as the buffer's capacity and
+  // goes out as the value's length, 0 when there is none; SE_E_BUFFER_TOO_SMALL when that is more.
+  virtual Result SetBinary(const void* bytes, uint32_t size) = 0;
+  virtual Result GetBinary(void* buffer, int32_t* size) = 0;
+  // The object through which the content of attachments and formatted text is read. The getter adds no reference, and
+  // its `kind` may be null.
+  virtual Result SetAttachmentRef(void* transfer, uint32_t kind) = 0;
+  virtual Result GetAttachmentRef(void** transfer, uint32_t* kind) = 0;
+  // For the formatted-text view; 1 until it is set.
+  virtual Result SetTextKind(uint32_t kind) = 0;
+  virtual Result GetTextKind(uint32_t* kind) = 0;
+  virtual int32_t GetItemNo() = 0;
+  // Goes to the comparison library with this field's value.
+  virtual void SetAttribsEx(uint32_t attribs_ex) = 0;
+
+ protected:
+  ~IPrivRecordField() = default;
+};
+
+class IPrivRecord : public IRecord {
+ public:
+  virtual Result GetFieldAt(int32_t index, IPrivRecordField** field) = 0;
+  // The first field of that name; else null and SE_E_NOT_FOUND.
+  virtual Result FindNamedField(const Char* name, IPrivRecordField** field) = 0;
+  // A later item of the group whose head has that name: index 0 is the field right after the head. Null and
+  // SE_E_NOT_FOUND when there is no such head, or the field at that place has another label.
+  virtual Result FindFieldByName(const Char* name, int32_t index, IPrivRecordField** field) = 0;
+  // Set a field's text and state, by a UTF-8 label or name. The result is that of the lookup or of SetText; the state
+  // and `attribs_ex` are set even when the text is refused.
+  virtual Result SetFieldValueByLabelAndItemNo(const char* label, int32_t item_no, const Char* text, uint32_t state,
+                                               uint32_t attribs_ex) = 0;
+  virtual Result SetNamedFieldValue(const char* name, const Char* text, uint32_t state) = 0;
+  // A second tag, which hosts do not see.
+  virtual void SetPrivateTag(uint32_t tag) = 0;
+  virtual Result GetPrivateTag(uint32_t* tag) = 0;
+  // The recurrence field. GetRepeatField appends it on first use; until then FindRepeatField gives SE_E_NOT_FOUND.
+  virtual Result GetRepeatField(IPrivRecordField** field) = 0;
+  virtual Result FindRepeatField(IPrivRecordField** field) = 0;
+  // SetLocked on every field, or on those with kFieldFlagLocked.
+  virtual void SetFieldsLocked(uint32_t locked) = 0;
+  virtual void SetFlaggedFieldsLocked(uint32_t locked) = 0;
+  virtual uint32_t AddRef() = 0;
+  // Appends a field without a value.
+  virtual Result AddLegacyField(const LegacyFieldDefinition* definition) = 0;
+
+ protected:
+  ~IPrivRecord() = default;
+};
+
+class IPrivRecordList : public IRecordList {
+ public:
+  // Append a record with one field for each definition. It belongs to the list: the caller gets no reference.
+  virtual Result AddRecordFromDefinitions(IPrivRecord** record, const FieldDefinition* definitions, int32_t count) = 0;
+  virtual Result AddRecordFromLegacy(IPrivRecord** record, const LegacyFieldDefinition* definitions, int32_t count) = 0;
+
+ protected:
+  ~IPrivRecordList() = default;
+};
+
+}  // namespace zrbond

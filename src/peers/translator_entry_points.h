@@ -1,0 +1,109 @@
+// What the translator ("zrx32.dll") exports, and the values and lists that pass through those entry points.
+#pragma once
+
+#include <cstdint>
+
+#include "peers/translator_context.h"
+#include "platform/abi.h"
+#include "platform/memory.h"
+#include "zrbond/base.h"
+
+namespace zrbond {
+
+inline constexpr char kTranslatorFileName[] = "zrx32.dll";
+
+// Answers of the translator and of the bridge to it; 0 is success. A connector's answer may come through as well.
+inline constexpr int32_t kTranslatorNotStarted = 5;
+inline constexpr int32_t kTranslatorNoFolder = 8;
+inline constexpr int32_t kTranslatorOutOfMemory = 11;
+inline constexpr int32_t kTranslatorNotLoaded = 19;
+inline constexpr int32_t kTranslatorCancelled = 25;
+inline constexpr int32_t kTranslatorNoApplications = 29;
+inline constexpr int32_t kTranslatorSessionStillOpen = 38;
+inline constexpr int32_t kTranslatorNoSession = 39;
+inline constexpr int32_t kTranslatorSystemUnreadable = 49;
+inline constexpr int32_t kTranslatorEntryPointMissing = 90;
+inline constexpr int32_t kTranslatorRetry = 104;            // run the translation again
+inline constexpr int32_t kTranslatorStartedNoTables = 112;  // a success of the start-up
+inline constexpr int32_t kTranslatorSuccess4250 = 4250;     // successes of a translation
+inline constexpr int32_t kTranslatorSuccess4252 = 4252;
+
+// The translator's settings for a run. Those named by their number mean something only to the translator.
+enum ZrxValueId : int32_t {
+  ZRXV_RANGE_START = 3,  // day numbers
+  ZRXV_RANGE_END = 4,
+  ZRXV_TRANSLATE_MODE = 12,
+  kTranslatorValue13 = 13,
+  ZRXV_HOST_CALLBACKS = 15,
+  ZRXV_TRANSLATOR_FLAGS = 20,
+  ZRXV_FILTER_NUMBER = 25,  // the key of the selected user filter, or -1
+  ZRXV_FILTER_FLAG = 26,    // 1 when the filter must be applied anew
+  kTranslatorValue27 = 27,
+  kTranslatorValue29 = 29,
+  ZRXV_PROFILE = 31,      // the address of the pair's CZRXProfile
+  ZRXV_USER_FILTER = 34,  // the address of the CompiledUserFilter, or 0
+  kTranslatorValue38 = 38,
+  kTranslatorValue41 = 41,
+};
+
+// An address, or a number of which only the low 32 bits count.
+using TranslatorValue = uintptr_t;
+
+// The section type that asks ZRX_dGetSectionList for every section.
+inline constexpr int32_t kAllTranslatorSections = -1;
+// In TranslatorSectionEntry::flags and as TranslatorSectionEntry::kind.
+inline constexpr uint32_t kTranslatorSectionEnabled = 0x2;
+inline constexpr int16_t kTranslatorSectionFileBased = 3;
+
+ZRBOND_BEGIN_STORED
+
+// One entry of the list that ZRX_dGetSectionList returns.
+struct TranslatorSectionEntry {
+  uint16_t section_id;   // for ZRX_dSelectSections
+  int16_t section_type;  // sections of equal types can be paired
+  uint8_t private_4[389];
+  uint32_t flags;
+  int16_t kind;
+};
+static_assert(sizeof(TranslatorSectionEntry) == 399);
+
+// One entry of the application list: a system that the translator can work with.
+struct TranslatorApplicationEntry {
+  int16_t system_id;
+  char name[64];             // UTF-8
+  uint16_t has_system_type;  // 1 when the system's type is not 0
+  uint16_t other_access;     // 1 when its access type is none of 0, 1 and 7
+  uint16_t folder_access;    // 1 when its access type is 7
+  uint16_t reserved;
+  uint32_t attributes;
+};
+static_assert(sizeof(TranslatorApplicationEntry) == 78);
+
+ZRBOND_END_STORED
+
+// The entry points, each exported as "ZRX_d" followed by its name here. All texts are UTF-8.
+namespace translator {
+
+using StartUpEnterprise = int32_t ZRBOND_STDCALL(TranslatorContext* context, const char* library_folder,
+                                                 uint32_t reserved, const char* configuration_name, int32_t first_flag,
+                                                 int32_t second_flag, const char* configuration_path);
+using ShutDown = int32_t ZRBOND_STDCALL(TranslatorContext* context);
+using OpenTable = int32_t ZRBOND_STDCALL(TranslatorContext* context);
+using CloseTable = int32_t ZRBOND_STDCALL(TranslatorContext* context);
+using GetValue = int32_t ZRBOND_STDCALL(TranslatorContext* context, int32_t id, uint32_t* value);
+using SetValue = int32_t ZRBOND_STDCALL(TranslatorContext* context, int32_t id, TranslatorValue value);
+// The caller frees *list, a block of *count TranslatorSectionEntry.
+using GetSectionList = int32_t ZRBOND_STDCALL(TranslatorContext* context, int16_t system_id, int32_t section_type,
+                                              platform::GlobalHandle* list, int32_t* count);
+using SelectApps = int32_t ZRBOND_STDCALL(TranslatorContext* context, int16_t first_system, int16_t second_system);
+using SelectSections = int32_t ZRBOND_STDCALL(TranslatorContext* context, uint16_t first_section,
+                                              uint16_t second_section);
+using SelectFilesEx = int32_t ZRBOND_STDCALL(TranslatorContext* context, const char* first_file,
+                                             const char* second_file, uint16_t first_exists, uint16_t second_exists);
+using BeginSession = int32_t ZRBOND_STDCALL(TranslatorContext* context, uint32_t mode);
+using EndSession = int32_t ZRBOND_STDCALL(TranslatorContext* context);
+using TranslateEx = int32_t ZRBOND_STDCALL(TranslatorContext* context, uint32_t first_reserved, int16_t sync_type,
+                                           const char* text, uint32_t second_reserved);
+
+}  // namespace translator
+}  // namespace zrbond

@@ -1,0 +1,30 @@
+// This library's own module, loading others, and finding the folder that the product was installed in.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/module.h"
+#include "zrbond/base.h"
+
+namespace zrbond {
+
+// The module that counts as "the library", beside which its peers and "conn_install.cfg" are looked for. Until another
+// is stored it is the module that this code is linked into. False when there is none.
+bool GetStoredModuleHandle(platform::ModuleHandle* module);
+void StoreModuleHandle(platform::ModuleHandle module);
+
+// Not loaded when `path` is null or the module cannot be loaded.
+platform::Module ZRUTLoadLibraryUtf8(const char* path);
+
+// The installer leaves "conn_install.cfg" beside a module. It names the product's class, whose registry key holds the
+// product's folder. These are the two steps of that look-up; each gives nothing when something is missing.
+std::optional<std::string> ReadProductClassKey(platform::ModuleHandle module);
+std::optional<std::string> ReadProductFolder(const std::string& class_key);
+
+// Writes the product's folder into a buffer of *size characters. E_FAIL when it cannot be found, and also, with *size
+// set to the size needed, when it does not fit.
+Result ZRUTGetProductPath(uint32_t* size, platform::ModuleHandle module, char16_t* buffer);
+
+}  // namespace zrbond

@@ -71,6 +71,9 @@ class IFieldMap {
 
   // Destroys the object, and with it all unsaved changes.
   virtual void Release() = 0;
+
+ protected:
+  ~IFieldMap() = default;
 };
 
 }  // namespace zrbond

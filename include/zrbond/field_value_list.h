@@ -18,6 +18,9 @@ class IFieldValueList {
 
   // Destroys the list.
   virtual void Release() = 0;
+
+ protected:
+  ~IFieldValueList() = default;
 };
 
 }  // namespace zrbond

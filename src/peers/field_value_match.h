@@ -30,6 +30,9 @@ class IFieldValueMatch {
   // Walks the texts under the key; a non-zero `restart` begins the walk. At the end the result is still 0, and `*text`
   // is left as it was.
   virtual Result GetNextMappedValue(const char* field, const char* key, uint32_t restart, const char** text) = 0;
+
+ protected:
+  ~IFieldValueMatch() = default;
 };
 
 }  // namespace zrbond

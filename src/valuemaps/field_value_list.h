@@ -11,6 +11,9 @@ namespace zrbond {
 class IPrivFieldValueList : public IFieldValueList {
  public:
   virtual Result GetValueId(int32_t index, uint32_t* id) = 0;
+
+ protected:
+  ~IPrivFieldValueList() = default;
 };
 
 class CFieldValueListImpl final : public IPrivFieldValueList {

@@ -60,7 +60,7 @@ class CFixedListValuesManager final : public IFieldValueMatch {
 
  private:
   Result LoadValuesMap();
-  Result ReadStoredBytes(std::optional<Bytes>& bytes) const;
+  Result ReadStoredBytes(Bytes& bytes) const;
   std::string StreamName() const;
 
   // Each gives null when there is no such thing.

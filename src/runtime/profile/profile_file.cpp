@@ -1,0 +1,142 @@
+#include "runtime/profile/profile_file.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "runtime/profile/legacy_profile.h"
+#include "runtime/profile/profile_conversion.h"
+#include "runtime/profile/profile_log.h"
+#include "runtime/profile/profile_streams.h"
+
+namespace zrbond {
+namespace {
+
+using platform::kStorageNotFound;
+using platform::Storage;
+
+constexpr size_t kMaxConfigNameLength = 15;
+
+std::optional<std::string> OnlyConfigName(const Storage& root) {
+  std::vector<platform::StorageElement> elements;
+  if (Failed(root.List(&elements))) return std::nullopt;
+  std::erase_if(elements, [](const auto& element) { return !element.name.starts_with(kProfileConfigPrefix); });
+  if (elements.size() != 1) return std::nullopt;
+  return elements.front().name.substr(0, kMaxConfigNameLength);
+}
+
+Result ReadVersion(const Storage& root, uint32_t* version) {
+  platform::Stream stream;
+  RETURN_IF_FAILED(root.OpenStream(kProfileVersionStream, &stream));
+  return stream.ReadExactly(version, sizeof(*version));
+}
+
+Result WriteFirstStreams(const Storage& configuration, const CZRXProfile& profile, LegacyProfile* legacy) {
+  const ProfileRecord defaults = CZRXProfile::MakeDefaultRecord();
+  RETURN_IF_FAILED(WriteStreamStart(configuration, kProfileHeaderStream, profile.MakeHeaderRecord()));
+  RETURN_IF_FAILED(WriteStreamStart(configuration, RecordStreamName(kDefaultProfileNumber), defaults));
+  for (int32_t section = 0; section < profile.section_count; ++section) {
+    const ProfileRecord record = legacy ? legacy->ReadLegacyRecord(section) : defaults;
+    RETURN_IF_FAILED(WriteStreamStart(configuration, RecordStreamName(ProfileNumber(section)), record));
+  }
+  return kOk;
+}
+
+}  // namespace
+
+int ProfileFile::OpenZPF() {
+  RETURN_IF_ERROR(CheckLock());
+  if (profile_.section_count <= 0 && !profile_.ReadWriteHeader(false)) return kProfileRefused;
+  RETURN_IF_ERROR(OpenOrCreateFile());
+  // The version comes first, so that nothing is added to a file that is then refused or converted.
+  RETURN_IF_ERROR(EnsureCurrentVersion());
+  return OpenOrCreateConfigStorage();
+}
+
+int ProfileFile::CreateZPF() {
+  RETURN_IF_ERROR(CheckLock());
+  int error = CreateFileFrom(nullptr);
+  if (error == 0 || error == kProfileNoConfiguration) error = Close();
+  if (error != 0) kProfileLog.ErrorSL(profile_.path.c_str(), error, error);
+  return error;
+}
+
+bool ProfileFile::OpenForHeader() {
+  if (lock_.error() != 0) {
+    kProfileLog.Error(lock_.error());
+    return false;
+  }
+  if (Failed(OpenExisting())) return false;
+  const std::optional<std::string> name =
+      profile_.main_system_id >= 1 ? ConfigStorageName(profile_.main_system_id) : OnlyConfigName(file_.root());
+  return name && Succeeded(file_.root().OpenStorage(*name, &configuration_));
+}
+
+int ProfileFile::Close() {
+  configuration_.Close();
+  return ProfileErrorOf(file_.Close());
+}
+
+int ProfileFile::CheckLock() const {
+  return lock_.error() == 0 ? 0 : kProfileLog.ErrorS(profile_.path.c_str(), lock_.error());
+}
+
+Result ProfileFile::OpenExisting() { return file_.Open(profile_.path.view(), platform::StorageAccess::kReadWrite); }
+
+int ProfileFile::OpenOrCreateFile() {
+  const Result opened = OpenExisting();
+  if (opened == kStorageNotFound) return CreateMissingFile();
+  return Failed(opened) ? kProfileRefused : 0;
+}
+
+int ProfileFile::CreateMissingFile() {
+  LegacyProfile legacy(profile_.path.view());
+  const bool imports = legacy.CheckLegacyProfile(profile_.main_system_id);
+  const int error = CreateFileFrom(imports ? &legacy : nullptr);
+  if (error != 0) {
+    // Half a file would keep the next access from creating a whole one, and from importing.
+    Close();
+    platform::RemoveFile(profile_.path.view());
+    return error;
+  }
+  if (imports) legacy.RemoveIfImported();
+  return 0;
+}
+
+int ProfileFile::CreateFileFrom(LegacyProfile* legacy) {
+  RETURN_IF_ERROR(ProfileErrorOf(file_.Create(profile_.path.view())));
+  RETURN_IF_ERROR(ProfileErrorOf(WriteStreamStart(file_.root(), kProfileVersionStream, kProfileFileVersion)));
+  return CreateConfigStorage(legacy);
+}
+
+int ProfileFile::CreateConfigStorage(LegacyProfile* legacy) {
+  if (profile_.main_system_id < 0) return kProfileNoConfiguration;
+  const std::string name = ConfigStorageName(profile_.main_system_id);
+  RETURN_IF_ERROR(ProfileErrorOf(file_.root().CreateStorage(name, &configuration_)));
+  RETURN_IF_ERROR(ProfileErrorOf(WriteFirstStreams(configuration_, profile_, legacy)));
+  return ProfileErrorOf(file_.Commit());
+}
+
+int ProfileFile::EnsureCurrentVersion() {
+  uint32_t version = 0;
+  RETURN_IF_ERROR(ProfileErrorOf(ReadVersion(file_.root(), &version)));
+  profile_.file_version = version;
+  if (version >= kProfileFileVersion) return 0;
+
+  RETURN_IF_ERROR(Close());
+  if (Failed(ConvertZPF(profile_.path.c_str(), version))) {
+    return kProfileLog.ErrorS("ZPF File conversion failed.", kProfileStorageFailed);
+  }
+  profile_.file_version = kProfileFileVersion;
+  return ProfileErrorOf(OpenExisting());
+}
+
+// Creating replaces, so any doubt about whether the storage exists is a failure.
+int ProfileFile::OpenOrCreateConfigStorage() {
+  if (configuration_.is_open()) return 0;
+  const Result opened = file_.root().OpenStorage(ConfigStorageName(profile_.main_system_id), &configuration_);
+  return opened == kStorageNotFound ? CreateConfigStorage(nullptr) : ProfileErrorOf(opened);
+}
+
+}  // namespace zrbond

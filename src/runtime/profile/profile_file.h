@@ -1,0 +1,52 @@
+// Opening and creating the profile file.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/compound_file.h"
+#include "runtime/profile/profile.h"
+#include "runtime/profile/profile_folder_lock.h"
+
+namespace zrbond {
+
+class LegacyProfile;
+
+// One access to the file that a profile names. It holds the folder lock for its whole life, so that what is read and
+// written through it is one step for every other process. Results are 0 or a legacy number.
+class ProfileFile {
+ public:
+  explicit ProfileFile(CZRXProfile& profile) : profile_(profile), lock_(profile.path.view()) {}
+
+  // Opens the configuration's storage. A missing file or storage is created, and a file of an older version converted;
+  // a file that does not open is left alone. Sets the profile's file version, and its header unless that is known.
+  int OpenZPF();
+
+  // Replaces the file by one with default profiles, and closes it. Without a main system it holds the version only.
+  int CreateZPF();
+
+  // Opens the configuration's storage in an existing file of any version, and changes nothing. A profile that does not
+  // know its main system gets the file's only configuration.
+  bool OpenForHeader();
+
+  // Whoever has written must check this: a full disk may show no earlier.
+  int Close();
+
+  const platform::Storage& configuration() const { return configuration_; }
+
+ private:
+  int CheckLock() const;
+  Result OpenExisting();
+  int OpenOrCreateFile();
+  int CreateMissingFile();
+  int CreateFileFrom(LegacyProfile* legacy);
+  int CreateConfigStorage(LegacyProfile* legacy);
+  int EnsureCurrentVersion();
+  int OpenOrCreateConfigStorage();
+
+  CZRXProfile& profile_;
+  ProfileFolderLock lock_;  // before the file, which must close while the lock is held
+  platform::CompoundFile file_;
+  platform::Storage configuration_;
+};
+
+}  // namespace zrbond

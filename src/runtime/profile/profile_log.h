@@ -1,0 +1,10 @@
+// Where the profile store logs.
+#pragma once
+
+#include "runtime/logging.h"
+
+namespace zrbond {
+
+inline constexpr LogSource kProfileLog("czrxprofile");
+
+}  // namespace zrbond

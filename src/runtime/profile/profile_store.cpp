@@ -1,0 +1,108 @@
+// Loading and saving a CZRXProfile.
+#include <array>
+#include <bit>
+#include <string>
+
+#include "runtime/profile/profile.h"
+#include "runtime/profile/profile_file.h"
+#include "runtime/profile/profile_log.h"
+#include "runtime/profile/profile_streams.h"
+
+namespace zrbond {
+namespace {
+
+using platform::kStorageNotFound;
+using platform::Storage;
+
+// For the streams that a profile does without until it is first saved.
+int ErrorUnlessMissing(Result result) { return result == kStorageNotFound ? 0 : ProfileErrorOf(result); }
+
+// The number after the last pair's is accepted too.
+int CheckNumber(const CZRXProfile& profile, int32_t number) {
+  const bool is_pair = number >= kFirstPairProfileNumber && number - kFirstPairProfileNumber <= profile.section_count;
+  return is_pair || number == kDefaultProfileNumber ? 0 : kProfileRefused;
+}
+
+int LoadRecord(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+  ProfileRecord record = CZRXProfile::MakeDefaultRecord();
+  const Result read = ReadStreamOver(configuration, RecordStreamName(number), &record);
+  if (read == kStorageNotFound) return kProfileStreamNotFound;
+  RETURN_IF_ERROR(ProfileErrorOf(read));
+  profile.RecordToObject(record);
+  return 0;
+}
+
+int LoadSummarySettings(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+  ProfileSummarySettings settings;
+  RETURN_IF_ERROR(ErrorUnlessMissing(ReadStreamOver(configuration, SettingsStreamName(number), &settings)));
+  profile.SetSummarySettings(settings);
+  return 0;
+}
+
+int SaveFileMap(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+  bool changed = false;
+  RETURN_IF_ERROR(ProfileErrorOf(WriteFileMap(configuration, number, profile, &changed)));
+  if (changed) profile.MarkChanged(kChangedFolderMap);
+  return 0;
+}
+
+int SaveRecord(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+  const std::string name = RecordStreamName(number);
+  auto previous = std::bit_cast<ProfileRecord>(std::array<uint8_t, sizeof(ProfileRecord)>{});  // missing bytes are 0
+  RETURN_IF_ERROR(ErrorUnlessMissing(ReadStreamOver(configuration, name, &previous)));
+  profile.MarkChanged(CZRXProfile::ComputeChangeMask(profile.ObjectToRecord(), previous));
+  return ProfileErrorOf(WriteStreamStart(configuration, name, profile.ObjectToRecord()));
+}
+
+bool ReadHeader(const Storage& configuration, CZRXProfile& profile) {
+  ProfileHeaderRecord header{};
+  if (Failed(ReadStreamOver(configuration, kProfileHeaderStream, &header))) return false;
+  profile.HeaderToObject(header);
+  return true;
+}
+
+bool WriteHeader(const Storage& configuration, const CZRXProfile& profile) {
+  const ProfileHeaderRecord header = profile.MakeHeaderRecord();
+  platform::Stream stream;
+  return Succeeded(configuration.OpenStream(kProfileHeaderStream, &stream)) &&
+         Succeeded(stream.Write(&header, sizeof(header)));
+}
+
+}  // namespace
+
+int CZRXProfile::Load(int32_t number) {
+  Reset(false);
+  current_number = number;
+  ProfileFile file(*this);
+  RETURN_IF_ERROR(file.OpenZPF());
+  RETURN_IF_ERROR(CheckNumber(*this, number));
+  RETURN_IF_ERROR(LoadRecord(file.configuration(), number, *this));
+  RETURN_IF_ERROR(LoadSummarySettings(file.configuration(), number, *this));
+  // A map that cannot be read must not pass for an empty one, which the next Save would store.
+  return ErrorUnlessMissing(ReadFileMap(file.configuration(), number, *this));
+}
+
+int CZRXProfile::Save(int32_t number) {
+  current_number = number;
+  ProfileFile file(*this);
+  RETURN_IF_ERROR(file.OpenZPF());
+  RETURN_IF_ERROR(CheckNumber(*this, number));
+  RETURN_IF_ERROR(SaveFileMap(file.configuration(), number, *this));
+  RETURN_IF_ERROR(SaveRecord(file.configuration(), number, *this));
+  RETURN_IF_ERROR(ProfileErrorOf(WriteStreamStart(file.configuration(), SettingsStreamName(number), summary)));
+  return file.Close();
+}
+
+bool CZRXProfile::ReadWriteHeader(bool write) {
+  ProfileFile file(*this);
+  if (!file.OpenForHeader()) return false;
+  if (!write) return ReadHeader(file.configuration(), *this);
+  return WriteHeader(file.configuration(), *this) && file.Close() == 0;
+}
+
+int CZRXProfile::CreateZPFFile() {
+  if (path.empty()) return kProfileLog.Error(kProfileNoPath);
+  return ProfileFile(*this).CreateZPF();
+}
+
+}  // namespace zrbond

@@ -1,0 +1,88 @@
+#include "runtime/profile/profile_streams.h"
+
+#include "runtime/profile/file_map_lists.h"
+
+namespace zrbond {
+namespace {
+
+using platform::kStorageNotFound;
+using platform::Storage;
+
+constexpr std::string_view kMapsStorage = "MultiFile_Map";
+constexpr std::string_view kMapHeaderStream = "MapHeader";
+constexpr std::string_view kMapDataStream = "MapData";
+
+struct FileMapHeader {
+  uint32_t next_file_index = kFirstFileIndex;
+  uint32_t map_mode = kFileMapTwoLists;
+};
+static_assert(sizeof(FileMapHeader) == 8);
+
+Result OpenMap(const Storage& configuration, int32_t number, Storage* map) {
+  Storage maps;
+  RETURN_IF_FAILED(configuration.OpenStorage(kMapsStorage, &maps));
+  return maps.OpenStorage(std::to_string(number), map);
+}
+
+Result ReadMapData(const Storage& map, Bytes* bytes) {
+  platform::Stream stream;
+  RETURN_IF_FAILED(map.OpenStream(kMapDataStream, &stream));
+  return stream.ReadAll(bytes);
+}
+
+// What follows the total, as far as both the total and the stream reach.
+ByteSpan AfterTotal(ByteSpan map_data) {
+  ByteReader reader(map_data);
+  const uint32_t total = reader.Read<uint32_t>().value_or(0);
+  return reader.TakeUpTo(total > sizeof(total) ? total - sizeof(total) : 0);
+}
+
+// Leaves `*bytes` empty when there is none.
+Result ReadPreviousMapData(const Storage& configuration, int32_t number, Bytes* bytes) {
+  Storage map;
+  Result result = OpenMap(configuration, number, &map);
+  if (Succeeded(result)) result = ReadMapData(map, bytes);
+  return result == kStorageNotFound ? kOk : result;
+}
+
+}  // namespace
+
+std::string ConfigStorageName(int32_t main_system_id) {
+  return std::string(kProfileConfigPrefix) + "_" + std::to_string(main_system_id);
+}
+
+std::string RecordStreamName(int32_t number) { return std::to_string(number); }
+
+std::string SettingsStreamName(int32_t number) { return "sss" + std::to_string(number); }
+
+Result ReadFileMap(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+  profile.ResetFileMap(true);
+  Storage map;
+  FileMapHeader header;
+  Result found = OpenMap(configuration, number, &map);
+  if (Succeeded(found)) found = ReadStreamOver(map, kMapHeaderStream, &header);
+  if (Failed(found)) return found == kStorageNotFound ? kOk : found;
+  profile.next_file_index = header.next_file_index;
+  SetFileMapMode(profile, header.map_mode);
+
+  Bytes map_data;
+  RETURN_IF_FAILED(ReadMapData(map, &map_data));
+  profile.ParseFileMap(AfterTotal(map_data));
+  return kOk;
+}
+
+Result WriteFileMap(const Storage& configuration, int32_t number, const CZRXProfile& profile, bool* changed) {
+  const Bytes map_data = profile.SerializeFileMap();
+  Bytes previous;
+  RETURN_IF_FAILED(ReadPreviousMapData(configuration, number, &previous));
+  *changed = previous.empty() ? profile.second_list != nullptr : previous != map_data;
+
+  Storage maps;
+  Storage map;
+  RETURN_IF_FAILED(configuration.OpenOrCreateStorage(kMapsStorage, &maps));
+  RETURN_IF_FAILED(maps.CreateStorage(std::to_string(number), &map));
+  RETURN_IF_FAILED(WriteStreamStart(map, kMapHeaderStream, FileMapHeader{profile.next_file_index, profile.map_mode}));
+  return map.WriteStream(kMapDataStream, map_data.data(), map_data.size());
+}
+
+}  // namespace zrbond

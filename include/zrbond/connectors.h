@@ -13,18 +13,6 @@
 
 namespace zrbond {
 
-// What a session with a connector is opened for. A connector keeps one session of each kind.
-enum ConnectorKind : int32_t {
-  kConnectorKindFields = 2,
-  kConnectorKindFolders = 3,
-  kConnectorKindOptions = 4,  // options and validation
-  kConnectorKindUsers = 5,
-  kConnectorKindMainSystem = 7,
-  // Involves no connector. Beginning it backs the configuration's files up; ending it goes back to the last backup.
-  kConnectorKindConfiguration = 8,
-  kConnectorKindInfo = 9,  // opened by IConnectorInfo itself
-};
-
 // Values of IConnectorSection::GetAccessType. With any other, the connector finds its records by itself.
 inline constexpr uint32_t kSectionAccessFile = 3;     // the records lie in a file that the host names
 inline constexpr uint32_t kSectionAccessFolders = 7;  // the records lie in folders

@@ -1,0 +1,56 @@
+// The options that a connector reported, as handed to the host. They do not depend on the session.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "peers/connector_requests.h"
+#include "zrbond/connector_options.h"
+
+namespace zrbond {
+
+// The library's own copy of a ConnectorOption. A text that the connector left null is missing.
+struct OptionRecord {
+  uint32_t id = 0;
+  uint32_t selected = 0;
+  std::optional<std::u16string> name;
+  int32_t value_count = 0;
+  std::vector<std::optional<std::u16string>> values;  // empty when the connector gave a count and no array
+};
+
+class CConnectorOptionImpl final : public IConnectorOption {
+ public:
+  explicit CConnectorOptionImpl(OptionRecord option) : option_(std::move(option)) {}
+
+  Result GetId(uint32_t* id) override;
+  Result GetSelected(uint32_t* selected) override;
+  Result GetName(Char* buffer, int32_t* size) override;
+  Result GetValueCount(uint32_t* count) override;
+  Result GetValue(int32_t index, Char* buffer, int32_t* size) override;
+  void Release() override { delete this; }
+  virtual ~CConnectorOptionImpl() = default;
+
+ private:
+  OptionRecord option_;
+};
+
+class CConnectorOptionsListImpl final : public IConnectorOptionsList {
+ public:
+  CConnectorOptionsListImpl() = default;
+  // Copies the connector's array, and when it is `owned` frees it with all that it points to. A null array or a count
+  // below 1 makes an empty list.
+  CConnectorOptionsListImpl(ConnectorOption* options, int32_t count, bool owned);
+
+  Result GetCount(uint32_t* count) override;
+  Result GetItem(int32_t index, IConnectorOption** option) override;
+  void Release() override { delete this; }
+  virtual ~CConnectorOptionsListImpl() = default;
+
+ private:
+  std::vector<OptionRecord> options_;
+};
+
+}  // namespace zrbond

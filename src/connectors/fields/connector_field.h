@@ -1,0 +1,56 @@
+// One field of a connector, as handed to the host.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "connectors/fields/priv_connector_field.h"
+#include "peers/field_definition.h"
+#include "runtime/runtime_object.h"
+#include "tables/table_records.h"
+
+namespace zrbond {
+
+// What IConnectorField answers about a field, for objects that keep only its description.
+uint32_t PublicFlagsOf(const FieldRecord& field);
+bool IsFieldMapped(const FieldRecord& field);
+FieldKind KindOf(const FieldRecord& field);
+// Nothing for a field that fits no type.
+std::optional<FieldTypeCode> TypeCodeOf(const FieldRecord& field);
+bool IsAttachmentsMapCode(int32_t map_code);
+
+// The text rule of fields and folders: CopyTextOut, but the buffer is required and is cleared first, and an empty text
+// succeeds even without room for its terminator.
+Result CopyNameOut(std::string_view utf8, Char* buffer, int32_t* size);
+
+// The record of a field that a host hands back; null when it is null or not one of this library's.
+const FieldRecord* RecordOfField(IConnectorField* field);
+
+// Keeps its own copy of the field's record. It works on its own, or as a child of the list that made it.
+class CConnectorFieldImpl final : public IPrivConnectorField, public CRuntimeObject {
+ public:
+  explicit CConnectorFieldImpl(const FieldRecord& record) : record_(record) {}
+  explicit CConnectorFieldImpl(const FieldDefinition& definition);
+  explicit CConnectorFieldImpl(const LegacyFieldDefinition& definition);
+
+  Result GetName(Char* buffer, int32_t* size) override;
+  Result GetFlags(uint32_t* flags) override;
+  Result IsMapped(uint32_t* mapped) override;
+  Result GetMapCode(uint32_t* code) override;
+  Result GetType(uint32_t* type) override;
+  Result GetKind(uint32_t* kind) override;
+  void Release() override { delete this; }
+  Result GetLabel(Char* buffer, int32_t* size) override;
+  Result GetFieldDefinition(const FieldRecord** record) override;
+
+  const FieldRecord& Definition() const { return record_; }
+
+ private:
+  Result GiveNumber(uint32_t value, uint32_t* out) const;
+  Result GiveText(std::string_view text, Char* buffer, int32_t* size) const;
+
+  FieldRecord record_;
+};
+
+}  // namespace zrbond

@@ -1,0 +1,30 @@
+// The fields of one section, as handed to the host.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "runtime/runtime_object.h"
+#include "tables/table_records.h"
+#include "zrbond/connector_fields.h"
+
+namespace zrbond {
+
+// Keeps its own copy of the records. The fields that it hands out are its children.
+class CConnectorFieldListImpl final : public IConnectorFieldList, public CRuntimeObject {
+ public:
+  explicit CConnectorFieldListImpl(std::span<const FieldRecord> fields) : fields_(fields.begin(), fields.end()) {}
+
+  Result GetCount(uint32_t* count) override;
+  Result GetItem(int32_t index, IConnectorField** field) override;
+  Result FindByMapCode(int32_t map_code, IConnectorField** field) override;
+  void Release() override { delete this; }
+
+ private:
+  Result CheckUsable() const;
+
+  std::vector<FieldRecord> fields_;
+};
+
+}  // namespace zrbond

@@ -12,15 +12,15 @@ namespace zrbond {
 
 ZRBOND_BEGIN_SHARED
 
-// An owned 8-bit text, in local memory that any module can free. Nothing here throws: when memory runs out the string
-// becomes empty.
+// An owned 8-bit text, in local memory that any module can free. When that memory runs out, the string becomes empty.
 struct CountedString {
   CountedString() = default;
   explicit CountedString(const char* source) { Assign(source); }
   explicit CountedString(std::string_view source) { Assign(source); }
   CountedString(const CountedString& other) : CountedString(InitCopy(other)) {}
   CountedString(CountedString&& other) noexcept;
-  CountedString& operator=(CountedString other) noexcept;
+  CountedString& operator=(const CountedString& other);
+  CountedString& operator=(CountedString&& other) noexcept;
   ~CountedString() { Free(); }
 
   static CountedString InitFromText(const char* source) { return CountedString(source); }

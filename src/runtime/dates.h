@@ -52,6 +52,7 @@ int32_t DaysInMonth(int32_t year, int32_t month);
 
 // Whether the date exists and is not before kFirstYear.
 bool IsValidDate(const CalendarDate& date);
+bool IsValidTime(const TimeOfDay& time);
 
 // kInvalidHours, kInvalidMinutes or kInvalidSeconds for the first part that is out of range.
 int32_t TimeToSeconds(const TimeOfDay& time, int32_t* seconds);

@@ -36,6 +36,9 @@ struct IntlDateTimeSettings {
 };
 static_assert(sizeof(IntlDateTimeSettings) == 23);
 
+// One of the user's own settings, such as "sShortDate", in the ANSI code page.
+std::string ReadUserDateTimeSetting(std::string_view name, std::string_view default_text);
+
 // Sets the date part. A mask has one run each of D or DD, M or MM and YY or YYYY, in any order and case, and two
 // separators; any other gives kInvalidDateTimeSettings and leaves the settings without a mask. An empty mask takes the
 // user's own mask and separator, unchecked.

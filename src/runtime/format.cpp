@@ -24,4 +24,10 @@ std::string FormatBounded(const char* format, va_list arguments) {
   return text;
 }
 
+std::string FixedDigits(int32_t number, size_t width) {
+  std::string digits = std::to_string(number);
+  if (number < 0 || digits.size() > width) digits.assign(width, '9');
+  return digits.insert(0, width - digits.size(), '0');
+}
+
 }  // namespace zrbond

@@ -12,9 +12,8 @@ namespace zrbond {
 // Null when memory runs out, and for size 0.
 void* ZRUTGlobalAlloc(uint32_t size, platform::GlobalHandle* handle);
 
-// Frees the block however often it is locked; `address` only goes into the trace line. Null, or the handle of a block
-// that could not be freed.
-platform::GlobalHandle ZRUTGlobalFree(platform::GlobalHandle handle, const void* address);
+// Frees the block however often it is locked; `address` only goes into the trace line.
+void ZRUTGlobalFree(platform::GlobalHandle handle, const void* address);
 
 // The new address. When that is null the old block is gone too, and *handle is null.
 void* ZRUTGlobalReAlloc(uint32_t size, platform::GlobalHandle* handle, const void* old_address);

@@ -1,0 +1,152 @@
+#include "runtime/counted_string.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <memory>
+#include <utility>
+
+#include "platform/memory.h"
+#include "platform/text.h"
+#include "runtime/error_numbers.h"
+#include "runtime/format.h"
+#include "runtime/guard.h"
+#include "runtime/logging.h"
+
+namespace zrbond {
+namespace {
+
+constexpr LogSource kLog("zrutvstr");
+
+// A string with room for `room` characters that holds the two texts, or the empty string when memory runs out. Every
+// change builds its outcome this way before it lets go of the old text, which may be one of the two.
+CountedString Build(uint64_t room, std::string_view first, std::string_view second = {}) {
+  CountedString built;
+  if (room >= UINT32_MAX) return built;
+  built.text = static_cast<char*>(platform::AllocateLocal(static_cast<size_t>(room) + 1));
+  if (!built.text) return built;
+  built.length = static_cast<uint32_t>(room);
+  std::copy(second.begin(), second.end(), std::copy(first.begin(), first.end(), built.text));
+  return built;
+}
+
+}  // namespace
+
+CountedString::CountedString(CountedString&& other) noexcept { *this = std::move(other); }
+
+CountedString& CountedString::operator=(const CountedString& other) { return *this = InitCopy(other); }
+
+CountedString& CountedString::operator=(CountedString&& other) noexcept {
+  if (this == &other) return *this;
+  Free();
+  length = other.length;
+  text = other.text;
+  other.length = 0;
+  other.text = nullptr;
+  return *this;
+}
+
+CountedString CountedString::InitCopy(const CountedString& other) {
+  return other.text ? Build(other.length, other.view()) : CountedString();
+}
+
+void CountedString::Assign(const char* source) {
+  if (source) {
+    Assign(std::string_view(source));
+  } else {
+    Free();
+  }
+}
+
+void CountedString::Assign(std::string_view source) { *this = Build(source.size(), source); }
+
+Result CountedString::AssignUtf16(const char16_t* source) {
+  return Guarded([&] {
+    const std::string converted = source ? platform::Utf16ToUtf8(source) : "";
+    CountedString built = Build(source ? converted.size() + 1 : 0, converted);
+    if (!built.text) return SE_E_OUT_OF_MEMORY;
+    *this = std::move(built);
+    return kOk;
+  });
+}
+
+CountedString& CountedString::Concat(const CountedString& first, const CountedString& second) {
+  const uint64_t room = uint64_t{first.length} + second.length;
+  return *this = room == 0 ? CountedString() : Build(room, first.view(), second.view());
+}
+
+CountedString& CountedString::AppendOwned(char* owned) {
+  const platform::LocalPtr<char> owner(owned);
+  return Concat(*this, CountedString(owned));
+}
+
+void CountedString::Format(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  Assign(FormatBounded(format, arguments));
+  va_end(arguments);
+}
+
+bool CountedString::LoadResourceString(uint32_t id, const platform::ResourceModule& module) {
+  constexpr size_t kMaxResourceLength = 4095;
+  const std::optional<std::string> found = module.FindString(id);
+  if (found) Assign(platform::CodePage::Ansi().FromUtf8(*found).substr(0, kMaxResourceLength));
+  return found.has_value();
+}
+
+char* CountedString::GetBuffer(uint32_t size) {
+  if (size < length) return text;
+  CountedString grown = Build(size, view());
+  if (!grown.text) return nullptr;
+  *this = std::move(grown);
+  return text;
+}
+
+void CountedString::Free() {
+  platform::FreeLocal(text);
+  text = nullptr;
+  length = 0;
+}
+
+CountedString ZRUTConcatText(const char* first, const CountedString& second) {
+  CountedString joined(first);
+  joined.Concat(joined, second);
+  return joined;
+}
+
+bool CountedStringArray::Resize(int32_t new_count) {
+  CountedString* const new_items = new_count == 0 ? nullptr : AllocItems(new_count);
+  if (new_count != 0 && !new_items) return false;
+  std::move(items, items + std::min(+count, new_count), new_items);
+  FreeItems(items, count);
+  items = new_items;
+  count = new_count;
+  return true;
+}
+
+int32_t CountedStringArray::Add(const char* source) {
+  CountedString item(source);
+  const int32_t index = count;
+  if ((source && !item.text) || !Resize(index + 1)) return -1;
+  items[index] = std::move(item);
+  return index;
+}
+
+CountedString* CountedStringArray::AllocItems(int32_t item_count) {
+  constexpr int32_t kMaxItems = INT32_MAX / sizeof(CountedString);
+  const bool possible = item_count > 0 && item_count <= kMaxItems;
+  void* const memory = possible ? platform::AllocateLocal(item_count * sizeof(CountedString)) : nullptr;
+  if (!memory) {
+    kLog.Error(kRuntimeOutOfMemory, kRuntimeOutOfMemory);
+    return nullptr;
+  }
+  auto* const new_items = static_cast<CountedString*>(memory);
+  std::uninitialized_default_construct_n(new_items, item_count);
+  return new_items;
+}
+
+void CountedStringArray::FreeItems(CountedString* old_items, int32_t item_count) {
+  std::destroy_n(old_items, item_count);
+  platform::FreeLocal(old_items);
+}
+
+}  // namespace zrbond

@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "zrbond/base.h"
-#include "zrbond/connectors.h"
 
 namespace zrbond {
 
 class IConnectorDataAccess;
+class IConnectorField;
+class IConnectorList;
 class IConnectorOptionsList;
 class IDateRange;
 class IFieldMap;
@@ -25,6 +26,15 @@ struct CategoryMask;
 
 // US English, the language of a new session.
 inline constexpr uint16_t kDefaultLanguageId = 1033;
+
+// What a connector session is begun for.
+inline constexpr int32_t kRoleGeneral = 1;
+inline constexpr int32_t kRoleFields = 2;
+inline constexpr int32_t kRoleFolders = 3;
+inline constexpr int32_t kRoleOptions = 4;  // options and validation
+inline constexpr int32_t kRoleUsers = 5;
+inline constexpr int32_t kRoleMainSystem = 7;     // makes the connector the main system and includes kRoleFolders
+inline constexpr int32_t kRoleConfiguration = 8;  // needs no connector; backs the configuration's files up
 
 // Bits of the first sync option word. What a translate mode or flag brings about is up to the translator engine.
 inline constexpr uint32_t kOption1TranslateMode2 = 0x4000000;
@@ -81,7 +91,7 @@ class ISyncEngine {
   virtual Result UpdateTables(const Char* tables_path, const CategoryMask* categories) = 0;
 
   // The connector's current user, its flags, all its users (SE_E_CODE_15369 when there are none), and the choice of
-  // one. Each needs a users session (SE_E_NO_CONNECTOR_SESSION).
+  // one. Each needs a kRoleUsers session (SE_E_NO_CONNECTOR_SESSION).
   virtual Result QueryUser(const Guid* connector, Char* buffer, int32_t* size) = 0;
   virtual Result QueryUserFlags(const Guid* connector, uint32_t* flags) = 0;
   virtual Result QueryUserList(const Guid* connector, IUserList** users) = 0;
@@ -121,16 +131,15 @@ class ISyncEngine {
   // they were, and so does SE_S_ENGINE_CODE_112, which says that no connector is available.
   virtual Result SetSectionConnector(int32_t section, const Guid* partner) = 0;
 
-  // `role` is a ConnectorKind from 1 to 8. Sessions are counted for each connector and role: every Begin needs its End.
-  // The main-system role makes the connector the main system and includes the folders role. For any role but the
-  // configuration's, IsConnectorSessionOpen tells whether the options session is open (0, or else
-  // SE_E_NO_CONNECTOR_SESSION).
+  // Connector sessions are counted for each connector and kRole...: every Begin needs its End. For any role but
+  // kRoleConfiguration, IsConnectorSessionOpen tells whether the kRoleOptions session is open (0, or else
+  // SE_E_NO_CONNECTOR_SESSION). Ending the kRoleConfiguration session rolls the configuration back to its last backup.
   virtual Result BeginConnectorSession(const Guid* connector, int32_t role) = 0;
   virtual Result IsConnectorSessionOpen(const Guid* connector, int32_t role) = 0;
   virtual Result EndConnectorSession(const Guid* connector, int32_t role) = 0;
 
   // The options of one of a connector's sections: as a list, one by one, or as a block of the connector's own making,
-  // whose size is in bytes. Each needs an options session (SE_E_NO_CONNECTOR_SESSION). SE_E_CODE_15315 for an
+  // whose size is in bytes. Each needs a kRoleOptions session (SE_E_NO_CONNECTOR_SESSION). SE_E_CODE_15315 for an
   // unknown connector, SE_E_CODE_15368 for a section that it lacks, SE_E_SECTION_SKIPPED for one that is switched off.
   virtual Result QueryConnectorOptions(const Guid* connector, int32_t type, int32_t subtype,
                                        IConnectorOptionsList** options) = 0;
@@ -143,10 +152,10 @@ class ISyncEngine {
   virtual Result SetAllConnectorOptions(const Guid* connector, int32_t type, int32_t subtype, const void* data,
                                         int32_t size) = 0;
 
-  // Lets the connector handle its options itself; it decides what the three values mean. Needs an options session.
+  // Lets the connector handle its options itself; it decides what the three values mean. Needs a kRoleOptions session.
   virtual Result ConnectorOptions(const Guid* connector, uint32_t value, uint16_t first, uint16_t second) = 0;
 
-  // The top-level folders of a connector's section. Needs a folders session, for as long as the list is used.
+  // The top-level folders of a connector's section. Needs a kRoleFolders session, for as long as the list is used.
   // SE_E_CONNECTOR_REQUEST_FAILED for a section without folders.
   virtual Result GetFolderList(const Guid* connector, int32_t type, int32_t subtype, IFolderList** folders) = 0;
 
@@ -157,7 +166,7 @@ class ISyncEngine {
   virtual Result GetFilterList(int32_t section, IFilterList** filters) = 0;
 
   // Asks the connector whether a section can be configured, whether all the enabled sections that it takes part in are
-  // ready for a run, and whether one is. Each needs an options session and fails as the option operations do.
+  // ready for a run, and whether one is. Each needs a kRoleOptions session and fails as the option operations do.
   virtual Result IsValidSectionToConfigure(const Guid* connector, int32_t type, int32_t subtype) = 0;
   virtual Result ValidateConfiguration(const Guid* connector) = 0;
   virtual Result ValidateSectionConfiguration(const Guid* connector, int32_t type, int32_t subtype) = 0;
@@ -179,7 +188,7 @@ class ISyncEngine {
   // The outcome of each section's latest run. SE_E_NO_SYNC_STATUS when none is stored.
   virtual Result GetSyncStatus(ISyncStatus** status) = 0;
 
-  // Makes the present state the one that the end of the configuration session rolls back to
+  // Makes the present state the one that the end of the kRoleConfiguration session rolls back to
   // (SE_E_NO_CONNECTOR_SESSION without that session).
   virtual Result BackupConfiguration() = 0;
 

@@ -1,0 +1,73 @@
+// Hands a connector's tables to the tables update. See sample_connectors/README.md for where they are looked for.
+#include "peers/query_tables.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "peers/connector_codes.h"
+#include "peers/connector_registration.h"
+#include "platform/file.h"
+#include "platform/guid.h"
+#include "platform/memory.h"
+#include "platform/registry.h"
+
+namespace zrbond::standin {
+namespace {
+
+constexpr std::string_view kModuleSignature = "MZ";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Empty when the key is missing.
+std::string RegisteredPath(const std::string& key) {
+  std::string path;
+  platform::ReadRegistryText(platform::RegistryRoot::kClasses, key, "", &path);
+  return path;
+}
+
+bool IsXml(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text.starts_with('<');
+}
+
+bool GiveText(const std::string& text, QueryTablesRequest* request) {
+  request->text = static_cast<char*>(platform::AllocateHeap(text.size() + 1));
+  if (!request->text) return false;
+  text.copy(request->text, text.size());
+  request->has_text = 1;
+  if (IsXml(text)) request->format = kQueryTablesFormatXml;
+  return true;
+}
+
+bool GiveTrackedFile(const std::string& path, QueryTablesRequest* request) {
+  request->tracked_file_handle = platform::AllocateGlobal(path.size() + 1);
+  request->tracked_file = static_cast<char*>(platform::LockGlobal(request->tracked_file_handle));
+  if (!request->tracked_file) return false;
+  path.copy(request->tracked_file, path.size());
+  return true;
+}
+
+uint32_t QueryTables(QueryTablesRequest* request) {
+  if (!request || request->version != kQueryTablesVersion) return kConnectorRequestFailed;
+  const std::string class_text = platform::GuidToText(Guid(request->class_id));
+  const std::string table_file = RegisteredPath(ClassKeyPath(class_text) + "\\Tables");
+  const std::string path = table_file.empty() ? RegisteredPath(ServerKeyPath(class_text)) : table_file;
+
+  std::string text;
+  if (platform::ReadWholeFile(path, &text) != platform::kNoError) return kConnectorNoData;
+  if (text.starts_with(kModuleSignature)) return 0;
+  const bool given = GiveText(text, request) && (table_file.empty() || GiveTrackedFile(table_file, request));
+  return given ? 0 : kConnectorRequestFailed;
+}
+
+}  // namespace
+
+ZRBOND_EXPORT uint32_t ZRBOND_STDCALL ZRQueryTables(QueryTablesRequest* request) {
+  try {
+    return QueryTables(request);
+  } catch (const std::exception&) {
+    return kConnectorRequestFailed;
+  }
+}
+
+}  // namespace zrbond::standin

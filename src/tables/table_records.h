@@ -30,6 +30,7 @@ constexpr uint32_t kFieldCombined = 0x80;  // a group head that stands for all i
 constexpr uint32_t kFieldMustMap = 0x800;
 constexpr uint32_t kFieldNoAutoRemap = 0x200000;  // gets no partner by guessing when its list changes
 constexpr uint32_t kFieldHidden = 0x1000000;
+constexpr uint32_t kFieldSpecialText = 0x40000000;  // a text that is mapped only to another of its kind
 
 // FieldRecord::ItemNo. A group is a head and the fields after it up to the next head.
 constexpr int16_t kGroupHeadItem = 1;

@@ -7,12 +7,9 @@
 #include "platform/compound_file.h"
 #include "platform/text.h"
 #include "runtime/guard.h"
-#include "tables/table_records.h"
 
 namespace zrbond {
 namespace {
-
-std::string LabelOf(const FieldRecord& field) { return std::string(FixedText(field.Label)); }
 
 void FileByIdentifier(const CFieldValueListImpl& values, ValueMap& map) {
   for (const auto& [id, text] : values.values()) map[std::to_string(id)].insert(platform::Utf16ToUtf8(text));

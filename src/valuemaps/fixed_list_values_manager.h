@@ -5,16 +5,18 @@
 #include <string>
 
 #include "peers/field_value_match.h"
+#include "tables/table_records.h"
 #include "valuemaps/field_value_list.h"
 #include "valuemaps/value_map.h"
 
 namespace zrbond {
 
-struct FieldRecord;
-
 inline constexpr char kValuesMapFileName[] = "ValuesMap.cfg";
 
-// Fields are named by their Label. A pair is recorded under the Label of its side A.
+// Value maps know a field by its Label.
+inline std::string LabelOf(const FieldRecord& field) { return std::string(FixedText(field.Label)); }
+
+// A pair is recorded under its field of side A.
 class CFixedListValuesManager final : public IFieldValueMatch {
  public:
   // Loads the maps of section pair `owner` with system `number`. `folder` ends with its separator. After a failed load

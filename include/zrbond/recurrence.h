@@ -66,7 +66,7 @@ class IRepeatField {
   virtual void Release() = 0;
 
  protected:
-  // For the last Release.
+  // The slot of the destructor, which only Release may call.
   virtual void Destroy() = 0;
   ~IRepeatField() = default;
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "records/dates/date_time.h"
+#include "zrbond/dates.h"
+
+namespace zrbond {
+
+class CZRXProfile;
+
+// It has no reference count: Release destroys it.
+class CDateRangeImpl final : public IDateRange {
+ public:
+  Result GetStart(IDateTime** date) override;
+  Result SetStart(IDateTime* date) override;
+  Result GetEnd(IDateTime** date) override;
+  Result SetEnd(IDateTime* date) override;
+  Result GetDaysBack(int32_t* days) override;
+  Result SetDaysBack(int32_t days) override;
+  Result GetDaysForward(int32_t* days) override;
+  Result SetDaysForward(int32_t days) override;
+  Result GetRangeType(int32_t* type) override;
+  Result SetRangeType(uint16_t type) override;
+  void Release() override { delete this; }
+  virtual ~CDateRangeImpl() = default;
+
+  // Takes the range of the pair that `profile` has loaded.
+  void FillFromProfile(const CZRXProfile& profile);
+
+ private:
+  static constexpr int16_t kNotSet = -1;
+
+  int16_t range_type_ = kNotSet;
+  CDateTimeImpl start_;  // these two go out only as copies
+  CDateTimeImpl end_;
+  int32_t days_back_ = kNotSet;
+  int32_t days_forward_ = kNotSet;
+};
+
+}  // namespace zrbond

@@ -1,0 +1,100 @@
+#include "records/dates/date_time.h"
+
+#include "runtime/dates.h"
+#include "runtime/guard.h"
+#include "runtime/value_out.h"
+
+namespace zrbond {
+namespace {
+
+bool IsSupportedDate(const CalendarDate& date) { return date.year <= kLastYear && IsValidDate(date); }
+
+void StoreDate(const CalendarDate& date, DateTimeValue* value) {
+  value->year = date.year;
+  value->month = date.month;
+  value->day = date.day;
+}
+
+}  // namespace
+
+DateTimeValue DateTimeFromSystemTime(const platform::SystemTime& time) {
+  return {.second = time.second,
+          .minute = time.minute,
+          .hour = time.hour,
+          .day = time.day,
+          .month = time.month,
+          .year = time.year};
+}
+
+DateTimeValue DateTimeFromUnixSeconds(int32_t seconds) {
+  const auto local = platform::ToSystemTime(platform::UtcToLocal(platform::UnixSecondsToFileTime(seconds)));
+  return local ? DateTimeFromSystemTime(*local) : DateTimeValue{};
+}
+
+DateTimeValue DateTimeFromDayNumber(int32_t day_number) {
+  DateTimeValue value;
+  CalendarDate date;
+  if (day_number > 0 && DayNumberToDate(day_number, &date) == 0) StoreDate(date, &value);
+  return value;
+}
+
+Result ReadDateTime(IDateTime& source, DateTimeValue* value) {
+  DateTimeValue read;
+  RETURN_IF_FAILED(source.GetYear(&read.year));
+  RETURN_IF_FAILED(source.GetMonth(&read.month));
+  source.GetDay(&read.day);
+  source.GetHour(&read.hour);
+  source.GetMinute(&read.minute);
+  source.GetSecond(&read.second);
+  *value = read;
+  return kOk;
+}
+
+std::optional<int32_t> DayNumberOf(IDateTime& date) {
+  DateTimeValue value;
+  if (Failed(ReadDateTime(date, &value))) return std::nullopt;
+  const CalendarDate calendar_date{static_cast<int32_t>(value.year), static_cast<int32_t>(value.month),
+                                   static_cast<int32_t>(value.day)};
+  int32_t day_number = 0;
+  if (!IsSupportedDate(calendar_date) || DateToDayNumber(calendar_date, &day_number) != 0) return std::nullopt;
+  return day_number;
+}
+
+Result NewDateOut(const DateTimeValue& value, IDateTime** date) {
+  if (!date) return SE_E_NULL_POINTER;
+  return Guarded([&] { return ValueOut(MakeRef<CDateTimeImpl>(value).Detach(), date); });
+}
+
+Result CDateTimeImpl::GetYear(uint32_t* year) { return ValueOut(value_.year, year); }
+
+Result CDateTimeImpl::GetMonth(uint32_t* month) { return ValueOut(value_.month, month); }
+
+Result CDateTimeImpl::GetDay(uint32_t* day) { return ValueOut(value_.day, day); }
+
+Result CDateTimeImpl::GetHour(uint32_t* hour) { return ValueOut(value_.hour, hour); }
+
+Result CDateTimeImpl::GetMinute(uint32_t* minute) { return ValueOut(value_.minute, minute); }
+
+Result CDateTimeImpl::GetSecond(uint32_t* second) { return ValueOut(value_.second, second); }
+
+Result CDateTimeImpl::SetDate(int32_t year, int32_t month, int32_t day) {
+  const CalendarDate date{year, month, day};
+  if (!IsSupportedDate(date)) return SE_E_NULL_POINTER;
+  StoreDate(date, &value_);
+  return kOk;
+}
+
+Result CDateTimeImpl::SetTime(int32_t hour, int32_t minute, int32_t second) {
+  if (!IsValidTime({hour, minute, second})) return SE_E_NULL_POINTER;
+  value_.hour = hour;
+  value_.minute = minute;
+  value_.second = second;
+  return kOk;
+}
+
+void CDateTimeImpl::SetDayNumber(int32_t day_number) {
+  CalendarDate date;
+  if (DayNumberToDate(day_number, &date) == 0) SetDate(date.year, date.month, date.day);
+}
+
+}  // namespace zrbond

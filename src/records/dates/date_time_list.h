@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "records/dates/date_time.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/dates.h"
+
+namespace zrbond {
+
+// Holds one reference to each of its dates. Reference-counted.
+class CDateTimeListImpl final : public IDateTimeList {
+ public:
+  Result GetCount(int32_t* count) override;
+  Result GetItem(int32_t index, IDateTime** date) override;
+  Result AddNew(IDateTime** date) override;
+  Result Remove(int32_t index) override;
+  void Release() override { references_.Release(this); }
+  uint32_t AddRef() override { return references_.Add(); }
+  virtual ~CDateTimeListImpl() = default;
+
+  // AddNew for the library's own use: the date belongs to the list.
+  CDateTimeImpl& AppendDate() { return *dates_.emplace_back(MakeRef<CDateTimeImpl>()); }
+
+ private:
+  Result CheckIndex(int32_t index) const;
+
+  std::vector<RefPtr<CDateTimeImpl>> dates_;
+  RefCount references_;
+};
+
+}  // namespace zrbond

@@ -1,0 +1,166 @@
+#include "records/record.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "connectors/fields/field_definitions.h"
+#include "runtime/guard.h"
+#include "runtime/value_out.h"
+
+namespace zrbond {
+namespace {
+
+// Most records of a calendar get two more fields than their layout has: the recurrence and the modification time.
+constexpr size_t kFieldsAddedLater = 2;
+constexpr int32_t kSecondItem = 2;
+
+const SharedFieldDescription& RepeatDescription() {
+  constexpr uint32_t kRepeatAttribs = 0x20;
+  static const SharedFieldDescription description = [] {
+    FieldDefinition definition{.MapCode = -1, .Attribs = kRepeatAttribs};  // without a type letter, the label decides
+    SetFixedText(definition.Label, kRepeatLabel);
+    SetFixedText(definition.Name, "Repeat");
+    SetFixedText(definition.Prefix, kRepeatLabel);
+    return std::make_shared<const FieldDescription>(definition);
+  }();
+  return description;
+}
+
+Result SetValue(CRecordFieldImpl* field, const Char* text, uint32_t state, uint32_t attribs_ex) {
+  if (!field) return SE_E_NOT_FOUND;
+  field->SetState(state);
+  if (attribs_ex != kKeepAttribsEx) field->SetAttribsEx(attribs_ex);
+  return field->SetText(text);
+}
+
+}  // namespace
+
+// ---- Making fields ----
+
+void CRecordImpl::AppendFields(const FieldLayout& layout) {
+  if (fields_.empty()) fields_.reserve(layout.size() + kFieldsAddedLater);
+  for (const SharedFieldDescription& description : layout) fields_.push_back(MakeRef<CRecordFieldImpl>(description));
+}
+
+Result CRecordImpl::AddFields(const FieldDefinition* definitions, int32_t count) {
+  const auto given = PeerArray(definitions, count);
+  if (!given) return SE_E_NULL_POINTER;
+  return Guarded([&] {
+    AppendFields(MakeFieldLayout(*given));
+    return kOk;
+  });
+}
+
+Result CRecordImpl::AddLegacyFields(const LegacyFieldDefinition* definitions, int32_t count) {
+  const auto given = PeerArray(definitions, count);
+  if (!given) return SE_E_NULL_POINTER;
+  return Guarded([&] {
+    AppendFields(MakeFieldLayout(ToFieldDefinitions(*given)));
+    return kOk;
+  });
+}
+
+CRecordFieldImpl& CRecordImpl::MakeRepeatField() {
+  if (!repeat_field_) repeat_field_ = fields_.emplace_back(MakeRef<CRecordFieldImpl>(RepeatDescription())).get();
+  return *repeat_field_;
+}
+
+Result CRecordImpl::GetRepeatField(IPrivRecordField** field) {
+  if (!field) return SE_E_NULL_POINTER;
+  return Guarded([&] { return FoundFieldOut(&MakeRepeatField(), field); });
+}
+
+// ---- Finding fields ----
+
+CRecordFieldImpl* CRecordImpl::FieldByName(const FieldKey& name) const {
+  for (const auto& field : fields_) {
+    if (field->description().name_key() == name) return field.get();
+  }
+  return nullptr;
+}
+
+CRecordFieldImpl* CRecordImpl::FieldByLabel(const FieldKey& label, int32_t item_no) const {
+  for (const auto& field : fields_) {
+    if (field->description().label_key() == label && field->GetItemNo() == item_no) return field.get();
+  }
+  return nullptr;
+}
+
+CRecordFieldImpl* CRecordImpl::GroupItem(const FieldKey& head_name, int32_t index) const {
+  const auto head = std::find_if(fields_.begin(), fields_.end(), [&](const auto& field) {
+    return field->description().name_key() == head_name && field->description().IsGroupHead();
+  });
+  if (head == fields_.end()) return nullptr;
+  const std::span later(head + 1, fields_.end());
+  if (!InRange(index, later)) return nullptr;
+  CRecordFieldImpl* item = later[index].get();
+  return item->description().label_key() == (*head)->description().label_key() ? item : nullptr;
+}
+
+int32_t CRecordImpl::CountFurtherItems(const FieldKey& label) const {
+  int32_t count = 0;
+  while (FieldByLabel(label, kSecondItem + count)) ++count;
+  return count;
+}
+
+Result CRecordImpl::GetFieldCount(int32_t* count) { return ValueOut(fields_.size(), count); }
+
+Result CRecordImpl::GetField(int32_t index, IRecordField** field) { return ItemOut(fields_, index, field); }
+
+Result CRecordImpl::GetFieldAt(int32_t index, IPrivRecordField** field) { return ItemOut(fields_, index, field); }
+
+Result CRecordImpl::FindNamedField(const Char* name, IPrivRecordField** field) {
+  if (!name) return SE_E_NULL_POINTER;
+  return Guarded([&] { return FoundFieldOut(FieldByName(FieldKey(name)), field); });
+}
+
+Result CRecordImpl::FindFieldByName(const Char* name, int32_t index, IPrivRecordField** field) {
+  if (!name) return SE_E_NULL_POINTER;
+  return Guarded([&] { return FoundFieldOut(GroupItem(FieldKey(name), index), field); });
+}
+
+Result CRecordImpl::FindFieldByLabelAndItemNo(const Char* label, int32_t item_no, IPrivRecordField** field) {
+  if (!label) return SE_E_NULL_POINTER;
+  return Guarded([&] { return FoundFieldOut(FieldByLabel(FieldKey(label), item_no), field); });
+}
+
+Result CRecordImpl::FindRepeatField(IPrivRecordField** field) { return FoundFieldOut(repeat_field_, field); }
+
+Result CRecordImpl::CountFieldItems(const char* label, int32_t* count) {
+  if (!label) return SE_E_NULL_POINTER;
+  return Guarded([&] { return ValueOut(CountFurtherItems(FieldKey(label)), count); });
+}
+
+// ---- Values, locks and tags ----
+
+Result CRecordImpl::SetFieldValueByLabelAndItemNo(const char* label, int32_t item_no, const Char* text, uint32_t state,
+                                                  uint32_t attribs_ex) {
+  if (!label) return SE_E_NULL_POINTER;
+  return Guarded([&] { return SetValue(FieldByLabel(FieldKey(label), item_no), text, state, attribs_ex); });
+}
+
+Result CRecordImpl::SetNamedFieldValue(const char* name, const Char* text, uint32_t state) {
+  if (!name) return SE_E_NULL_POINTER;
+  return Guarded([&] { return SetValue(FieldByName(FieldKey(name)), text, state, kKeepAttribsEx); });
+}
+
+void CRecordImpl::SetFieldsLocked(uint32_t locked) {
+  for (const auto& field : fields_) field->SetLocked(locked);
+}
+
+void CRecordImpl::SetFlaggedFieldsLocked(uint32_t locked) {
+  for (const auto& field : fields_) {
+    if (field->description().record().Attribs & kFieldFlagLocked) field->SetLocked(locked);
+  }
+}
+
+Result CRecordImpl::GetTag(uint32_t* tag) { return ValueOut(tag_, tag); }
+
+Result CRecordImpl::SetTag(uint32_t tag) {
+  tag_ = tag;
+  return kOk;
+}
+
+Result CRecordImpl::GetPrivateTag(uint32_t* tag) { return ValueOut(private_tag_, tag); }
+
+}  // namespace zrbond

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "peers/record_interfaces.h"
+#include "records/field_layout.h"
+#include "records/record_field.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/result_codes.h"
+
+namespace zrbond {
+
+// An ordered list of fields, to each of which it holds a reference. Reference-counted. Fields are only ever appended.
+class CRecordImpl : public IPrivRecord {
+ public:
+  CRecordImpl() = default;
+  explicit CRecordImpl(const FieldLayout& layout) { AppendFields(layout); }
+
+  // IRecord; the identifiers are in record_identifiers.cpp.
+  Result GetFieldCount(int32_t* count) override;
+  Result GetField(int32_t index, IRecordField** field) override;
+  Result GetTag(uint32_t* tag) override;
+  Result SetTag(uint32_t tag) override;
+  Result GetUniqueID(char* buffer, int32_t* length) override;
+  Result GetRecordID(char* buffer, int32_t* length) override;
+  Result GetFolderID(char* buffer, int32_t* length) override;
+  Result SetUniqueID(const char* bytes, int32_t length) override;
+  Result SetRecordID(const char* bytes, int32_t length) override;
+  Result SetFolderID(const char* bytes, int32_t length) override;
+  void Release() override { references_.Release(this); }
+
+  // IPrivRecord
+  Result GetFieldAt(int32_t index, IPrivRecordField** field) override;
+  Result FindNamedField(const Char* name, IPrivRecordField** field) override;
+  Result FindFieldByName(const Char* name, int32_t index, IPrivRecordField** field) override;
+  Result SetFieldValueByLabelAndItemNo(const char* label, int32_t item_no, const Char* text, uint32_t state,
+                                       uint32_t attribs_ex) override;
+  Result SetNamedFieldValue(const char* name, const Char* text, uint32_t state) override;
+  void SetPrivateTag(uint32_t tag) override { private_tag_ = tag; }
+  Result GetPrivateTag(uint32_t* tag) override;
+  Result GetRepeatField(IPrivRecordField** field) override;
+  Result FindRepeatField(IPrivRecordField** field) override;
+  void SetFieldsLocked(uint32_t locked) override;
+  void SetFlaggedFieldsLocked(uint32_t locked) override;
+  uint32_t AddRef() override { return references_.Add(); }
+  Result AddLegacyField(const LegacyFieldDefinition* definition) override { return AddLegacyFields(definition, 1); }
+
+  // Append one field for each definition. For many records, make a FieldLayout once and use AppendFields.
+  virtual Result AddLegacyFields(const LegacyFieldDefinition* definitions, int32_t count);
+  virtual Result AddFields(const FieldDefinition* definitions, int32_t count);
+  // CountFurtherItems for a UTF-8 label.
+  virtual Result CountFieldItems(const char* label, int32_t* count);
+  virtual ~CRecordImpl() = default;
+
+  // FieldByLabel with a reference for the caller; else null and SE_E_NOT_FOUND.
+  Result FindFieldByLabelAndItemNo(const Char* label, int32_t item_no, IPrivRecordField** field);
+
+  // For the library's own use. Lookups give the first field that fits, or null, and add no reference.
+
+  void AppendFields(const FieldLayout& layout);
+  const std::vector<RefPtr<CRecordFieldImpl>>& fields() const { return fields_; }
+  CRecordFieldImpl* FieldByName(const FieldKey& name) const;
+  CRecordFieldImpl* FieldByLabel(const FieldKey& label, int32_t item_no) const;
+  // See IPrivRecord::FindFieldByName.
+  CRecordFieldImpl* GroupItem(const FieldKey& head_name, int32_t index) const;
+  // How many of the items 2, 3, 4 ... of that label exist, up to the first gap.
+  int32_t CountFurtherItems(const FieldKey& label) const;
+  CRecordFieldImpl* repeat_field() const { return repeat_field_; }
+  CRecordFieldImpl& MakeRepeatField();  // on first use
+
+ private:
+  std::vector<RefPtr<CRecordFieldImpl>> fields_;
+  CRecordFieldImpl* repeat_field_ = nullptr;  // one of `fields_`
+  RefCount references_;
+  uint32_t tag_ = 0;
+  uint32_t private_tag_ = 0;
+};
+
+// Ends a lookup for a caller: the field with a new reference, or null and SE_E_NOT_FOUND.
+template <typename Interface>
+Result FoundFieldOut(CRecordFieldImpl* field, Interface** out) {
+  if (!out) return SE_E_NULL_POINTER;
+  *out = RefPtr<CRecordFieldImpl>::Share(field).Detach();
+  return field ? kOk : SE_E_NOT_FOUND;
+}
+
+}  // namespace zrbond

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "peers/field_comparison.h"
+#include "peers/record_interfaces.h"
+#include "platform/bytes.h"
+#include "records/field_layout.h"
+#include "runtime/ref_counted.h"
+
+namespace zrbond {
+
+// Asks the comparison library. Without that library all values differ.
+FieldValuesDifferFunction ValuesDifferByLibrary;
+
+// One value of a record. Reference-counted; it shares its description and needs nothing else of its record.
+class CRecordFieldImpl final : public IPrivRecordField {
+ public:
+  explicit CRecordFieldImpl(SharedFieldDescription description) : description_(std::move(description)) {}
+  // A field that stands alone.
+  explicit CRecordFieldImpl(const LegacyFieldDefinition& definition);
+
+  // IConnectorField
+  Result GetName(Char* buffer, int32_t* size) override { return inner().GetName(buffer, size); }
+  Result GetFlags(uint32_t* flags) override { return inner().GetFlags(flags); }
+  Result IsMapped(uint32_t* mapped) override { return inner().IsMapped(mapped); }
+  Result GetMapCode(uint32_t* code) override { return inner().GetMapCode(code); }
+  Result GetType(uint32_t* type) override { return inner().GetType(type); }
+  Result GetKind(uint32_t* kind) override { return inner().GetKind(kind); }
+  void Release() override { references_.Release(this); }
+
+  // IRecordField
+  Result GetText(Char* buffer, int32_t* size) override;
+  Result GetState(uint32_t* state) override;
+  Result SetText(const Char* text) override;
+  Result GetObject(uint32_t kind, void** view) override;  // field_views.cpp
+
+  // IPrivRecordField
+  Result GetLabel(Char* buffer, int32_t* size) override { return inner().GetLabel(buffer, size); }
+  Result SetState(uint32_t state) override;
+  void SetLocked(uint32_t locked) override { locked_ = locked == kFieldLocked; }
+  uint32_t AddRef() override { return references_.Add(); }
+  Result SetBinary(const void* bytes, uint32_t size) override;
+  Result GetBinary(void* buffer, int32_t* size) override;
+  Result SetAttachmentRef(void* transfer, uint32_t kind) override;
+  Result GetAttachmentRef(void** transfer, uint32_t* kind) override;
+  Result SetTextKind(uint32_t kind) override;
+  Result GetTextKind(uint32_t* kind) override;
+  int32_t GetItemNo() override { return description_->record().ItemNo; }
+  void SetAttribsEx(uint32_t attribs_ex) override { attribs_ex_ = attribs_ex; }
+
+  // The position of the mapped field among the other connector's fields, as the definition gave it: not checked.
+  virtual int32_t GetMappedIndex() { return description_->record().map_link; }
+  virtual ~CRecordFieldImpl();
+
+  // Whether both fields have a text, or both a recurrence, and `differ` finds no difference. Fields without a value and
+  // other binary values never match. (field_comparison.cpp)
+  bool FieldValuesMatch(const CRecordFieldImpl& other,
+                        FieldValuesDifferFunction* differ = &ValuesDifferByLibrary) const;
+
+  // The same values as above, without the buffers.
+  const FieldDescription& description() const { return *description_; }
+  uint32_t state() const { return state_; }
+  const std::optional<std::u16string>& text() const { return text_; }
+  ByteSpan binary() const { return binary_ ? ByteSpan(*binary_) : ByteSpan(); }
+  Result StoreText(std::u16string text);
+  void StoreBinary(Bytes bytes) { binary_ = std::move(bytes); }
+
+ private:
+  static constexpr uint32_t kInitialTextKind = 1;
+
+  IPrivConnectorField& inner() const { return description_->connector_field(); }
+  void ReleaseTransfer();
+
+  SharedFieldDescription description_;
+  std::optional<std::u16string> text_;
+  std::optional<Bytes> binary_;
+  void* transfer_ = nullptr;
+  uint32_t transfer_kind_ = kConnectorTransfer;
+  RefCount references_;
+  uint32_t state_ = kFieldStateNone;
+  uint32_t attribs_ex_ = 0;  // kept here because the description is shared
+  uint32_t text_kind_ = kInitialTextKind;
+  bool locked_ = false;
+};
+
+// A list can hold millions of fields. This leaves room for the record's pointer and the allocator's own words.
+static_assert(sizeof(CRecordFieldImpl) <= 144);
+
+}  // namespace zrbond

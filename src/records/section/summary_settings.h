@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/ref_counted.h"
+#include "zrbond/section_data.h"
+
+namespace zrbond {
+
+// Reference-counted, since a host may keep it after it has released the section data.
+class CSyncSummarySettingsImpl final : public ISyncSummarySettings {
+ public:
+  Result SetMaxCount(int32_t count) override;
+  Result GetMaxCount(int32_t* count) override;
+  Result SetParameters(uint32_t first, int32_t second) override;
+  Result GetParameters(uint32_t* first, int32_t* second) override;
+  uint32_t Release() override { return references_.Release(this); }
+  virtual ~CSyncSummarySettingsImpl() = default;
+
+  uint32_t AddRef() { return references_.Add(); }
+
+ private:
+  RefCount references_;
+  int32_t max_count_ = 0;
+  uint32_t first_parameter_ = 0;
+  int32_t second_parameter_ = 0;
+};
+
+}  // namespace zrbond

@@ -24,6 +24,9 @@ constexpr uint16_t kFirstCustomSectionType = 16384;
 constexpr uint32_t kSystemEnabled = 0x2;
 constexpr uint32_t kSectionEnabled = 0x2;
 
+// SystemRecord::AccessType and SectionRecord::AccessType: the data lies in folders that the connector lists.
+constexpr int16_t kAccessFolders = 7;
+
 // FieldRecord::Attribs.
 constexpr uint32_t kFieldFixedList = 0x2;
 constexpr uint32_t kFieldCombined = 0x80;  // a group head that stands for all its sub-items together

@@ -24,6 +24,7 @@ inline constexpr Error kErrorInvalidParameter = 87;
 inline constexpr Error kErrorDiskFull = 112;
 inline constexpr Error kErrorInvalidName = 123;
 inline constexpr Error kErrorModuleNotFound = 126;
+inline constexpr Error kErrorEntryPointNotFound = 127;
 inline constexpr Error kErrorNegativeSeek = 131;
 inline constexpr Error kErrorFolderNotEmpty = 145;
 inline constexpr Error kErrorAlreadyExists = 183;  // from renaming or making a folder

@@ -1,5 +1,6 @@
 #include "runtime/modules.h"
 
+#include "peers/connector_registration.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -34,7 +35,7 @@ std::optional<std::string> ReadProductFolder(platform::ModuleHandle module) {
 
   const platform::IniFile installation(platform::FolderOf(module_path) + "conn_install.cfg");
   const std::string product_class = installation.Read("Customer Identification", "ProductGUID").value_or("");
-  const std::string key = "CLSID\\" + product_class;
+  const std::string key = ClassKeyPath(product_class);
   if (product_class.empty() || key.size() > kMaxClassKeyLength) return std::nullopt;
 
   std::string folder;

@@ -9,6 +9,7 @@
 
 #include "platform/bytes.h"
 #include "platform/file.h"
+#include "runtime/files.h"
 
 namespace zrbond {
 
@@ -39,6 +40,8 @@ class LineFile {
 
   // Whether it was a read error that ended the file.
   bool failed() const { return failed_; }
+  // As ZRUTCloseFile.
+  int32_t Close() { return ZRUTCloseFile(&file_); }
 
  private:
   friend char* ReadFileLine(std::span<char> buffer, LineFile& file);

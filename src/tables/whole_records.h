@@ -42,6 +42,11 @@ const SectionRecord* FindSection(const System& system, int section_type, int sub
 // Whether two records describe the same field: equal in MapCode, Label and ItemNo.
 bool IsSameField(const FieldRecord& a, const FieldRecord& b);
 
+// Whether two field lists belong to the same section of the same system.
+inline bool IsSameSection(const FieldListRecord& a, const FieldListRecord& b) {
+  return a.APP == b.APP && a.SECID == b.SECID && a.SECTYPE == b.SECTYPE;
+}
+
 // Sets every field's map link to kNoMapLink.
 void ClearMapLinks(FieldList* list);
 

@@ -1,0 +1,39 @@
+#include "tables/formats/carriers/file_line_source.h"
+
+#include "platform/bytes.h"
+#include "runtime/files.h"
+#include "runtime/guard.h"
+#include "tables/formats/source_file.h"
+
+namespace zrbond {
+
+int32_t FileLineSource::Open() {
+  RETURN_IF_ERROR(CheckSourceExists(path_, log_));
+  platform::File file;
+  if (ZRUTOpenFile(path_, platform::OpenMode::kRead, &file) != 0) {
+    Report(log_, kTableLogError, "Unable to open file " + path_);
+    return kTableNotOpened;
+  }
+  file_ = LineFile(std::move(file));
+  return kTableOk;
+}
+
+int32_t FileLineSource::Close() {
+  if (const int32_t error = file_.Close(); error != 0) {
+    Report(log_, kTableLogError, "Error " + std::to_string(error) + " closing " + path_);
+  }
+  // The last blocks of table text are optional, so the parser cannot tell that they were lost.
+  return file_.failed() ? kTableIoFailed : kTableOk;
+}
+
+std::optional<std::string> FileLineSource::ReadStoredLine() {
+  char buffer[kMaxTableLine + 1];
+  if (!ReadFileLine(buffer, file_)) return std::nullopt;
+  return buffer;
+}
+
+std::string FileLineSource::ToUtf8(std::string_view line) const {
+  return std::string(CutUtf8(code_page_.ToUtf8(line), kMaxTableLine));
+}
+
+}  // namespace zrbond

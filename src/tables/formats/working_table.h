@@ -1,0 +1,26 @@
+// An empty tables file in the temporary folder, for a table file to be read into.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/temporary_file.h"
+#include "tables/table_database.h"
+
+namespace zrbond {
+
+// Closed and deleted with this object. Both steps return 0 or a number of table_errors.h.
+class WorkingTable {
+ public:
+  int32_t Create() { return file_.Create("ZTB") == platform::kNoError ? ZRTBCreate(path()) : kTableNotCreated; }
+  int32_t Open() { return ZRTBOpen(tables_, path(), kTablesReadWrite); }
+
+  const std::string& path() const { return file_.path(); }
+  TableDatabase& tables() { return tables_; }
+
+ private:
+  platform::TemporaryFile file_;
+  TableDatabase tables_;  // after the file, which can only be deleted once it is closed
+};
+
+}  // namespace zrbond

@@ -1,0 +1,35 @@
+// Changes a tables file as a whole or not at all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/temporary_file.h"
+#include "tables/table_database.h"
+
+namespace zrbond {
+
+// Keeps a copy of the closed file, and puts it back unless the changes are committed. Call the steps in the order
+// declared. Each logs its failure.
+class TablesTransaction {
+ public:
+  explicit TablesTransaction(std::string path) : path_(std::move(path)) {}
+  ~TablesTransaction();
+
+  // Fails with kTablesFileNotOpened.
+  int32_t KeepCopy();
+  // Opens the tables for writing, with the result of ZRTBOpen.
+  int32_t Open();
+  TableDatabase& tables() { return tables_; }
+  // Closes the tables, which writes them, with the result of ZRTBClose.
+  int32_t Commit();
+
+ private:
+  std::string path_;
+  platform::TemporaryFile copy_;
+  TableDatabase tables_;
+  bool must_roll_back_ = false;
+};
+
+}  // namespace zrbond

@@ -1,0 +1,96 @@
+#include "tables/update/tables_update.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/guid.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "runtime/guard.h"
+#include "runtime/modules.h"
+#include "tables/update/connector_archive.h"
+#include "tables/update/connector_tables.h"
+#include "tables/update/installed_connectors.h"
+#include "tables/update/tables_cleanup.h"
+#include "tables/update/update_errors.h"
+
+namespace zrbond {
+namespace {
+
+struct UpdateRequest {
+  const CategoryMask& mask;
+  const CConnectorReady& ready;
+  const std::string& tables_path;
+  TablesProgressFn progress;
+  TranslatorContext* context;
+
+  void ReportProgress(uint32_t code) const {
+    if (progress) progress(code, 0, 0, context);
+  }
+};
+
+// Such a file would be its own archive, or the temporary file or backup of its own compaction.
+bool HasReservedEnding(const std::string& tables_path) {
+  const std::string path = platform::UpperCase(tables_path);
+  return path.ends_with("CAF") || path.ends_with(".TMP") || path.ends_with(".OLD");
+}
+
+std::string LibraryFolder() {
+  platform::ModuleHandle library = nullptr;
+  GetStoredModuleHandle(&library);
+  return platform::FolderOf(platform::ModulePath(library));
+}
+
+// A failure is only logged, so that one broken connector does not keep out the others.
+void UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive) {
+  const std::string class_text = platform::GuidToText(class_id);
+  if (!archive.Contains(class_text)) {
+    request.ReportProgress(kProgressReadingNewConnector);
+  } else if (archive.CheckEntry(class_text) != ConnectorArchive::Check::kChanged) {
+    return;
+  }
+
+  std::string tracked_file;
+  int32_t error = UpdateSystemFromConnector(request.tables_path, request.mask, request.ready, LibraryFolder(),
+                                            &tracked_file, class_id);
+  if (error != 0) {
+    kUpdateLog.ErrorS("Load System Failed - " + class_text, error);
+    return;
+  }
+  archive.RemoveLine(class_text);
+  error = archive.AddEntry(tracked_file, class_text);
+  if (error != 0) kUpdateLog.ErrorS("Failure to add CLSID to Archive - " + class_text, error);
+}
+
+int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
+  request.ReportProgress(kProgressFindingConnectors);
+  std::vector<Guid> classes;
+  RETURN_IF_ERROR(GetCategoryClasses(request.mask, &classes));
+
+  ConnectorArchive archive;
+  archive.Read(archive_path);
+  for (const Guid& class_id : classes) UpdateConnector(request, class_id, archive);
+  const int32_t result = CleanupTables(archive, request.tables_path, request.mask);
+  if (result != 0) kUpdateLog.ErrorS("CleanupTables failed", result);
+
+  // Without its archive the next update only has more to read.
+  if (const int32_t error = archive.Write(archive_path); error != 0) {
+    kUpdateLog.ErrorS(archive_path + " could not be written", error);
+  }
+  return result;
+}
+
+}  // namespace
+
+int32_t UpdateTablesFromConnectors(const CategoryMask* mask, TablesProgressFn progress, const CConnectorReady* ready,
+                                   const std::string& tables_path, TranslatorContext* context) {
+  if (!mask || !ready) return kUpdateLog.Error(kUpdateNullArgument);
+  const std::optional<std::string> archive_path = MakeArchiveName(tables_path);
+  if (!archive_path || HasReservedEnding(tables_path)) {
+    return kUpdateLog.ErrorS("Could not get the connector table name", kUpdateBadTablesPath);
+  }
+  return Update({*mask, *ready, tables_path, progress, context}, *archive_path);
+}
+
+}  // namespace zrbond

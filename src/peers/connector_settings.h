@@ -85,7 +85,7 @@ struct OptionListRequest {
 
 struct NamedOptionRequest {
   OptionRequestHead head;
-  const void* name;  // as the host gave it
+  const Char* name;  // as the host gave it
   char* value;       // the answer to a get lies in task memory, which the caller frees
 };
 
@@ -154,7 +154,7 @@ static_assert(sizeof(ValidatedSections) == 8 && sizeof(ValidatedSection) == 12);
 inline constexpr ConnectorEntryPoint<UserRequest*> kZRQueryUser{"ZRQueryUser"};
 inline constexpr ConnectorEntryPoint<UserRequest*, uint32_t*> kZRQueryUserFlags{"ZRQueryUserFlags"};
 inline constexpr ConnectorEntryPoint<UserListRequest*> kZRQueryUserList{"ZRQueryUserList"};
-inline constexpr ConnectorEntryPoint<UserRequest*, const void*> kZRSetUserNameForConnector{"ZRSetUserNameForConnector"};
+inline constexpr ConnectorEntryPoint<UserRequest*, const Char*> kZRSetUserNameForConnector{"ZRSetUserNameForConnector"};
 
 // On a kRoleOptions session.
 inline constexpr ConnectorEntryPoint<OptionsRequest*> kZROptions{"ZROptions"};

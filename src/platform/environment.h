@@ -1,8 +1,10 @@
 // The process's environment variables, which all of its modules share. Texts are UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zrbond::platform {
 
@@ -14,6 +16,8 @@ inline constexpr char kTimeZoneVariable[] = "ZRBOND_TIME_ZONE";
 
 // None when the variable is missing or empty.
 std::optional<std::string> ReadEnvironment(const char* name);
+// The comma-separated decimal numbers in a variable; empty when it holds anything else.
+std::vector<int64_t> ReadEnvironmentNumbers(const char* name);
 // None removes the variable. No other thread may use the environment meanwhile.
 void WriteEnvironment(const char* name, const std::optional<std::string>& value);
 

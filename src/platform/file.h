@@ -26,7 +26,7 @@ enum class OpenMode {
   kCreate = 2,     // a new or emptied file, for writing
   kAppend = 3,     // a new or existing file, for writing, positioned at its end
   kReadWrite = 4,  // an existing file, for reading and writing
-  kCreateNew = 5,  // a new file, for writing; kErrorFileExists when there is one
+  kCreateNew = 5,  // a new file, for writing, private to the user on Linux; kErrorFileExists when there is one
 };
 
 // What others may do with the file while it is open. An opening that does not agree with every other opening of the
@@ -113,7 +113,7 @@ Error SetReadOnly(std::string_view path, bool read_only);
 
 enum class IfExists { kFail, kReplace };
 
-// The copy has the write time and the read-only attribute of its source. A failure leaves no partial copy.
+// The copy has the write time and the read-only attribute of its source. A failure leaves the target as it was.
 Error CopyFileTo(std::string_view source, std::string_view target, IfExists if_exists);
 Error RenameFile(std::string_view source, std::string_view target, IfExists if_exists = IfExists::kFail);
 Error RemoveFile(std::string_view path);

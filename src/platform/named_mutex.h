@@ -36,9 +36,9 @@ class NamedMutex {
 
   // Opens the mutex, creating it unlocked when there is none; `*existed` tells which. The name is 8-bit text, compared
   // exactly, without a backslash.
-  Error Open(std::string_view name, bool* existed = nullptr);
+  Error Open(std::string_view name, bool* existed = nullptr) { return Reopen(name, false, existed); }
   // As Open, but a mutex that this call creates starts out locked by the calling thread.
-  Error OpenOwned(std::string_view name, bool* existed);
+  Error OpenOwned(std::string_view name, bool* existed) { return Reopen(name, true, existed); }
   // Does not unlock. The handle is gone whatever the result. Succeeds when nothing is open.
   Error Close();
 
@@ -53,6 +53,11 @@ class NamedMutex {
   [[nodiscard]] MutexHandle Release() { return std::exchange(handle_, 0); }
 
  private:
+  Error Reopen(std::string_view name, bool owned, bool* existed) {
+    Close();
+    bool ignored = false;
+    return Create(name, owned, existed ? existed : &ignored);
+  }
   Error Create(std::string_view name, bool owned, bool* existed);
 
   MutexHandle handle_ = 0;

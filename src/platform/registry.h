@@ -47,8 +47,8 @@ class Registry {
 // Opens a key and reads one text value of it.
 Error ReadRegistryText(RegistryRoot root, std::string_view path, std::string_view name, std::string* text);
 
-// The user's [intl] setting of that name ("sShortDate", "iTime", ...) as UTF-8. On Linux and in a private registry
-// these are the values of the key HKEY_CURRENT_USER\Control Panel\International.
+// The user's [intl] setting of that name ("sShortDate", "iTime", ...) as UTF-8. Windows keeps that section in this key
+// below HKEY_CURRENT_USER, and so does the registry file.
 inline constexpr std::string_view kInternationalKey = "Control Panel\\International";
 std::optional<std::string> ReadInternationalSetting(std::string_view name);
 

@@ -2,7 +2,6 @@
 // page lacks becomes "?" or a look-alike. A NUL is converted like any other character.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,8 +11,6 @@ namespace zrbond::platform {
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 bool IsValidUtf8(std::string_view text);
-// The longest start of `text` that has at most `max_bytes` bytes and does not end inside a character.
-std::string_view CutUtf8(std::string_view text, size_t max_bytes);
 
 // Each UTF-16 unit by itself and in no particular language, as file systems do it.
 std::u16string UpperCase(std::u16string_view text);

@@ -1,0 +1,50 @@
+// What each system implements below compound_file.h. Names arrive checked, and failures are storage results. Not for
+// use outside the platform layer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/compound_file.h"
+
+namespace zrbond::platform {
+
+class StreamBackend {
+ public:
+  virtual ~StreamBackend() = default;
+
+  virtual Result Read(void* buffer, size_t size, size_t* count) = 0;
+  virtual Result Write(const void* data, size_t size) = 0;
+  virtual Result Seek(uint64_t position) = 0;
+  virtual Result Size(uint64_t* size) = 0;
+};
+
+enum class ElementOpening { kExisting, kReplace };
+
+class StorageBackend : public std::enable_shared_from_this<StorageBackend> {
+ public:
+  virtual ~StorageBackend() = default;
+
+  virtual Result OpenStream(const std::u16string& name, ElementOpening how, std::shared_ptr<StreamBackend>* stream) = 0;
+  virtual Result OpenStorage(const std::u16string& name, ElementOpening how,
+                             std::shared_ptr<StorageBackend>* storage) = 0;
+  virtual Result List(std::vector<StorageElement>* elements) = 0;
+  virtual Result Rename(const std::u16string& name, const std::u16string& new_name) = 0;
+  virtual Result Destroy(const std::u16string& name) = 0;
+};
+
+// Destroying it closes the file without committing, and reverts every element that is still open.
+class CompoundBackend {
+ public:
+  enum class Opening { kRead, kReadWrite, kCreate };
+
+  static Result Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file);
+  virtual ~CompoundBackend() = default;
+
+  virtual std::shared_ptr<StorageBackend> Root() = 0;
+  virtual Result Commit() = 0;
+};
+
+}  // namespace zrbond::platform

@@ -1,0 +1,65 @@
+#include "platform/file.h"
+
+#include "platform/native.h"
+#include "platform/paths.h"
+#include "platform/return_if.h"
+#include "platform/temporary_file.h"
+
+namespace zrbond::platform {
+
+Error FileView::ReadExactly(void* buffer, size_t size) const {
+  size_t count = 0;
+  RETURN_IF_ERROR(Read(buffer, size, &count));
+  return count == size ? kNoError : kErrorEndOfFile;
+}
+
+Error FileView::ReadToEnd(std::string* bytes) const {
+  constexpr size_t kChunkSize = 16 * 1024;
+  bytes->clear();
+  char chunk[kChunkSize];
+  size_t count = 0;
+  do {
+    RETURN_IF_ERROR(Read(chunk, kChunkSize, &count));
+    bytes->append(chunk, count);
+  } while (count == kChunkSize);
+  return kNoError;
+}
+
+bool PathExists(std::string_view path) {
+  FileInfo info;
+  return QueryFile(path, &info) == kNoError;
+}
+
+bool IsFolder(std::string_view path) {
+  FileInfo info;
+  return QueryFile(path, &info) == kNoError && info.is_folder();
+}
+
+Error CopyFileTo(std::string_view source, std::string_view target, IfExists if_exists) {
+  FileInfo info;
+  RETURN_IF_ERROR(QueryFile(source, &info));
+  if (if_exists == IfExists::kFail && PathExists(target)) return kErrorFileExists;
+
+  // The target may be the only good copy of someone's data, so it gives way only to a complete file.
+  TemporaryFile copy;
+  RETURN_IF_ERROR(copy.CreateIn(FolderOf(target), "~"));
+  RETURN_IF_ERROR(native::CopyOver(source, copy.path()));
+  RETURN_IF_ERROR(RenameFile(copy.path(), target, if_exists));
+  copy.Release();
+  return kNoError;
+}
+
+Error ReadWholeFile(std::string_view path, std::string* bytes) {
+  File file;
+  RETURN_IF_ERROR(file.Open(path, OpenMode::kRead, Sharing::kReadWrite));
+  return file.ReadToEnd(bytes);
+}
+
+Error WriteWholeFile(std::string_view path, std::string_view bytes) {
+  File file;
+  RETURN_IF_ERROR(file.Open(path, OpenMode::kCreate));
+  RETURN_IF_ERROR(file.Write(bytes));
+  return file.Close();
+}
+
+}  // namespace zrbond::platform

@@ -1,0 +1,255 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/compound_backend.h"
+#include "platform/file.h"
+#include "platform/posix/compound_tree.h"
+#include "platform/posix/native_path.h"
+#include "platform/posix/replace_file.h"
+#include "platform/return_if.h"
+#include "platform/text.h"
+
+namespace zrbond::platform {
+namespace {
+
+using posix::CompoundElement;
+using ElementPtr = std::shared_ptr<CompoundElement>;
+
+// The limit of the format with 512-byte sectors.
+constexpr uint64_t kMaxStreamSize = std::numeric_limits<int32_t>::max();
+
+struct Translation {
+  Error error;
+  Result result;
+};
+constexpr Translation kTranslations[] = {
+    {kNoError, kOk},
+    {kErrorFileNotFound, kStorageNotFound},
+    {kErrorPathNotFound, kStoragePathNotFound},
+    {kErrorTooManyOpenFiles, kStorageTooManyOpenFiles},
+    {kErrorAccessDenied, kStorageAccessDenied},
+    {kErrorOutOfMemory, kStorageOutOfMemory},
+    {kErrorSharingViolation, kStorageShareViolation},
+    {kErrorFileExists, kStorageShareViolation},  // someone else has just created it
+    {kErrorDiskFull, kStorageDiskFull},
+    {kErrorNameTooLong, kStorageInvalidName},
+};
+
+Result StorageResult(Error error, Result otherwise) {
+  const auto* const found = std::ranges::find(kTranslations, error, &Translation::error);
+  return found == std::end(kTranslations) ? otherwise : found->result;
+}
+
+// What all open elements of one file share.
+struct FileState {
+  bool is_writable = false;
+  bool is_changed = false;
+};
+
+// Holds an element open, and with it the storages above.
+class OpenElement {
+ public:
+  OpenElement(ElementPtr element, std::shared_ptr<FileState> file, std::shared_ptr<StorageBackend> parent)
+      : element_(std::move(element)), file_(std::move(file)), parent_(std::move(parent)) {
+    element_->is_open = true;
+  }
+  OpenElement(const OpenElement&) = delete;
+  OpenElement& operator=(const OpenElement&) = delete;
+  ~OpenElement() { element_->is_open = false; }
+
+ protected:
+  Result CheckUsable() const { return element_->is_reverted ? kStorageReverted : kOk; }
+
+  Result CheckWritable() const {
+    RETURN_IF_FAILED(CheckUsable());
+    return file_->is_writable ? kOk : kStorageAccessDenied;
+  }
+
+  const ElementPtr element_;
+  const std::shared_ptr<FileState> file_;
+
+ private:
+  const std::shared_ptr<StorageBackend> parent_;
+};
+
+class TreeStream final : public StreamBackend, public OpenElement {
+ public:
+  using OpenElement::OpenElement;
+
+  Result Read(void* buffer, size_t size, size_t* count) override {
+    RETURN_IF_FAILED(CheckUsable());
+    const uint64_t length = element_->Size();
+    const size_t available = position_ < length ? std::min<uint64_t>(size, length - position_) : 0;
+    RETURN_IF_FAILED(element_->Read(position_, buffer, available));
+    position_ += available;
+    *count = available;
+    return kOk;
+  }
+
+  Result Write(const void* data, size_t size) override {
+    RETURN_IF_FAILED(CheckWritable());
+    if (size == 0) return kOk;
+    if (position_ > kMaxStreamSize || size > kMaxStreamSize - position_) return kStorageDiskFull;
+    RETURN_IF_FAILED(element_->Load());
+
+    Bytes& content = element_->content;
+    const bool grows = position_ + size > content.size();
+    if (grows) content.resize(position_ + size);
+    if (grows || std::memcmp(&content[position_], data, size) != 0) file_->is_changed = true;
+    std::memcpy(&content[position_], data, size);
+    position_ += size;
+    return kOk;
+  }
+
+  Result Seek(uint64_t position) override {
+    RETURN_IF_FAILED(CheckUsable());
+    position_ = position;
+    return kOk;
+  }
+
+  Result Size(uint64_t* size) override {
+    RETURN_IF_FAILED(CheckUsable());
+    *size = element_->Size();
+    return kOk;
+  }
+
+ private:
+  uint64_t position_ = 0;
+};
+
+// Its element is loaded.
+class TreeStorage final : public StorageBackend, public OpenElement {
+ public:
+  using OpenElement::OpenElement;
+
+  Result OpenStream(const std::u16string& name, ElementOpening how, std::shared_ptr<StreamBackend>* stream) override {
+    ElementPtr child;
+    RETURN_IF_FAILED(how == ElementOpening::kReplace ? Replace(name, false, &child) : Find(name, false, &child));
+    *stream = std::make_shared<TreeStream>(child, file_, shared_from_this());
+    return kOk;
+  }
+
+  Result OpenStorage(const std::u16string& name, ElementOpening how,
+                     std::shared_ptr<StorageBackend>* storage) override {
+    ElementPtr child;
+    RETURN_IF_FAILED(how == ElementOpening::kReplace ? Replace(name, true, &child) : Find(name, true, &child));
+    RETURN_IF_FAILED(child->Load());
+    *storage = std::make_shared<TreeStorage>(child, file_, shared_from_this());
+    return kOk;
+  }
+
+  Result List(std::vector<StorageElement>* elements) override {
+    RETURN_IF_FAILED(CheckUsable());
+    for (const auto& [name, child] : element_->children) {
+      elements->push_back({Utf16ToUtf8(name), child->is_storage, child->Size()});
+    }
+    return kOk;
+  }
+
+  Result Rename(const std::u16string& name, const std::u16string& new_name) override {
+    RETURN_IF_FAILED(CheckWritable());
+    auto& children = element_->children;
+    if (children.contains(new_name)) return kStorageAlreadyExists;
+    const auto found = children.find(name);
+    if (found == children.end()) return kStorageNotFound;
+    if (found->second->is_open) return kStorageAccessDenied;
+    children.emplace(new_name, found->second);
+    children.erase(found);
+    file_->is_changed = true;
+    return kOk;
+  }
+
+  Result Destroy(const std::u16string& name) override {
+    RETURN_IF_FAILED(CheckWritable());
+    const auto found = element_->children.find(name);
+    if (found == element_->children.end()) return kStorageNotFound;
+    found->second->Revert();
+    element_->children.erase(found);
+    file_->is_changed = true;
+    return kOk;
+  }
+
+ private:
+  Result Find(const std::u16string& name, bool is_storage, ElementPtr* child) const {
+    RETURN_IF_FAILED(CheckUsable());
+    const auto found = element_->children.find(name);
+    if (found == element_->children.end() || found->second->is_storage != is_storage) return kStorageNotFound;
+    if (found->second->is_open) return kStorageAccessDenied;
+    *child = found->second;
+    return kOk;
+  }
+
+  Result Replace(const std::u16string& name, bool is_storage, ElementPtr* child) {
+    const Result destroyed = Destroy(name);
+    if (destroyed != kStorageNotFound) RETURN_IF_FAILED(destroyed);
+    *child = std::make_shared<CompoundElement>(is_storage);
+    element_->children.emplace(name, *child);
+    file_->is_changed = true;
+    return kOk;
+  }
+};
+
+class TreeFile final : public CompoundBackend {
+ public:
+  ~TreeFile() override {
+    root_->Revert();
+    // An empty file left here would be refused by every later opening.
+    if (is_placeholder_) unlink(path_.c_str());
+  }
+
+  Result OpenExisting(std::string_view path, bool is_writable) {
+    RETURN_IF_FAILED(Claim(path, is_writable ? OpenMode::kReadWrite : OpenMode::kRead));
+    return posix::ReadCompoundTree(file_, &root_);
+  }
+
+  // An old file stays as it is until the first commit.
+  Result Create(std::string_view path) {
+    state_->is_changed = true;
+    const Result result = Claim(path, OpenMode::kReadWrite);
+    if (result != kStorageNotFound) return result;
+    RETURN_IF_FAILED(Claim(path, OpenMode::kCreateNew));
+    is_placeholder_ = true;
+    return kOk;
+  }
+
+  std::shared_ptr<StorageBackend> Root() override { return std::make_shared<TreeStorage>(root_, state_, nullptr); }
+
+  Result Commit() override {
+    if (!state_->is_changed) return kOk;
+    RETURN_IF_FAILED(posix::WriteCompoundTree(*root_, [&](ByteSpan bytes) {
+      return StorageResult(posix::ReplaceContent(path_, AsText(bytes), Sharing::kNone, &file_), kStorageWriteFault);
+    }));
+    state_->is_changed = false;
+    is_placeholder_ = false;
+    return kOk;
+  }
+
+ private:
+  Result Claim(std::string_view path, OpenMode mode) {
+    RETURN_IF_FAILED(StorageResult(file_.Open(path, mode, Sharing::kNone), kStorageReadFault));
+    path_ = posix::RealPath(posix::NativePath(path));  // the current folder may change before the commit
+    state_->is_writable = mode != OpenMode::kRead;
+    return kOk;
+  }
+
+  File file_;
+  std::string path_;
+  bool is_placeholder_ = false;  // the file is empty, and there only to keep others out until the first commit
+  const std::shared_ptr<FileState> state_ = std::make_shared<FileState>();
+  ElementPtr root_ = std::make_shared<CompoundElement>(true);
+};
+
+}  // namespace
+
+Result CompoundBackend::Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file) {
+  auto opened = std::make_unique<TreeFile>();
+  RETURN_IF_FAILED(how == Opening::kCreate ? opened->Create(path)
+                                           : opened->OpenExisting(path, how == Opening::kReadWrite));
+  *file = std::move(opened);
+  return kOk;
+}
+
+}  // namespace zrbond::platform

@@ -65,7 +65,14 @@ class CFolderAccessor {
  private:
   using FolderEntryPoint = ConnectorEntryPoint<FolderRequestBlock*>;
 
-  Result Call(FolderEntryPoint entry_point, const AnswerRules& rules, FolderRequestBlock request,
+  // The part of a request that differs from call to call.
+  struct Question {
+    const FolderInfo* parent = nullptr;
+    uint32_t option = 0;
+    uint32_t number = 0;
+  };
+
+  Result Call(FolderEntryPoint entry_point, const AnswerRules& rules, const Question& question,
               ConnectorBlock* reply) const;
   Result AskForOne(FolderEntryPoint entry_point, std::span<const AnswerMeaning> meanings, uint32_t number,
                    FolderRecord* folder) const;

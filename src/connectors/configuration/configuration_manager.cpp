@@ -1,0 +1,117 @@
+#include "connectors/configuration/configuration_manager.h"
+
+#include <algorithm>
+
+#include "connectors/sessions/connector_call.h"
+#include "platform/file.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "runtime/global_memory.h"
+#include "runtime/guard.h"
+
+namespace zrbond {
+namespace {
+
+constexpr size_t kMaxPathLength = 259;
+constexpr char kFolderExtension[] = ".cfg";
+constexpr char kTablesFileName[] = "Tables.ztb";
+constexpr char kProfileFileName[] = "zrbond.zpf";
+
+bool IsBlockedByFile(const std::string& path) { return platform::PathExists(path) && !platform::IsFolder(path); }
+
+// "c:\data" and "zrdata" give "C:?DATA?ZRDATA". A mutex name may not hold a backslash.
+std::string IdentityOf(std::string_view name, std::string_view folder) {
+  std::string identity = platform::UpperCase(platform::JoinPath(folder, name));
+  std::replace_if(identity.begin(), identity.end(), platform::IsPathSeparator, '?');
+  return identity;
+}
+
+// Windows refuses a longer mutex name. The end is kept, since that is where neighbouring configurations differ.
+std::string_view LockNameOf(std::string_view identity) {
+  return identity.substr(identity.size() - std::min(identity.size(), kMaxPathLength));
+}
+
+}  // namespace
+
+CConfigurationMgr::CConfigurationMgr() : CConfigurationMgr(platform::FolderOf(platform::ThisModulePath())) {}
+
+CConfigurationMgr::CConfigurationMgr(std::string_view module_folder)
+    : module_folder_(platform::JoinPath(module_folder, "")) {}
+
+CConfigurationMgr::~CConfigurationMgr() { Close(); }
+
+Result CConfigurationMgr::ValidateName(const Char* name, const Char* folder) {
+  if (!name || !folder) return SE_E_BAD_CONFIGURATION_NAME;
+  const std::u16string_view name_text = name;
+  const std::u16string_view folder_text = folder;
+  if (name_text.empty() || folder_text.empty() || name_text.size() + folder_text.size() > kMaxPathLength) {
+    return SE_E_BAD_CONFIGURATION_NAME;
+  }
+  const std::string path = platform::JoinPath(platform::Utf16ToUtf8(folder_text), platform::Utf16ToUtf8(name_text));
+  return IsBlockedByFile(path) || IsBlockedByFile(path + kFolderExtension) ? SE_E_BAD_CONFIGURATION_NAME : kOk;
+}
+
+Result CConfigurationMgr::Open(const Char* name, const Char* folder) {
+  if (!name || !folder) return SE_E_NULL_POINTER;
+  RETURN_IF_FAILED(ValidateName(name, folder));
+  if (lock_.is_open()) return SE_E_CONFIGURATION_IN_USE;
+
+  // Whatever can run out of memory comes before the lock is taken.
+  std::string new_name = platform::Utf16ToUtf8(name);
+  std::string new_folder = platform::Utf16ToUtf8(folder);
+  std::string identity = IdentityOf(new_name, new_folder);
+  std::string files_folder = platform::JoinPath(new_folder, new_name + kFolderExtension);
+  std::string tables_path = platform::JoinPath(files_folder, kTablesFileName);
+  std::string profile_path = platform::JoinPath(files_folder, kProfileFileName);
+  RETURN_IF_FAILED(Lock(identity));
+
+  name_ = std::move(new_name);
+  folder_ = std::move(new_folder);
+  identity_ = std::move(identity);
+  files_folder_ = std::move(files_folder);
+  tables_path_ = std::move(tables_path);
+  profile_path_ = std::move(profile_path);
+  context_ = {};
+  return kOk;
+}
+
+// The mutex's existence is the lock: waiting for it would let a second session of the same thread in.
+Result CConfigurationMgr::Lock(std::string_view identity) {
+  platform::NamedMutex mutex;
+  bool existed = false;
+  if (mutex.OpenOwned(LockNameOf(identity), &existed) != platform::kNoError || existed) {
+    return SE_E_CONFIGURATION_IN_USE;
+  }
+  lock_ = std::move(mutex);
+  return kOk;
+}
+
+void CConfigurationMgr::Close() {
+  FreeTablesHandle();
+  FreeReportedErrorText(context_);
+  initialized_ = false;
+  if (lock_.is_open()) lock_.Unlock();
+  lock_.Close();
+}
+
+void CConfigurationMgr::SetOptions(uint32_t set1, uint32_t set2, uint32_t clear1, uint32_t clear2, uint32_t* current) {
+  option_word1_ = (option_word1_ | set1) & ~clear1;
+  option_word2_ = (option_word2_ | set2) & ~clear2;
+  if (!current) return;
+  current[0] = option_word1_;
+  current[1] = option_word2_;
+}
+
+void CConfigurationMgr::SetTablesHandle(platform::GlobalHandle list, uint32_t count) {
+  FreeTablesHandle();
+  application_list_ = list;
+  application_count_ = count;
+}
+
+void CConfigurationMgr::FreeTablesHandle() {
+  if (application_list_) ZRUTGlobalFree(std::exchange(application_list_, nullptr), nullptr);
+  application_count_ = 0;
+}
+
+}  // namespace zrbond

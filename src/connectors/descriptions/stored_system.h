@@ -1,0 +1,38 @@
+// How the connector and section objects get at their system in the engine's open tables.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/memory.h"
+#include "runtime/guard.h"
+#include "runtime/logging.h"
+#include "tables/table_operations.h"
+
+namespace zrbond {
+
+// Runs `work` on the TableDatabase in the global block `tables`. Without a block the result is `no_tables`.
+template <typename Work>
+Result WithTables(platform::GlobalHandle tables, Result no_tables, Work&& work) {
+  if (!tables) return no_tables;
+  const platform::LockedGlobal locked(tables);
+  if (!locked.data()) return SE_E_MEMORY_LOCK_FAILED;
+  return Guarded([&] { return work(*locked.as<TableDatabase>()); });
+}
+
+inline Result ReadStoredSystem(TableDatabase& tables, int id, const LogSource& log, System* system) {
+  const int32_t error = ZRTBReadSystem(tables, id, system);
+  if (error == kTableOk) return kOk;
+  log.ErrorS("Cannot read the system record.", error);
+  return SE_E_NOT_FOUND;
+}
+
+inline Result WriteStoredSystem(TableDatabase& tables, int id, const System& system) {
+  return ZRTBWriteSystem(tables, id, system) == kTableOk ? kOk : SE_E_CODE_15136;
+}
+
+// The attributes after a SetEnabled: only 1 enables.
+constexpr uint32_t WithEnabledBit(uint32_t attributes, uint32_t bit, int32_t enable) {
+  return enable == 1 ? attributes | bit : attributes & ~bit;
+}
+
+}  // namespace zrbond

@@ -182,6 +182,11 @@ static_assert(sizeof(FieldMapRecord) == 72);
 static_assert(sizeof(MapConfigRecord) == 20);
 static_assert(sizeof(CharMapRecord) == 325);
 
+// A map keeps only the low byte of its section type.
+constexpr bool HasSectionType(const MapConfigRecord& config, int section_type) {
+  return static_cast<uint8_t>(config.section_type) == static_cast<uint8_t>(section_type);
+}
+
 constexpr MapEnd MakeMapEnd(int system, int list_number) {
   return {.list_number = static_cast<uint16_t>(list_number), .system = static_cast<uint16_t>(system)};
 }

@@ -8,8 +8,8 @@
 
 namespace zrbond {
 
-// Each converts the text in a fixed-size field, whose last byte it first sets to NUL. What no longer fits is dropped,
-// in whole characters. Returns 0, or kTableBadText with the text unconverted.
+// Each converts the text in a fixed-size field, whose last byte it first sets to NUL. UTF-8 that does not fit loses
+// whole characters at its end. ANSI that does not fit gives kTableBadText, with the text unconverted.
 int32_t ZRTBAnsiToUtf8InPlace(std::span<char> field);
 int32_t ZRTBUtf8ToAnsiInPlace(std::span<char> field);
 

@@ -14,6 +14,9 @@ std::vector<int> UsedFieldListIndexes(const TableDatabase& tables);
 std::vector<int> UsedFieldMapIds(const TableDatabase& tables);
 std::vector<int> UsedCharMapIds(const TableDatabase& tables);
 
+// The descriptors of all maps, by id.
+std::vector<MapConfigRecord> FieldMapConfigs(const TableDatabase& tables);
+
 // The indexes of a system's field lists, ascending: all of them, or those of one section type.
 std::vector<int> FieldListIndexesOf(const TableDatabase& tables, int system);
 std::vector<int> FieldListIndexesOf(const TableDatabase& tables, int system, int section_type);
@@ -22,12 +25,19 @@ std::vector<int> FieldListIndexesOf(const TableDatabase& tables, int system, int
 bool CanAddSystem(const TableDatabase& tables, int id);
 bool CanAddFieldList(const TableDatabase& tables, int index);
 
+// The lowest field-list index from `first` on that an add would find free in both tables, or kNoTableId.
+int FindFieldListFreeInBoth(const TableDatabase& a, const TableDatabase& b, int first);
+
 // Reads the field list of a system's section and returns its index. Lists that cannot be read are passed over. When
 // none is found the result is kNoTableId, and the last error is that of such a read, or else kTableNotFound.
 int FindFieldList(TableDatabase& tables, int system, int section_type, int section_id, FieldList* list);
 
-// Makes `source` the source of a map, in descriptor and record, by inverting a map that runs the other way. Then fits
-// the entries to the field lists that the record names: one for each source field, each kUnmapped or a target field.
+// The next two go by the field lists that the record names, so that the result has one entry for each source field,
+// each kUnmapped or a target field. A list that cannot be read counts as just long enough for the entries.
+
+FieldMap InvertFieldMap(TableDatabase& tables, FieldMap map);
+
+// Makes `source` the source of a map, in descriptor and record, by inverting a map that runs the other way.
 void OrientFieldMap(TableDatabase& tables, MapEnd source, MapConfigRecord* config, FieldMap* map);
 
 // ZRTBReadFieldMap followed by OrientFieldMap. `config` may be null.

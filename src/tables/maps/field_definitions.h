@@ -7,6 +7,9 @@
 
 namespace zrbond {
 
+// The one error number of the map builder.
+constexpr int32_t kMapBuildFailed = -1;
+
 // FieldDefinitionRow::flags that the map builder acts on. The other bits only describe the field.
 constexpr uint32_t kDefinitionFitsFreeField = 0x4;
 constexpr uint32_t kDefinitionKeyField = 0x200;
@@ -29,10 +32,13 @@ struct FieldDefinitionSelection {
   uint16_t section_type = kNoSectionType;
 };
 
-// 0, or -1 for a section type that has no table.
+// 0, or kMapBuildFailed for a section type that has no table.
 int32_t SelectFieldDefinitionTable(FieldDefinitionSelection* selection, int section_type);
 
 // Makes the row of that map code the current one and returns it; null when there is none.
 const FieldDefinitionRow* FindFieldDefinitionRow(FieldDefinitionSelection* selection, int32_t map_code);
+
+// A code without a row has no flags.
+bool HasDefinitionFlag(FieldDefinitionSelection* selection, int32_t map_code, uint32_t flag);
 
 }  // namespace zrbond

@@ -8,6 +8,7 @@ namespace zrbond {
 
 // Replaces the file by a compact copy, made beside it with the extension "TMP". The file as it was stays behind with
 // the extension "OLD"; a path that has one of these two is refused. After any failure the file is unchanged.
+// A failed renaming gives the system's error number.
 int32_t CompactTableFile(const std::string& path);
 
 // Writes a new file that holds the live records of the source and nothing else.

@@ -1,0 +1,53 @@
+#include "tables/connector_lookup.h"
+
+#include "runtime/logging.h"
+#include "tables/table_operations.h"
+
+namespace zrbond {
+namespace {
+
+constexpr LogSource kLog("zruptbl");
+
+std::string InBraces(std::string_view class_text) {
+  const std::string text(class_text);
+  return text.find('{') == std::string::npos ? "{" + text + "}" : text;
+}
+
+}  // namespace
+
+int32_t FindSystemForConnector(std::string_view class_text, TableDatabase& tables, uint16_t* system_id) {
+  *system_id = 0;
+  const std::string clsid = InBraces(class_text);
+  if (const int32_t error = FindSystemByClsid(tables, clsid, system_id)) {
+    return kLog.ErrorS(clsid + " could not be found", error);
+  }
+  return kTableOk;
+}
+
+int32_t SetMainSystemForConnector(std::string_view class_text, const std::string& tables_path) {
+  TableDatabase tables;
+  if (ZRTBOpen(tables, tables_path, kTablesReadWrite) != kTableOk) {
+    return kLog.ErrorS(tables_path + " could not be opened", kTablesFileNotOpened);
+  }
+  uint16_t system_id = 0;
+  if (FindSystemForConnector(class_text, tables, &system_id) != kTableOk) return kTablesUnknownConnector;
+  ZRTBSetMainSystem(tables, system_id);
+  // It is the close that writes the change.
+  if (const int32_t error = ZRTBClose(tables)) {
+    return kLog.ErrorS(InBraces(class_text) + " could not set main system", error);
+  }
+  return kTableOk;
+}
+
+int32_t GetTablesMainSystem(const std::string& tables_path, uint16_t* system_id) {
+  TableDatabase tables;
+  if (ZRTBOpen(tables, tables_path, kTablesRead) != kTableOk) {
+    return kLog.ErrorS(tables_path + " could not be opened", kTablesFileNotOpened);
+  }
+  const int16_t main_system = ZRTBGetMainSystem(tables);
+  if (main_system < 0) return kLog.Error(kTablesNoMainSystem);
+  *system_id = static_cast<uint16_t>(main_system);
+  return kTableOk;
+}
+
+}  // namespace zrbond

@@ -1,0 +1,63 @@
+// The character-map table.
+#include "runtime/guard.h"
+#include "tables/database/table_internals.h"
+#include "tables/table_operations.h"
+
+namespace zrbond {
+namespace {
+
+constexpr int kCharMapTableGrowth = 64;
+
+}  // namespace
+
+bool ZRTBIsCharMapValid(TableDatabase& tables, int id) {
+  return CheckId(tables, IsIdUsed(tables.char_map_offsets, id));
+}
+
+bool ZRTBIsCharMapFree(TableDatabase& tables, int id) { return CheckId(tables, IsIdFree(tables.char_map_offsets, id)); }
+
+int32_t ZRTBGetCharMapLength(TableDatabase& tables, int id) {
+  if (!ZRTBIsCharMapValid(tables, id)) return 0;
+  const int32_t length = RecordFileGetLength(tables.file, tables.char_map_offsets[id - 1]);
+  Require(tables, length > 0, kTableIoFailed);
+  return length;
+}
+
+int32_t ZRTBReadCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
+  if (!ZRTBIsCharMapValid(tables, id)) return kTableBadId;
+  const Bytes stored = RecordFileReadAll(tables.file, tables.char_map_offsets[id - 1]);
+  const auto record = ByteReader(stored).Read<CharMapRecord>();
+  RETURN_IF_ERROR(Require(tables, record.has_value(), kTableIoFailed));
+  *map = *record;
+  return kTableOk;
+}
+
+int32_t ZRTBReadCharMap(TableDatabase& tables, int id, WritableByteSpan buffer) {
+  if (!ZRTBIsCharMapValid(tables, id)) return kTableBadId;
+  return Require(tables, RecordFileRead(tables.file, tables.char_map_offsets[id - 1], buffer) > 0, kTableIoFailed);
+}
+
+int32_t ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
+  RETURN_IF_ERROR(RequireWritable(tables));
+  if (AddGrowsTable(tables.char_map_offsets, id, kCharMapIdLimit)) {
+    RETURN_IF_ERROR(GrowTable(tables, tables.char_map_offsets, id + kCharMapTableGrowth));
+  }
+  if (!ZRTBIsCharMapFree(tables, id)) return kTableBadId;
+  map->character_count = kCharMapSize;
+  const int32_t offset = RecordFileAppend(tables.file, BytesOf(*map));
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  tables.char_map_offsets[id - 1] = offset;
+  ++tables.header.char_map_count;
+  return NoteChange(tables);
+}
+
+int32_t ZRTBDeleteCharMap(TableDatabase& tables, int id) {
+  RETURN_IF_ERROR(RequireWritable(tables));
+  if (!ZRTBIsCharMapValid(tables, id)) return kTableBadId;
+  RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileFreeRecord(tables.file, tables.char_map_offsets[id - 1])));
+  tables.char_map_offsets[id - 1] = 0;
+  --tables.header.char_map_count;
+  return NoteChange(tables);
+}
+
+}  // namespace zrbond

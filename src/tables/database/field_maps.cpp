@@ -1,0 +1,181 @@
+// The field-map table. A map's descriptor is in its slot, and its record at the key of the same number as its id.
+#include <algorithm>
+#include <utility>
+
+#include "runtime/guard.h"
+#include "tables/database/table_internals.h"
+#include "tables/table_operations.h"
+#include "tables/table_walks.h"
+
+namespace zrbond {
+namespace {
+
+constexpr int kFieldMapTableGrowth = 512;
+
+FieldMapSlot SlotOf(const MapConfigRecord& config) {
+  return {.config_id = config.config_id,
+          .second_id = config.second_id,
+          .source_system = config.source.system,
+          .target_system = config.target.system,
+          .source_list_number = config.source.list_number,
+          .target_list_number = config.target.list_number,
+          .flags = static_cast<uint16_t>(config.flags),
+          .section_type = static_cast<uint8_t>(config.section_type)};
+}
+
+// What the key of a map without a record of its own points at.
+Bytes PlaceholderRecord() {
+  return RecordBytes(FieldMap{{kUnmapped, kUnmapped, "Dummy map record", kMapRecordBase | kMapRecordPlaceholder},
+                              {kUnmapped, kUnmapped}});
+}
+
+int OwnerOfRecord(const TableDatabase& tables, int id, int config_id) {
+  return IsFieldMapUsed(tables, config_id) ? config_id : id;
+}
+
+int32_t RecordOffsetOf(TableDatabase& tables, int id) {
+  return RecordFileGetKeyOffset(tables.file, ZRTBResolveMapConfig(tables, id));
+}
+
+// The key index has one entry more than the table, for the header.
+int32_t GrowFieldMapTable(TableDatabase& tables, int capacity) {
+  const int32_t missing_keys = capacity + 1 - tables.file.header.key_capacity;
+  if (missing_keys > 0) RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileGrowIndex(tables.file, missing_keys)));
+  return GrowTable(tables, tables.field_maps, capacity);
+}
+
+int32_t EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
+  const int field_count = ZRTBGetFieldListFieldCount(tables, map.head.source_list);
+  RETURN_IF_ERROR(Require(tables, field_count >= 0, kTableBadFieldMap));
+  map.entries.resize(field_count, kUnmapped);
+  *stored = RecordBytes(map);
+  return kTableOk;
+}
+
+int32_t AppendAtKey(TableDatabase& tables, int id, ByteSpan record) {
+  const int32_t offset = RecordFileAppend(tables.file, record);
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  return ZRTBSetLastError(tables, RecordFileLinkKey(tables.file, id, offset));
+}
+
+int32_t AddOwnRecord(TableDatabase& tables, int id, const FieldMap& map) {
+  Bytes stored;
+  RETURN_IF_ERROR(EncodeFieldMap(tables, map, &stored));
+  RETURN_IF_ERROR(AppendAtKey(tables, id, stored));
+  if ((map.head.flags & kMapRecordBase) && id > tables.header.last_base_map) {
+    tables.header.last_base_map = static_cast<int16_t>(id);
+  }
+  return kTableOk;
+}
+
+int32_t RewriteRecord(TableDatabase& tables, int id, const FieldMap& map) {
+  Bytes stored;
+  RETURN_IF_ERROR(EncodeFieldMap(tables, map, &stored));
+  const int32_t offset = RecordFileRewrite(tables.file, RecordFileGetKeyOffset(tables.file, id), stored);
+  return Require(tables, RecordFileSetKeyOffset(tables.file, id, offset) == kTableOk, kTableIoFailed);
+}
+
+}  // namespace
+
+bool ZRTBIsFieldMapValid(TableDatabase& tables, int id) { return CheckId(tables, IsFieldMapUsed(tables, id)); }
+
+bool ZRTBIsFieldMapFree(TableDatabase& tables, int id) {
+  return CheckId(tables, InRange(int64_t{id} - 1, tables.field_maps) && RecordFileGetKeyOffset(tables.file, id) == 0);
+}
+
+int ZRTBResolveMapConfig(TableDatabase& tables, int id) {
+  return ZRTBIsFieldMapValid(tables, id) ? OwnerOfRecord(tables, id, tables.field_maps[id - 1].config_id) : id;
+}
+
+int32_t ZRTBGetFieldMapLength(TableDatabase& tables, int id) {
+  const int32_t length = IsFieldMapUsed(tables, id) ? RecordFileGetLength(tables.file, RecordOffsetOf(tables, id)) : 0;
+  Require(tables, length > 0, kTableNoMapRecord);
+  return length;
+}
+
+int ZRTBFindFreeFieldMapId(TableDatabase& tables) {
+  if (RequireWritable(tables) != kTableOk) return kNoTableId;
+  int id = 1;
+  while (IsFieldMapUsed(tables, id)) ++id;
+  if (ZRTBIsFieldMapFree(tables, id)) return id;
+  const int capacity = static_cast<int>(tables.field_maps.size()) + kFieldMapTableGrowth;
+  return GrowFieldMapTable(tables, capacity) == kTableOk ? id : kNoTableId;
+}
+
+int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, FieldMap* map) {
+  if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
+  if (map) {
+    std::optional<FieldMap> parsed = ParseFieldMap(RecordFileReadAll(tables.file, RecordOffsetOf(tables, id)));
+    RETURN_IF_ERROR(Require(tables, parsed.has_value(), kTableIoFailed));
+    *map = std::move(*parsed);
+  }
+  if (config) *config = ConfigOfFieldMap(tables, id);
+  return kTableOk;
+}
+
+int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, WritableByteSpan buffer) {
+  if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
+  if (!buffer.empty()) {
+    const Bytes stored = RecordFileReadAll(tables.file, RecordOffsetOf(tables, id));
+    RETURN_IF_ERROR(Require(tables, stored.size() == buffer.size(), kTableIoFailed));
+    std::ranges::copy(stored, buffer.begin());
+  }
+  if (config) *config = ConfigOfFieldMap(tables, id);
+  return kTableOk;
+}
+
+int32_t ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
+  RETURN_IF_ERROR(RequireWritable(tables));
+  if (AddGrowsTable(tables.field_maps, id, kFieldMapIdLimit)) {
+    RETURN_IF_ERROR(GrowFieldMapTable(tables, id + kFieldMapTableGrowth));
+  }
+  if (!ZRTBIsFieldMapFree(tables, id)) return kTableBadId;
+  RETURN_IF_ERROR(Require(tables, config || map, kTableBadFieldMap));
+
+  FieldMapSlot slot = config ? SlotOf(*config) : FieldMapSlot{};
+  if (map) {
+    RETURN_IF_ERROR(AddOwnRecord(tables, id, *map));
+    if (config) slot.config_id = static_cast<uint16_t>(id);
+  } else {
+    if (!ZRTBIsFieldMapValid(tables, slot.config_id)) return kTableBadId;
+    RETURN_IF_ERROR(AppendAtKey(tables, id, PlaceholderRecord()));
+  }
+  tables.field_maps[id - 1] = slot;
+  ++tables.header.field_map_count;
+  return NoteChange(tables);
+}
+
+int32_t ZRTBWriteFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
+  if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
+  RETURN_IF_ERROR(RequireWritable(tables));
+  const FieldMapSlot slot = config ? SlotOf(*config) : tables.field_maps[id - 1];
+  if (map) RETURN_IF_ERROR(RewriteRecord(tables, OwnerOfRecord(tables, id, slot.config_id), *map));
+  tables.field_maps[id - 1] = slot;
+  return NoteChange(tables);
+}
+
+int32_t ZRTBDeleteFieldMap(TableDatabase& tables, int id) {
+  if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
+  RETURN_IF_ERROR(RequireWritable(tables));
+  const int32_t offset = RecordFileGetKeyOffset(tables.file, id);
+  RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileUnlinkKey(tables.file, id)));
+  // Without its key the map is gone, whether or not its record can be freed.
+  tables.field_maps[id - 1] = {};
+  --tables.header.field_map_count;
+  NoteChange(tables);
+  return Require(tables, RecordFileFreeRecord(tables.file, offset) == kTableOk, kTableIoFailed);
+}
+
+int32_t ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id) {
+  const std::vector<MapConfigRecord> configs = FieldMapConfigs(tables);
+  RETURN_IF_ERROR(Require(tables, !configs.empty(), kTableInconsistent));
+  // Checked first because maps stored without a descriptor name the id 0.
+  RETURN_IF_ERROR(Require(tables, IsFieldMapUsed(tables, id), kTableIoFailed));
+  for (const MapConfigRecord& config : configs) {
+    if (config.config_id != id || config.map_id == id) continue;
+    RETURN_IF_ERROR(Require(tables, ZRTBDeleteFieldMap(tables, config.map_id) == kTableOk, kTableIoFailed));
+  }
+  return Require(tables, ZRTBDeleteFieldMap(tables, id) == kTableOk, kTableIoFailed);
+}
+
+}  // namespace zrbond

@@ -1,0 +1,166 @@
+// The system table.
+#include <utility>
+
+#include "platform/text.h"
+#include "runtime/guard.h"
+#include "runtime/logging.h"
+#include "tables/database/table_internals.h"
+#include "tables/table_operations.h"
+#include "tables/table_text.h"
+#include "tables/table_walks.h"
+
+namespace zrbond {
+namespace {
+
+constexpr LogSource kLog("SystemID");
+
+constexpr int kSystemTableGrowth = 32;
+
+int32_t LoadSystem(TableDatabase& tables, int id, Bytes* stored, System* system) {
+  if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
+  *stored = RecordFileReadAll(tables.file, tables.system_offsets[id - 1]);
+  std::optional<System> parsed = ParseSystem(*stored);
+  RETURN_IF_ERROR(Require(tables, parsed.has_value(), kTableIoFailed));
+  if (HoldsAnsiText(tables)) RETURN_IF_ERROR(ZRTBSetLastError(tables, ConvertTexts(ZRTBAnsiToUtf8InPlace, &*parsed)));
+  *system = std::move(*parsed);
+  return kTableOk;
+}
+
+// Returns the error of the text conversion, if there is one; `stored` is filled all the same.
+int32_t EncodeSystem(const TableDatabase& tables, System system, Bytes* stored) {
+  const int32_t error = HoldsAnsiText(tables) ? ConvertTexts(ZRTBUtf8ToAnsiInPlace, &system) : kTableOk;
+  *stored = RecordBytes(system);
+  return error;
+}
+
+int32_t RequireStorable(TableDatabase& tables, const System& system) {
+  RETURN_IF_ERROR(RequireWritable(tables));
+  return Require(tables, system.sections.size() <= kMaxStoredCount, kTableInconsistent);
+}
+
+int32_t DeleteMapsOfSystem(TableDatabase& tables, int id) {
+  for (const MapConfigRecord& config : FieldMapConfigs(tables)) {
+    if (config.source.system != id && config.target.system != id) continue;
+    const bool went_as_a_copy = !IsFieldMapUsed(tables, config.map_id);
+    if (!went_as_a_copy) RETURN_IF_ERROR(ZRTBDeleteFieldMapAndCopies(tables, config.map_id));
+  }
+  return kTableOk;
+}
+
+int32_t DeleteFieldListsOfSystem(TableDatabase& tables, int id) {
+  for (const int index : FieldListIndexesOf(tables, id)) RETURN_IF_ERROR(ZRTBDeleteFieldList(tables, index));
+  return kTableOk;
+}
+
+template <typename Predicate>
+int32_t FindSystem(TableDatabase& tables, uint16_t* found_id, Predicate matches) {
+  for (const int id : UsedSystemIds(tables)) {
+    System system;
+    if (const int32_t error = ZRTBReadSystem(tables, id, &system)) {
+      kLog.ErrorS("Cannot read the system record.", error);
+      return ZRTBSetLastError(tables, kTableIoFailed);
+    }
+    if (matches(system.head)) {
+      *found_id = static_cast<uint16_t>(system.head.SysID);
+      return kTableOk;
+    }
+  }
+  return ZRTBSetLastError(tables, kTableNotFound);
+}
+
+}  // namespace
+
+bool ZRTBIsSystemValid(TableDatabase& tables, int id) { return CheckId(tables, IsIdUsed(tables.system_offsets, id)); }
+
+bool ZRTBIsSystemFree(TableDatabase& tables, int id) { return CheckId(tables, IsIdFree(tables.system_offsets, id)); }
+
+int32_t ZRTBGetSystemLength(TableDatabase& tables, int id) {
+  if (!ZRTBIsSystemValid(tables, id)) return 0;
+  const int32_t length = RecordFileGetLength(tables.file, tables.system_offsets[id - 1]);
+  Require(tables, length > 0, kTableIoFailed);
+  return length;
+}
+
+int ZRTBFindFreeSystemId(TableDatabase& tables) {
+  if (RequireWritable(tables) != kTableOk) return kNoTableId;
+  int id = kHubSystemId + 1;
+  while (IsIdUsed(tables.system_offsets, id)) ++id;
+  if (IsIdFree(tables.system_offsets, id)) return id;
+  const size_t capacity = tables.system_offsets.size() + kSystemTableGrowth;
+  return GrowTable(tables, tables.system_offsets, capacity) == kTableOk ? id : kNoTableId;
+}
+
+int32_t ZRTBReadSystem(TableDatabase& tables, int id, System* system) {
+  Bytes stored;
+  return LoadSystem(tables, id, &stored, system);
+}
+
+int32_t ZRTBReadSystem(TableDatabase& tables, int id, WritableByteSpan buffer) {
+  Bytes stored;
+  System system;
+  RETURN_IF_ERROR(LoadSystem(tables, id, &stored, &system));
+  // A buffer too small for all sections gets only the head's text converted.
+  const size_t converted_size = stored.size() <= buffer.size() ? stored.size() : sizeof(SystemRecord);
+  CopyRecordOut(stored, RecordBytes(system), converted_size, buffer);
+  return kTableOk;
+}
+
+int32_t ZRTBAddSystem(TableDatabase& tables, int id, const System& system) {
+  RETURN_IF_ERROR(RequireStorable(tables, system));
+  Bytes stored;
+  const int32_t text_error = EncodeSystem(tables, system, &stored);
+  if (AddGrowsTable(tables.system_offsets, id, kSystemIdLimit)) {
+    RETURN_IF_ERROR(GrowTable(tables, tables.system_offsets, id + kSystemTableGrowth));
+  }
+  if (!ZRTBIsSystemFree(tables, id)) return kTableBadId;
+  const int32_t offset = RecordFileAppend(tables.file, stored);
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  tables.system_offsets[id - 1] = offset;
+  ++tables.header.system_count;
+  NoteChange(tables);
+  // A name that cannot be converted does not keep a connector out of the tables; only the last error tells.
+  ZRTBSetLastError(tables, text_error);
+  return kTableOk;
+}
+
+int32_t ZRTBWriteSystem(TableDatabase& tables, int id, const System& system) {
+  RETURN_IF_ERROR(RequireStorable(tables, system));
+  Bytes stored;
+  RETURN_IF_ERROR(ZRTBSetLastError(tables, EncodeSystem(tables, system, &stored)));
+  if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
+  const int32_t offset = RecordFileRewrite(tables.file, tables.system_offsets[id - 1], stored);
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  tables.system_offsets[id - 1] = offset;
+  return NoteChange(tables);
+}
+
+int32_t ZRTBDeleteSystem(TableDatabase& tables, int id) {
+  RETURN_IF_ERROR(RequireWritable(tables));
+  if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
+  RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileFreeRecord(tables.file, tables.system_offsets[id - 1])));
+  tables.system_offsets[id - 1] = 0;
+  --tables.header.system_count;
+  return NoteChange(tables);
+}
+
+int32_t ZRTBDeleteSystemAndMaps(TableDatabase& tables, int id) {
+  RETURN_IF_ERROR(Require(tables, ZRTBDeleteSystem(tables, id) == kTableOk, kTableInconsistent));
+  RETURN_IF_ERROR(Require(tables, DeleteMapsOfSystem(tables, id) == kTableOk, kTableIoFailed));
+  return Require(tables, DeleteFieldListsOfSystem(tables, id) == kTableOk, kTableIoFailed);
+}
+
+int32_t FindSystemByClsid(TableDatabase& tables, std::string_view clsid, uint16_t* id) {
+  RETURN_IF_ERROR(Require(tables, clsid.size() < sizeof(SystemRecord::IConnectorCLSID), kTableNotFound));
+  return FindSystem(tables, id, [clsid](const SystemRecord& head) {
+    return platform::EqualsIgnoreCase(FixedText(head.IConnectorCLSID), clsid) ||
+           platform::EqualsIgnoreCase(FixedText(head.ICompanionCLSID), clsid);
+  });
+}
+
+int32_t FindSystemByCode(TableDatabase& tables, std::string_view code, uint16_t* id) {
+  return FindSystem(tables, id, [code](const SystemRecord& head) {
+    return platform::EqualsIgnoreCase(FixedText(head.SystemCode), code);
+  });
+}
+
+}  // namespace zrbond

@@ -1,0 +1,32 @@
+#include "tables/database/table_internals.h"
+
+#include <algorithm>
+
+namespace zrbond {
+
+int32_t NoteChange(TableDatabase& tables) {
+  tables.dirty = true;
+  tables.header.system_capacity = static_cast<int16_t>(tables.system_offsets.size());
+  tables.header.field_list_capacity = static_cast<int16_t>(tables.field_lists.size());
+  tables.header.field_map_capacity = static_cast<int16_t>(tables.field_maps.size());
+  tables.header.char_map_capacity = static_cast<int16_t>(tables.char_map_offsets.size());
+  return ZRTBSetLastError(tables, kTableOk);
+}
+
+MapConfigRecord ConfigOfFieldMap(const TableDatabase& tables, int id) {
+  const FieldMapSlot& slot = tables.field_maps[id - 1];
+  return {.map_id = static_cast<uint16_t>(id),
+          .section_type = slot.section_type,
+          .source = MakeMapEnd(slot.source_system, slot.source_list_number),
+          .target = MakeMapEnd(slot.target_system, slot.target_list_number),
+          .config_id = slot.config_id,
+          .second_id = slot.second_id,
+          .flags = slot.flags};
+}
+
+void CopyRecordOut(ByteSpan stored, ByteSpan converted, size_t converted_size, WritableByteSpan buffer) {
+  std::copy_n(stored.begin(), std::min(stored.size(), buffer.size()), buffer.begin());
+  std::copy_n(converted.begin(), std::min({converted.size(), converted_size, buffer.size()}), buffer.begin());
+}
+
+}  // namespace zrbond

@@ -1,0 +1,279 @@
+#include "tables/record_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "runtime/files.h"
+#include "runtime/guard.h"
+#include "runtime/logging.h"
+
+namespace zrbond {
+namespace {
+
+constexpr LogSource kCreateLog("create");
+constexpr LogSource kOpenLog("dopen");
+constexpr LogSource kCloseLog("dclose");
+constexpr LogSource kLengthLog("getlen");
+
+constexpr uint16_t kMagicOneWord = 0x0F0F;
+constexpr uint16_t kMagicTwoWords = 0x0B0F;  // the index has a second word for each key
+constexpr uint16_t kOldestVersion = 3;       // also that of new files
+constexpr uint16_t kNewestVersion = 5;
+
+constexpr int64_t kRecordHeaderSize = sizeof(RecordHeader);
+
+bool ReadAt(const RecordFile& file, int64_t offset, WritableByteSpan bytes) {
+  return bytes.empty() || file.file->ReadAt(offset, bytes.data(), bytes.size()) == platform::kNoError;
+}
+
+bool WriteOn(const RecordFile& file, ByteSpan bytes) {
+  return bytes.empty() || file.file->Write(bytes.data(), bytes.size()) == platform::kNoError;
+}
+
+bool WriteAt(const RecordFile& file, int64_t offset, ByteSpan bytes) {
+  return file.file->Seek(offset) == platform::kNoError && WriteOn(file, bytes);
+}
+
+// Whether `size` bytes at `offset` lie among the records. Never so in a closed file.
+bool IsInData(const RecordFile& file, int32_t offset, int64_t size) {
+  return IsRecordOffset(offset) && offset + size <= file.end_of_data;
+}
+
+std::optional<RecordHeader> ReadRecordHeader(const RecordFile& file, int32_t offset) {
+  RecordHeader header{};
+  if (!IsInData(file, offset, kRecordHeaderSize) || !ReadAt(file, offset, WritableBytesOf(header))) return std::nullopt;
+  return header;
+}
+
+bool IsWhole(const RecordFile& file, int32_t offset, const RecordHeader& header) {
+  return IsInData(file, offset, kRecordHeaderSize + header.data_length);
+}
+
+std::optional<uint32_t> ReadDataLength(const RecordFile& file, int32_t offset) {
+  const auto header = ReadRecordHeader(file, offset);
+  if (!header || !IsWhole(file, offset, *header)) return std::nullopt;
+  return uint32_t{header->data_length};
+}
+
+int32_t AddKeyReferences(RecordFile& file, int32_t offset, int added) {
+  auto header = ReadRecordHeader(file, offset);
+  if (!header) return kTableBadHeader;
+  header->key_references += added;
+  if (!WriteAt(file, offset, BytesOf(*header))) return kTableIoFailed;
+  file.header.key_count += added;
+  file.dirty = true;
+  return kTableOk;
+}
+
+int32_t CheckKeyChange(const RecordFile& file, int32_t key, int32_t offset) {
+  if (!file.writable) return kRecordFileReadOnly;
+  if (!IsRecordOffset(offset)) return kRecordBadOffset;
+  return InRange(key, file.key_offsets) ? kTableOk : kTableBadId;
+}
+
+// On failure the index stays as it was.
+bool ResizeIndex(RecordFile& file, int32_t capacity) {
+  const size_t old_capacity = file.key_offsets.size();
+  if (!TryResize(file.key_offsets, capacity)) return false;
+  if (file.header.magic == kMagicTwoWords && !TryResize(file.second_words, capacity)) {
+    file.key_offsets.resize(old_capacity);
+    return false;
+  }
+  file.header.key_capacity = capacity;
+  return true;
+}
+
+bool IsKnownHeader(const RecordFileHeader& header) {
+  return (header.magic == kMagicOneWord || header.magic == kMagicTwoWords) && header.version >= kOldestVersion &&
+         header.version <= kNewestVersion && header.key_capacity >= 0 && header.key_capacity <= kMaxRecordKeys &&
+         IsRecordOffset(header.index_offset);
+}
+
+bool ReadIndex(RecordFile& file) {
+  // The index offset bounds every record's length, so it must be real even when the index is empty.
+  const int64_t offset = file.header.index_offset;
+  int64_t file_size = 0;
+  if (file.file->Size(&file_size) != platform::kNoError || offset > file_size) return false;
+  const WritableByteSpan offsets = WritableItemBytes(file.key_offsets);
+  return ReadAt(file, offset, offsets) &&
+         ReadAt(file, offset + std::ssize(offsets), WritableItemBytes(file.second_words));
+}
+
+int32_t ReadHeaderAndIndex(RecordFile& file) {
+  if (!ReadAt(file, 0, WritableBytesOf(file.header))) return kTableIoFailed;
+  if (!IsKnownHeader(file.header)) return kTableBadHeader;
+  if (!ResizeIndex(file, file.header.key_capacity)) return kTableOutOfMemory;
+  return ReadIndex(file) ? kTableOk : kTableIoFailed;
+}
+
+bool WriteHeaderAndIndex(RecordFile& file) {
+  file.header.index_offset = file.end_of_data;
+  return WriteAt(file, 0, BytesOf(file.header)) && WriteAt(file, file.end_of_data, ItemBytes(file.key_offsets)) &&
+         WriteOn(file, ItemBytes(file.second_words));
+}
+
+}  // namespace
+
+RecordFile::~RecordFile() { RecordFileClose(*this); }
+
+int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
+  if (key_capacity < 0 || key_capacity > kMaxRecordKeys) return kRecordFileFailed;
+  RecordFile file;
+  if (ZRUTOpenFile(path, platform::OpenMode::kCreate, &file.file.emplace()) != 0) {
+    return kCreateLog.ErrorS(path, kTableNotCreated);
+  }
+  file.header = {.magic = kMagicOneWord, .version = kOldestVersion};
+  file.end_of_data = sizeof(RecordFileHeader);
+  if (!ResizeIndex(file, key_capacity)) return kCreateLog.ErrorS(path, kTableOutOfMemory);
+  if (!WriteHeaderAndIndex(file)) return kCreateLog.ErrorS(path, kTableIoFailed);
+  if (const int32_t error = RecordFileClose(file)) return kCreateLog.ErrorS(path, error);
+  return kTableOk;
+}
+
+int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
+  RecordFileClose(file);
+  if (mode != kRecordFileRead && mode != kRecordFileReadWrite) return kOpenLog.ErrorS(path, kRecordFileBadMode);
+  const bool writable = mode == kRecordFileReadWrite;
+
+  platform::File opened;
+  platform::Error cause = platform::kNoError;
+  if (ZRUTOpenFile(path, writable ? platform::OpenMode::kReadWrite : platform::OpenMode::kRead, &opened, &cause) != 0) {
+    return cause == platform::kErrorSharingViolation ? kRecordFileInUse : kTableNotOpened;
+  }
+  file.file = std::move(opened);
+  if (const int32_t error = ReadHeaderAndIndex(file)) {
+    RecordFileClose(file);
+    return kOpenLog.ErrorS(path, error);
+  }
+  file.writable = writable;
+  file.end_of_data = file.header.index_offset;
+  return kTableOk;
+}
+
+int32_t RecordFileClose(RecordFile& file) {
+  if (!file.file) return kTableOk;
+  const bool written = !(file.dirty && file.writable) || WriteHeaderAndIndex(file);
+  const bool closed = ZRUTCloseFile(&*file.file) == 0;
+
+  file.writable = false;
+  file.dirty = false;
+  file.end_of_data = 0;
+  file.file.reset();
+  file.header = {};
+  file.key_offsets = SharedVector<int32_t>();
+  file.second_words = SharedVector<uint32_t>();
+
+  if (!written) return kCloseLog.Error(kTableIoFailed);
+  return closed ? kTableOk : kCloseLog.Error(kRecordFileFailed);
+}
+
+int32_t RecordFileGetKeyOffset(const RecordFile& file, int32_t key) {
+  return InRange(key, file.key_offsets) ? file.key_offsets[key] : kTableBadId;
+}
+
+int32_t RecordFileSetKeyOffset(RecordFile& file, int32_t key, int32_t offset) {
+  RETURN_IF_ERROR(CheckKeyChange(file, key, offset));
+  file.key_offsets[key] = offset;
+  file.dirty = true;
+  return kTableOk;
+}
+
+int32_t RecordFileFindFreeKey(const RecordFile& file) {
+  const auto free_key = std::ranges::find(file.key_offsets, 0);
+  return free_key == file.key_offsets.end() ? kNoRecordKey : static_cast<int32_t>(free_key - file.key_offsets.begin());
+}
+
+int32_t RecordFileGrowIndex(RecordFile& file, int32_t added_keys) {
+  if (!file.writable) return kRecordFileReadOnly;
+  if (added_keys < 0 || added_keys > kMaxRecordKeys - file.header.key_capacity) return kRecordFileFailed;
+  if (!ResizeIndex(file, file.header.key_capacity + added_keys)) return kTableOutOfMemory;
+  file.dirty = true;
+  return kTableOk;
+}
+
+int32_t RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset) {
+  RETURN_IF_ERROR(CheckKeyChange(file, key, offset));
+  if (file.key_offsets[key] != 0) return kRecordKeyInUse;
+  RETURN_IF_ERROR(AddKeyReferences(file, offset, 1));
+  file.key_offsets[key] = offset;
+  return kTableOk;
+}
+
+int32_t RecordFileUnlinkKey(RecordFile& file, int32_t key) {
+  if (!file.writable) return kRecordFileReadOnly;
+  if (!InRange(key, file.key_offsets)) return kTableBadId;
+  if (file.key_offsets[key] == 0) return kRecordKeyFree;
+  RETURN_IF_ERROR(AddKeyReferences(file, file.key_offsets[key], -1));
+  file.key_offsets[key] = 0;
+  return kTableOk;
+}
+
+int32_t RecordFileAppend(RecordFile& file, ByteSpan data) {
+  if (!file.writable) return kRecordFileReadOnly;
+  const int32_t offset = file.end_of_data;
+  const int64_t end = offset + kRecordHeaderSize + std::ssize(data);
+  if (end > std::numeric_limits<int32_t>::max()) return 0;
+
+  // Even a write that fails may have run over the stored index, which closing must then repair.
+  file.dirty = true;
+  const RecordHeader header{.data_length = static_cast<uint32_t>(data.size())};
+  if (!WriteAt(file, offset, BytesOf(header)) || !WriteOn(file, data)) return 0;
+
+  file.end_of_data = static_cast<int32_t>(end);
+  if (std::ssize(data) > file.header.longest_record) file.header.longest_record = static_cast<int32_t>(data.size());
+  ++file.header.record_count;
+  return offset;
+}
+
+int32_t RecordFileRewrite(RecordFile& file, int32_t offset, ByteSpan data) {
+  if (!file.writable) return kRecordFileReadOnly;
+  const auto old = ReadRecordHeader(file, offset);
+  if (!old) return kTableBadHeader;
+  const RecordHeader header{static_cast<uint32_t>(data.size()), old->key_references};
+
+  file.dirty = true;
+  if (data.size() <= old->data_length && IsWhole(file, offset, *old)) {
+    file.header.wasted_bytes += old->data_length - header.data_length;
+    if (!WriteAt(file, offset + kRecordHeaderSize, data)) return kTableIoFailed;
+    if (header.data_length == old->data_length) return offset;
+  } else {
+    file.header.wasted_bytes += old->data_length;
+    offset = RecordFileAppend(file, data);
+    if (!IsRecordOffset(offset)) return kTableIoFailed;
+    --file.header.record_count;
+  }
+  return WriteAt(file, offset, BytesOf(header)) ? offset : 0;
+}
+
+int32_t RecordFileFreeRecord(RecordFile& file, int32_t offset) {
+  if (!file.writable) return kRecordFileReadOnly;
+  if (offset <= 0) return kRecordBadOffset;
+  const auto header = ReadRecordHeader(file, offset);
+  if (!header) return kTableBadHeader;
+  if (header->key_references != 0) return kRecordStillLinked;
+  file.header.wasted_bytes += header->data_length;
+  --file.header.record_count;
+  file.dirty = true;
+  return kTableOk;
+}
+
+int32_t RecordFileGetLength(RecordFile& file, int32_t offset) {
+  if (offset == 0) return 0;
+  const auto length = ReadDataLength(file, offset);
+  if (!length) kLengthLog.Error(kTableIoFailed);
+  return static_cast<int32_t>(length.value_or(0));
+}
+
+int32_t RecordFileRead(RecordFile& file, int32_t offset, WritableByteSpan buffer) {
+  const size_t count = std::min<size_t>(ReadDataLength(file, offset).value_or(0), buffer.size());
+  return ReadAt(file, offset + kRecordHeaderSize, buffer.first(count)) ? static_cast<int32_t>(count) : 0;
+}
+
+Bytes RecordFileReadAll(RecordFile& file, int32_t offset) {
+  Bytes data(RecordFileGetLength(file, offset));
+  if (!ReadAt(file, offset + kRecordHeaderSize, data)) data.clear();
+  return data;
+}
+
+}  // namespace zrbond

@@ -1,0 +1,162 @@
+#include "tables/table_database.h"
+
+#include <span>
+
+#include "platform/file.h"
+#include "runtime/guard.h"
+#include "tables/database/table_internals.h"
+#include "tables/text_utilities.h"
+
+namespace zrbond {
+namespace {
+
+constexpr int16_t kNewSystemCapacity = 64;
+constexpr int16_t kNewFieldListCapacity = 256;
+constexpr int16_t kNewFieldMapCapacity = 512;
+constexpr int16_t kNewCharMapCapacity = 64;
+
+constexpr uint16_t kChecksumFactor = 31;
+
+// Frees the tables and closes the file. Returns the result of that close.
+int32_t Release(TableDatabase& tables) {
+  tables.dirty = false;
+  tables.no_hub = false;
+  tables.writable = false;
+  tables.system_offsets = SharedVector<int32_t>();
+  tables.field_lists = SharedVector<FieldListSlot>();
+  tables.field_maps = SharedVector<FieldMapSlot>();
+  tables.char_map_offsets = SharedVector<int32_t>();
+  tables.header = {};
+  return RecordFileClose(tables.file);
+}
+
+int32_t ZRTBFail(TableDatabase& tables, int32_t error) {
+  Release(tables);
+  return ZRTBSetLastError(tables, error);
+}
+
+// A table that the file does not hold yet has offset 0. Returns the new offset, as RecordFileRewrite does.
+template <typename Slot>
+int32_t StoreTable(RecordFile& file, int32_t offset, const SharedVector<Slot>& table) {
+  return offset == 0 ? RecordFileAppend(file, ItemBytes(table)) : RecordFileRewrite(file, offset, ItemBytes(table));
+}
+
+bool StoreTables(TableDatabase& tables) {
+  RecordFile& file = tables.file;
+  TableHeader& header = tables.header;
+  header.system_table_offset = StoreTable(file, header.system_table_offset, tables.system_offsets);
+  if (!IsRecordOffset(header.system_table_offset)) return false;
+  header.field_list_table_offset = StoreTable(file, header.field_list_table_offset, tables.field_lists);
+  if (!IsRecordOffset(header.field_list_table_offset)) return false;
+  header.field_map_table_offset = StoreTable(file, header.field_map_table_offset, tables.field_maps);
+  if (!IsRecordOffset(header.field_map_table_offset)) return false;
+  if (!tables.char_map_offsets.empty()) {
+    header.char_map_table_offset = StoreTable(file, header.char_map_table_offset, tables.char_map_offsets);
+    if (!IsRecordOffset(header.char_map_table_offset)) return false;
+  }
+  const int32_t header_offset = RecordFileGetKeyOffset(file, kTableHeaderKey);
+  return RecordFileRewrite(file, header_offset, BytesOf(header)) == header_offset;
+}
+
+template <typename Slot>
+int32_t LoadTable(RecordFile& file, int32_t offset, int16_t capacity, SharedVector<Slot>* table) {
+  if (capacity < 0) return kTableInconsistent;
+  if (!TryResize(*table, static_cast<size_t>(capacity))) return kTableOutOfMemory;
+  const WritableByteSpan bytes = WritableItemBytes(*table);
+  const int32_t count = RecordFileRead(file, offset, bytes);
+  if (count == 0) return kTableIoFailed;
+  return static_cast<size_t>(count) == bytes.size() ? kTableOk : kTableInconsistent;
+}
+
+int32_t LoadHeader(RecordFile& file, TableHeader* header) {
+  const int32_t offset = RecordFileGetKeyOffset(file, kTableHeaderKey);
+  if (RecordFileGetLength(file, offset) != sizeof(TableHeader)) return kTableBadHeader;
+  if (RecordFileRead(file, offset, WritableBytesOf(*header)) != sizeof(TableHeader)) return kTableIoFailed;
+  const bool known_version = header->version == kTableVersionAnsi || header->version == kTableVersionUtf8;
+  return header->magic == kTableMagic && known_version ? kTableOk : kTableBadHeader;
+}
+
+int32_t LoadTables(TableDatabase& tables) {
+  RecordFile& file = tables.file;
+  TableHeader& header = tables.header;
+  RETURN_IF_ERROR(LoadHeader(file, &header));
+  RETURN_IF_ERROR(LoadTable(file, header.system_table_offset, header.system_capacity, &tables.system_offsets));
+  RETURN_IF_ERROR(LoadTable(file, header.field_list_table_offset, header.field_list_capacity, &tables.field_lists));
+  RETURN_IF_ERROR(LoadTable(file, header.field_map_table_offset, header.field_map_capacity, &tables.field_maps));
+  if (header.char_map_capacity == 0) {  // a file may have no character-map table at all
+    header.char_map_table_offset = 0;
+    return kTableOk;
+  }
+  return LoadTable(file, header.char_map_table_offset, header.char_map_capacity, &tables.char_map_offsets);
+}
+
+int32_t StartNewTables(TableDatabase& tables) {
+  tables.header.magic = kTableMagic;
+  tables.header.version = kTableVersionUtf8;
+  RETURN_IF_ERROR(GrowTable(tables, tables.system_offsets, kNewSystemCapacity));
+  RETURN_IF_ERROR(GrowTable(tables, tables.field_lists, kNewFieldListCapacity));
+  RETURN_IF_ERROR(GrowTable(tables, tables.field_maps, kNewFieldMapCapacity));
+  RETURN_IF_ERROR(GrowTable(tables, tables.char_map_offsets, kNewCharMapCapacity));
+  const int32_t offset = RecordFileAppend(tables.file, BytesOf(tables.header));
+  if (!IsRecordOffset(offset)) return kTableIoFailed;
+  return RecordFileLinkKey(tables.file, kTableHeaderKey, offset);
+}
+
+}  // namespace
+
+TableDatabase::~TableDatabase() { ZRTBClose(*this); }
+
+int32_t ZRTBCreate(const std::string& path) {
+  TableDatabase tables;
+  RETURN_IF_ERROR(RecordFileCreate(path, kNewFieldMapCapacity + 1));
+  RETURN_IF_ERROR(RecordFileOpen(tables.file, path, kRecordFileReadWrite));
+  if (const int32_t error = StartNewTables(tables)) return ZRTBFail(tables, error);
+  return ZRTBClose(tables);
+}
+
+int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
+  ZRTBClose(tables);
+  if (mode == kTablesWriteIfAllowed) {
+    uint32_t attributes = 0;
+    if (GetFileAttributesUtf8(path, &attributes) != 0) return ZRTBFail(tables, kTableNotOpened);
+    mode = attributes & platform::kAttributeReadOnly ? kTablesRead : kTablesReadWrite;
+  }
+  if (const int32_t error = RecordFileOpen(tables.file, path, mode)) return ZRTBFail(tables, error);
+  if (const int32_t error = LoadTables(tables)) return ZRTBFail(tables, error);
+  tables.writable = mode == kTablesReadWrite;
+  tables.no_hub = !IsIdUsed(tables.system_offsets, kHubSystemId);
+  return ZRTBSetLastError(tables, kTableOk);
+}
+
+int32_t ZRTBClose(TableDatabase& tables) {
+  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, kTableIoFailed);
+  return ZRTBSetLastError(tables, Release(tables));
+}
+
+int32_t ZRTBSetMainSystem(TableDatabase& tables, int system_id) {
+  tables.header.MAINSYSTEM = static_cast<int16_t>(system_id);
+  return NoteChange(tables);
+}
+
+int32_t ZRTBSetMainClass(TableDatabase& tables, int system_class) {
+  tables.header.MAINCLASS = static_cast<int16_t>(system_class);
+  return NoteChange(tables);
+}
+
+int32_t ZRTBSetProductId(TableDatabase& tables, uint32_t product_id) {
+  tables.header.PRODUCTID = product_id;
+  return NoteChange(tables);
+}
+
+int32_t ZRTBSetBundledFlag(TableDatabase& tables, int flag) {
+  tables.header.BUNDLEDFLAG = static_cast<int16_t>(flag);
+  return NoteChange(tables);
+}
+
+uint16_t ZRTBChecksum(ByteSpan bytes) {
+  uint16_t sum = 0;
+  for (const uint8_t byte : bytes) sum = static_cast<uint16_t>(sum * kChecksumFactor + static_cast<int8_t>(byte));
+  return sum;
+}
+
+}  // namespace zrbond

@@ -1,0 +1,110 @@
+#include "connectors/folders/folder_sides.h"
+
+#include <set>
+#include <utility>
+
+#include "connectors/sessions/session_manager.h"
+#include "runtime/guard.h"
+
+namespace zrbond {
+namespace {
+
+// Puts the folder's children on the stack so that the first comes off first.
+Result PushChildren(const CFolderAccessor& accessor, const FolderRecord& folder, std::vector<FolderRecord>* stack) {
+  if (!(folder.flags & kFolderHasSubFolders)) return kOk;
+  std::vector<FolderRecord> children;
+  const Result listed = accessor.WhatFolders(&folder, &children, kListChildFolders);
+  if (listed == SE_E_FOLDER_NOT_SELECTABLE) return kOk;
+  RETURN_IF_FAILED(listed);
+  stack->insert(stack->end(), children.rbegin(), children.rend());
+  return kOk;
+}
+
+}  // namespace
+
+// An accessor that has expired lost its session to somebody else's EndSession.
+void FolderSides::EndSessions() {
+  for (Side& side : sides_) {
+    if (!std::exchange(side.accessor, {}).expired()) sessions_.EndSession(&side.connector.clsid, kRoleFolders);
+  }
+}
+
+bool FolderSides::IsUsable(const FolderRecord& folder) const {
+  return !(folder.flags & kFolderNotMappable) && std::cmp_equal(folder.section_type, section_.type);
+}
+
+Result FolderSides::ListTopFolders(FolderSide side, std::vector<FolderRecord>* folders) {
+  RETURN_IF_FAILED(LoadCandidates(side));
+  *folders = Of(side).candidates;
+  return kOk;
+}
+
+Result FolderSides::ListAllFolders(FolderSide side, std::vector<FolderRecord>* folders) {
+  std::shared_ptr<const CFolderAccessor> accessor;
+  RETURN_IF_FAILED(GetAccessor(side, &accessor));
+  return accessor->WhatFolders(nullptr, folders, kListAllFolders);
+}
+
+Result FolderSides::FindFolderRecord(FolderSide side, const FolderKey& key, FoundFolder* found) {
+  RETURN_IF_FAILED(LoadCandidates(side));
+  if (const auto place = Of(side).candidate_places.find(key); place != Of(side).candidate_places.end()) {
+    found->record = Of(side).candidates[place->second];
+  } else {
+    std::shared_ptr<const CFolderAccessor> accessor;
+    RETURN_IF_FAILED(GetAccessor(side, &accessor));
+    const Result asked = accessor->WhatFolder(key.Number(), &found->record);
+    if (asked == SE_E_CONNECTOR_NO_DATA) return accessor->LocateFolderByKey(nullptr, &found->record, key, &found->path);
+    RETURN_IF_FAILED(asked);
+  }
+  found->path = found->record.name;
+  return kOk;
+}
+
+Result FolderSides::CollectDescendants(FolderSide side, const FolderRecord& folder, std::vector<FolderKey>* keys) {
+  std::shared_ptr<const CFolderAccessor> accessor;
+  RETURN_IF_FAILED(GetAccessor(side, &accessor));
+  std::set<FolderKey, FolderKeyLess> seen = {folder.key};  // a connector may list a folder below itself
+  std::vector<FolderRecord> stack;
+  RETURN_IF_FAILED(PushChildren(*accessor, folder, &stack));
+  while (!stack.empty()) {
+    const FolderRecord next = std::move(stack.back());
+    stack.pop_back();
+    if (!seen.insert(next.key).second) continue;
+    if (IsUsable(next)) keys->push_back(next.key);
+    RETURN_IF_FAILED(PushChildren(*accessor, next, &stack));
+  }
+  return kOk;
+}
+
+Result FolderSides::OpenAccessor(Side& side) {
+  if (!side.connector.has_folders || !side.accessor.expired()) return kOk;
+  const Guid* connector = &side.connector.clsid;
+  RETURN_IF_FAILED(sessions_.BeginSession(connector, kRoleFolders));
+  CSessionUtilityHolder* holder = nullptr;
+  Result result = sessions_.GetUtilityHolder(connector, &holder);
+  if (Succeeded(result)) result = holder->GetFolderAccessor(section_.type, section_.sub_type, &side.accessor);
+  if (Failed(result)) sessions_.EndSession(connector, kRoleFolders);
+  return result;
+}
+
+Result FolderSides::GetAccessor(FolderSide side, std::shared_ptr<const CFolderAccessor>* accessor) {
+  for (Side& each : sides_) RETURN_IF_FAILED(OpenAccessor(each));
+  *accessor = Of(side).accessor.lock();
+  return *accessor ? kOk : SE_E_INVALID_OBJECT_STATE;
+}
+
+Result FolderSides::LoadCandidates(FolderSide side) {
+  std::shared_ptr<const CFolderAccessor> accessor;
+  RETURN_IF_FAILED(GetAccessor(side, &accessor));
+  Side& state = Of(side);
+  if (!state.candidates.empty()) return kOk;
+  std::vector<FolderRecord> folders;
+  RETURN_IF_FAILED(accessor->WhatFolders(nullptr, &folders, kListChildFolders));
+  state.candidates = std::move(folders);
+  for (size_t place = 0; place < state.candidates.size(); ++place) {
+    state.candidate_places.emplace(state.candidates[place].key, place);
+  }
+  return kOk;
+}
+
+}  // namespace zrbond

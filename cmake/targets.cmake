@@ -62,3 +62,18 @@ function(zrbond_add_tests name)
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
+
+# zrbond_add_scanners(TARGET RULES...): adds to a target the C++ that re2c makes of each rule file.
+function(zrbond_add_scanners target)
+  find_program(RE2C re2c REQUIRED)
+  foreach(rules IN LISTS ARGN)
+    cmake_path(GET rules STEM name)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    add_custom_command(
+      OUTPUT ${generated}
+      COMMAND ${RE2C} --conditions --no-generation-date --no-debug-info -Werror -Wundefined-control-flow
+              -o ${generated} ${CMAKE_CURRENT_SOURCE_DIR}/${rules}
+      DEPENDS ${rules})
+    target_sources(${target} PRIVATE ${generated})
+  endforeach()
+endfunction()

@@ -1,0 +1,86 @@
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/file.h"
+#include "platform/module.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "support/environment.h"
+
+namespace zrbond::test {
+namespace {
+
+using platform::kNoError;
+
+void RemoveTree(const std::string& path) {
+  if (platform::RemoveFile(path) == kNoError) return;  // also a link, which must not be followed
+  platform::SetReadOnly(path, false);
+  if (!platform::IsFolder(path)) {
+    EXPECT_EQ(platform::RemoveFile(path), kNoError) << path << " is still open";
+    return;
+  }
+  std::vector<std::string> names;
+  platform::ListFolder(path, &names);
+  for (const std::string& name : names) RemoveTree(platform::JoinPath(path, name));
+  platform::RemoveFolder(path);
+}
+
+}  // namespace
+
+TempFolder::TempFolder() : path_(platform::AbsolutePath(platform::TemporaryFolder() + "zr tëst Ж " + UniqueName())) {
+  EXPECT_EQ(platform::MakeFolder(path_), kNoError) << path_;
+}
+
+TempFolder::~TempFolder() {
+  if (platform::PathExists(path_)) RemoveTree(path_);
+}
+
+std::u16string TempFolder::WidePath() const { return platform::Utf8ToUtf16(path_); }
+
+std::string TempFolder::Path(std::string_view name) const { return platform::JoinPath(path_, name); }
+
+std::string TempFolder::Write(std::string_view name, std::string_view bytes) const {
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (platform::IsPathSeparator(name[i])) platform::MakeFolder(Path(name.substr(0, i)));
+  }
+  WriteFileText(Path(name), bytes);
+  return Path(name);
+}
+
+std::string TempFolder::Read(std::string_view name) const { return ReadFileText(Path(name)); }
+
+bool TempFolder::Has(std::string_view name) const { return platform::PathExists(Path(name)); }
+
+std::vector<std::string> TempFolder::List() const {
+  std::vector<std::string> names;
+  EXPECT_EQ(platform::ListFolder(path_, &names), kNoError);
+  return names;
+}
+
+std::string ReadFileText(std::string_view path) {
+  std::string text;
+  EXPECT_EQ(platform::ReadWholeFile(path, &text), kNoError) << "reading " << path;
+  return text;
+}
+
+Bytes ReadFileBytes(std::string_view path) {
+  const std::string text = ReadFileText(path);
+  return {text.begin(), text.end()};
+}
+
+void WriteFileText(std::string_view path, std::string_view text) {
+  EXPECT_EQ(platform::WriteWholeFile(path, text), kNoError) << "writing " << path;
+}
+
+void WriteFileBytes(std::string_view path, ByteSpan bytes) { WriteFileText(path, AsText(bytes)); }
+
+ScopedCurrentFolder::ScopedCurrentFolder(std::string_view path) : previous_(platform::CurrentFolder()) {
+  EXPECT_EQ(platform::SetCurrentFolder(path), kNoError) << path;
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() { platform::SetCurrentFolder(previous_); }
+
+std::string BuiltFile(std::string_view name) { return platform::FolderOf(platform::HostExecutablePath()).append(name); }
+
+}  // namespace zrbond::test

@@ -1,0 +1,153 @@
+#include <algorithm>
+
+#include "platform/compound_backend.h"
+#include "platform/memory.h"
+#include "platform/return_if.h"
+#include "platform/windows/com.h"
+#include "platform/windows/system.h"
+
+namespace zrbond::platform {
+namespace {
+
+using windows::ComPtr;
+using windows::Wide;
+
+constexpr DWORD kReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kReadWriteMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kCreateMode = STGM_CREATE | kReadWriteMode;
+
+// No stream of the format is longer.
+ULONG Portion(size_t size) { return static_cast<ULONG>(std::min<size_t>(size, MAXLONG)); }
+
+class SystemStream final : public StreamBackend {
+ public:
+  SystemStream(ComPtr<IStream> stream, std::shared_ptr<StorageBackend> parent)
+      : parent_(std::move(parent)), stream_(std::move(stream)) {}
+
+  Result Read(void* buffer, size_t size, size_t* count) override {
+    ULONG moved = 0;
+    if (size > 0) RETURN_IF_FAILED(stream_->Read(buffer, Portion(size), &moved));
+    *count = moved;
+    return kOk;
+  }
+
+  Result Write(const void* data, size_t size) override {
+    ULONG moved = 0;
+    if (size > 0) RETURN_IF_FAILED(stream_->Write(data, Portion(size), &moved));
+    return moved == size ? kOk : kStorageDiskFull;
+  }
+
+  Result Seek(uint64_t position) override {
+    return stream_->Seek({.QuadPart = static_cast<LONGLONG>(position)}, STREAM_SEEK_SET, nullptr);
+  }
+
+  Result Size(uint64_t* size) override {
+    STATSTG status = {};
+    RETURN_IF_FAILED(stream_->Stat(&status, STATFLAG_NONAME));
+    *size = status.cbSize.QuadPart;
+    return kOk;
+  }
+
+ private:
+  // The system reverts an element when the storage above it is released.
+  const std::shared_ptr<StorageBackend> parent_;
+  const ComPtr<IStream> stream_;
+};
+
+class SystemStorage final : public StorageBackend {
+ public:
+  SystemStorage(ComPtr<IStorage> storage, DWORD mode, std::shared_ptr<StorageBackend> parent)
+      : parent_(std::move(parent)), storage_(std::move(storage)), mode_(mode) {}
+
+  Result OpenStream(const std::u16string& name, ElementOpening how, std::shared_ptr<StreamBackend>* stream) override {
+    RETURN_IF_FAILED(how == ElementOpening::kReplace ? CheckWritable() : CheckUsable());
+    ComPtr<IStream> opened;
+    RETURN_IF_FAILED(how == ElementOpening::kReplace
+                         ? storage_->CreateStream(Wide(name).c_str(), kCreateMode, 0, 0, opened.Receive())
+                         : storage_->OpenStream(Wide(name).c_str(), nullptr, mode_, 0, opened.Receive()));
+    *stream = std::make_shared<SystemStream>(std::move(opened), shared_from_this());
+    return kOk;
+  }
+
+  Result OpenStorage(const std::u16string& name, ElementOpening how,
+                     std::shared_ptr<StorageBackend>* storage) override {
+    RETURN_IF_FAILED(how == ElementOpening::kReplace ? CheckWritable() : CheckUsable());
+    ComPtr<IStorage> opened;
+    RETURN_IF_FAILED(how == ElementOpening::kReplace
+                         ? storage_->CreateStorage(Wide(name).c_str(), kCreateMode, 0, 0, opened.Receive())
+                         : storage_->OpenStorage(Wide(name).c_str(), nullptr, mode_, nullptr, 0, opened.Receive()));
+    *storage = std::make_shared<SystemStorage>(std::move(opened), mode_, shared_from_this());
+    return kOk;
+  }
+
+  Result List(std::vector<StorageElement>* elements) override {
+    RETURN_IF_FAILED(CheckUsable());
+    ComPtr<IEnumSTATSTG> walk;
+    RETURN_IF_FAILED(storage_->EnumElements(0, nullptr, 0, walk.Receive()));
+    for (;;) {
+      STATSTG status = {};
+      const HRESULT result = walk->Next(1, &status, nullptr);
+      if (result != S_OK) return FAILED(result) ? result : kOk;
+      const TaskPtr<wchar_t> name(status.pwcsName);
+      const bool is_storage = status.type == STGTY_STORAGE;
+      elements->push_back(
+          {windows::Narrow(name ? name.get() : L""), is_storage, is_storage ? 0 : status.cbSize.QuadPart});
+    }
+  }
+
+  Result Rename(const std::u16string& name, const std::u16string& new_name) override {
+    RETURN_IF_FAILED(CheckWritable());
+    return storage_->RenameElement(Wide(name).c_str(), Wide(new_name).c_str());
+  }
+
+  Result Destroy(const std::u16string& name) override {
+    RETURN_IF_FAILED(CheckWritable());
+    return storage_->DestroyElement(Wide(name).c_str());
+  }
+
+  // For the root.
+  Result Commit() { return mode_ == kReadMode ? kOk : storage_->Commit(STGC_DEFAULT); }
+  void Close() { storage_.Reset(); }
+
+ private:
+  Result CheckUsable() const { return storage_ ? kOk : kStorageReverted; }
+
+  Result CheckWritable() const {
+    RETURN_IF_FAILED(CheckUsable());
+    return mode_ == kReadMode ? kStorageAccessDenied : kOk;
+  }
+
+  const std::shared_ptr<StorageBackend> parent_;
+  ComPtr<IStorage> storage_;
+  const DWORD mode_;
+};
+
+class SystemFile final : public CompoundBackend {
+ public:
+  SystemFile(ComPtr<IStorage> root, DWORD mode)
+      : root_(std::make_shared<SystemStorage>(std::move(root), mode, nullptr)) {}
+  ~SystemFile() override { root_->Close(); }
+
+  std::shared_ptr<StorageBackend> Root() override { return root_; }
+  Result Commit() override { return root_->Commit(); }
+
+ private:
+  const std::shared_ptr<SystemStorage> root_;
+};
+
+}  // namespace
+
+Result CompoundBackend::Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file) {
+  const std::wstring wide_path = windows::WidePath(path);
+  const DWORD mode = how == Opening::kRead ? kReadMode : kReadWriteMode;
+  if (mode != kReadMode && windows::IsReadOnly(wide_path)) return kStorageAccessDenied;
+  ComPtr<IStorage> root;
+  const HRESULT result = how == Opening::kCreate
+                             ? StgCreateDocfile(wide_path.c_str(), kCreateMode, 0, root.Receive())
+                             : StgOpenStorage(wide_path.c_str(), nullptr, mode, nullptr, 0, root.Receive());
+  if (FAILED(result)) return result == kStorageLockViolation ? kStorageShareViolation : result;
+  *file = std::make_unique<SystemFile>(std::move(root), mode);
+  return kOk;
+}
+
+}  // namespace zrbond::platform

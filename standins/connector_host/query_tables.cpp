@@ -1,10 +1,10 @@
 // Hands a connector's tables to the tables update. See sample_connectors/README.md for where they are looked for.
 #include "peers/query_tables.h"
 
-#include <exception>
 #include <string>
 #include <string_view>
 
+#include "guarded_answer.h"
 #include "peers/connector_codes.h"
 #include "peers/connector_registration.h"
 #include "platform/file.h"
@@ -63,11 +63,7 @@ uint32_t QueryTables(QueryTablesRequest* request) {
 }  // namespace
 
 ZRBOND_EXPORT uint32_t ZRBOND_STDCALL ZRQueryTables(QueryTablesRequest* request) {
-  try {
-    return QueryTables(request);
-  } catch (const std::exception&) {
-    return kConnectorRequestFailed;
-  }
+  return GuardedAnswer(kConnectorRequestFailed, [&] { return QueryTables(request); });
 }
 
 }  // namespace zrbond::standin

@@ -1,0 +1,19 @@
+// Keeps exceptions inside a stand-in module.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+
+namespace zrbond::standin {
+
+// Runs the body of an entry point, which answers `on_exception` if it throws.
+template <typename Body>
+int32_t GuardedAnswer(int32_t on_exception, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const std::exception&) {
+    return on_exception;
+  }
+}
+
+}  // namespace zrbond::standin

@@ -148,7 +148,15 @@ std::u16string UpperCase(std::u16string_view text) {
   return upper;
 }
 
-std::string UpperCase(std::string_view utf8) { return Utf16ToUtf8(UpperCase(Utf8ToUtf16(utf8))); }
+std::string UpperCase(std::string_view utf8) {
+  // Nearly all texts are ASCII, and every lookup of a record's field comes through here.
+  std::string upper(utf8);
+  for (char& byte : upper) {
+    if (static_cast<uint8_t>(byte) >= kFirstNonAscii) return Utf16ToUtf8(UpperCase(Utf8ToUtf16(utf8)));
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - 'a' + 'A');
+  }
+  return upper;
+}
 
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
   return std::ranges::equal(a, b, {}, UpperCaseUnit, UpperCaseUnit);

@@ -4,14 +4,13 @@
 
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "support/temp_folder.h"
 
 namespace zrbond::test {
 namespace {
 
 constexpr char kScriptedModule[] = "scripted_translator.dll";
 constexpr char kEmptyModule[] = "empty_translator.dll";
-
-std::string BuiltModule(const char* name) { return platform::FolderOf(platform::HostExecutablePath()) + name; }
 
 platform::Module LoadModule(const std::string& path) {
   platform::Module module;
@@ -21,17 +20,17 @@ platform::Module LoadModule(const std::string& path) {
 
 std::string InstallAsTranslator(const char* name, const std::string& folder) {
   std::string path = platform::JoinPath(folder, kTranslatorFileName);
-  EXPECT_EQ(platform::CopyFileTo(BuiltModule(name), path, platform::IfExists::kReplace), platform::kNoError) << path;
+  EXPECT_EQ(platform::CopyFileTo(BuiltFile(name), path, platform::IfExists::kReplace), platform::kNoError) << path;
   return path;
 }
 
 }  // namespace
 
 ScriptedTranslator::ScriptedTranslator(TranslatorContext* running) : real_(running->module) {
-  Load(BuiltModule(kScriptedModule));
+  Load(BuiltFile(kScriptedModule));
   intercepted = running;
   // The context owns a reference of its own, which its shut-down frees.
-  running->module = LoadModule(BuiltModule(kScriptedModule)).Release();
+  running->module = LoadModule(BuiltFile(kScriptedModule)).Release();
 }
 
 ScriptedTranslator::ScriptedTranslator(const std::string& folder, const std::string& real_translator_path) {
@@ -54,7 +53,7 @@ void ScriptedTranslator::Load(const std::string& path) {
 }
 
 MissingEntryPoints::MissingEntryPoints(TranslatorContext* running)
-    : context_(running), translator_(running->module), empty_(LoadModule(BuiltModule(kEmptyModule))) {
+    : context_(running), translator_(running->module), empty_(LoadModule(BuiltFile(kEmptyModule))) {
   running->module = empty_.handle();
 }
 

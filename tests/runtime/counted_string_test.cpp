@@ -1,0 +1,135 @@
+#include "runtime/counted_string.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/memory.h"
+#include "support/captured_log/captured_log.h"
+
+namespace zrbond {
+namespace {
+
+void ExpectHolds(const CountedString& string, std::string_view text, uint32_t length) {
+  EXPECT_EQ(string.view(), text);
+  EXPECT_EQ(+string.length, length) << text;
+}
+
+char* LocalCopy(const char* text) {
+  const size_t size = std::strlen(text) + 1;
+  return static_cast<char*>(std::memcpy(platform::AllocateLocal(size), text, size));
+}
+
+TEST(CountedString, CanBeAssignedItsOwnText) {
+  CountedString string("calendar");
+  string.Assign(string.text);
+  ExpectHolds(string, "calendar", 8);
+  string.Assign(string.text + 3);
+  ExpectHolds(string, "endar", 5);
+}
+
+TEST(CountedString, NullAndEmptyAreTheSameText) {
+  CountedString assigned_null("old");
+  assigned_null.Assign(nullptr);
+  EXPECT_TRUE(assigned_null.text == nullptr);
+  EXPECT_TRUE(CountedStringEquals(assigned_null, CountedString("")));
+  EXPECT_FALSE(CountedStringEquals(CountedString("a"), CountedString("A")));
+}
+
+TEST(CountedString, Utf16IsStoredAsUtf8WithItsNulCounted) {
+  CountedString string;
+  EXPECT_EQ(string.AssignUtf16(u"ab\u00E9"), kOk);
+  ExpectHolds(string, "ab\xC3\xA9", 5);
+
+  EXPECT_EQ(string.AssignUtf16(u""), kOk);
+  ExpectHolds(string, "", 1);
+  EXPECT_TRUE(string.empty());
+
+  EXPECT_EQ(string.AssignUtf16(nullptr), kOk);
+  ExpectHolds(string, "", 0);
+}
+
+TEST(CountedString, ConcatenationJoinsTheTextsAndAddsTheRooms) {
+  CountedString string;
+  string.AssignUtf16(u"abc");
+  ExpectHolds(string.Concat(string, CountedString("de")), "abcde", 6);
+  ExpectHolds(string.Concat(string, string), "abcdeabcde", 12);
+  ExpectHolds(ZRUTConcatText("x", string), "xabcdeabcde", 13);
+  EXPECT_TRUE(string.Concat(CountedString(), CountedString("")).text == nullptr);
+}
+
+// The leak checker notices when the argument is not freed.
+TEST(CountedString, AppendOwnedTakesOverItsArgument) {
+  CountedString string("Tables");
+  ExpectHolds(string.AppendOwned(LocalCopy(".ztb")), "Tables.ztb", 10);
+  ExpectHolds(string.AppendOwned(nullptr), "Tables.ztb", 10);
+}
+
+TEST(CountedString, GetBufferMakesRoomThatCopiesKeep) {
+  CountedString string("ab");
+  char* const buffer = string.GetBuffer(260);
+  EXPECT_EQ(std::string(buffer, 261), "ab" + std::string(259, '\0'));
+  EXPECT_EQ(string.GetBuffer(10), buffer);
+
+  const CountedString copy = string;
+  buffer[0] = 'x';
+  ExpectHolds(copy, "ab", 260);
+  EXPECT_EQ(copy.text[260], '\0');
+
+  CountedString empty;
+  const char* const terminator = empty.GetBuffer(0);
+  EXPECT_TRUE(terminator && terminator == empty.text);
+
+  EXPECT_EQ(string.GetBuffer(UINT32_MAX), nullptr);
+  ExpectHolds(string, "xb", 260);
+}
+
+TEST(CountedString, FormatStopsAt1024Characters) {
+  CountedString string("old");
+  string.Format("%s-%03d", string.c_str(), 7);
+  ExpectHolds(string, "old-007", 7);
+  string.Format("%s", std::string(5000, 'x').c_str());
+  ExpectHolds(string, std::string(1024, 'x'), 1024);
+}
+
+TEST(CountedString, AMissingResourceStringChangesNothing) {
+  CountedString string("old");
+  EXPECT_FALSE(string.LoadResourceString(53004, platform::ResourceModule()));
+  ExpectHolds(string, "old", 3);
+}
+
+TEST(CountedStringArray, KeepsItsFirstItemsWhenResized) {
+  CountedStringArray array;
+  EXPECT_EQ(array.Add("one"), 0);
+  EXPECT_EQ(array.Add(array.items[0].text), 1);
+  EXPECT_EQ(array.Add("three"), 2);
+  array.SetAt(0, "first");
+
+  ASSERT_TRUE(array.Resize(2));
+  ASSERT_TRUE(array.Resize(3));
+  EXPECT_EQ(array.GetAt(0).view(), "first");
+  EXPECT_EQ(array.GetAt(1).view(), "one");
+  EXPECT_EQ(array.GetAt(2).view(), "");
+
+  array.Clear();
+  EXPECT_TRUE(array.items == nullptr && array.count == 0);
+}
+
+TEST(CountedStringArray, KeepsItsItemsWhenItCannotGrow) {
+  const test::CapturedLog log;
+  CountedStringArray array;
+  array.Add("kept");
+
+  EXPECT_FALSE(array.Resize(INT32_MAX));
+  EXPECT_EQ(+array.count, 1);
+  EXPECT_THAT(log.Text(), testing::HasSubstr("Error 7004.7004 at zrutvstr"));
+
+  array.count = INT32_MAX - 1;  // as if the array were as long as it can get
+  EXPECT_EQ(array.Add("one too many"), -1);
+  array.count = 1;
+  EXPECT_EQ(array.GetAt(0).view(), "kept");
+}
+
+}  // namespace
+}  // namespace zrbond

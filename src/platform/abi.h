@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 // Around a record that is stored in a file: packed on every build. Follow it with a static_assert of its size.
 #define ZRBOND_BEGIN_STORED _Pragma("pack(push, 1)")
@@ -17,6 +18,6 @@
 #else
 #define ZRBOND_BEGIN_SHARED
 #define ZRBOND_END_SHARED
-#define ZRBOND_ASSERT_SHARED_SIZE(Block, size) static_assert(sizeof(Block) > 0)
-#define ZRBOND_ASSERT_SHARED_OFFSET(Block, member, offset) static_assert(sizeof(Block::member) > 0)
+#define ZRBOND_ASSERT_SHARED_SIZE(Block, size) static_assert(std::is_class_v<Block>)
+#define ZRBOND_ASSERT_SHARED_OFFSET(Block, member, offset) static_assert(std::is_object_v<decltype(Block::member)>)
 #endif

@@ -33,7 +33,10 @@ CountedString Build(uint64_t room, std::string_view first, std::string_view seco
 
 CountedString::CountedString(CountedString&& other) noexcept { *this = std::move(other); }
 
-CountedString& CountedString::operator=(const CountedString& other) { return *this = InitCopy(other); }
+CountedString& CountedString::operator=(const CountedString& other) {
+  if (this != &other) *this = InitCopy(other);
+  return *this;
+}
 
 CountedString& CountedString::operator=(CountedString&& other) noexcept {
   if (this == &other) return *this;

@@ -1,0 +1,52 @@
+#include "tables/connector_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include "support/table_fixtures/table_fixtures.h"
+#include "support/temp_folder.h"
+
+namespace zrbond::test {
+namespace {
+
+constexpr char kStoredClass[] = "{ABCDEF01-0000-0000-0000-000000000001}";
+constexpr char kBareClass[] = "abcdef01-0000-0000-0000-000000000001";
+constexpr char kUnknownClass[] = "{ABCDEF01-0000-0000-0000-000000000002}";
+
+class ConnectorLookupTest : public testing::Test {
+ protected:
+  ConnectorLookupTest() { tables_.AddSystem(MakeSystem(7, {}, kStoredClass)); }
+
+  TempFolder folder_;
+  TestTables tables_{folder_.Path("Tables.ztb")};
+  uint16_t id_ = 99;
+};
+
+TEST_F(ConnectorLookupTest, ClassIsFoundHoweverItIsWritten) {
+  for (const char* text : {kStoredClass, kBareClass}) {
+    EXPECT_EQ(FindSystemForConnector(text, tables_.db(), &id_), 0);
+    EXPECT_EQ(id_, 7);
+  }
+  EXPECT_EQ(FindSystemForConnector(kUnknownClass, tables_.db(), &id_), 1);
+  EXPECT_EQ(id_, 0);
+}
+
+TEST_F(ConnectorLookupTest, MainSystemIsStoredInTheFile) {
+  tables_.Close();
+  EXPECT_EQ(SetMainSystemForConnector(kUnknownClass, tables_.path()), 15315);
+  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), 0);
+  EXPECT_EQ(id_, 0);
+  EXPECT_EQ(SetMainSystemForConnector(kBareClass, tables_.path()), 0);
+  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), 0);
+  EXPECT_EQ(id_, 7);
+}
+
+TEST_F(ConnectorLookupTest, MissingFileOrMainSystemIsReported) {
+  EXPECT_EQ(SetMainSystemForConnector(kStoredClass, folder_.Path("missing.ztb")), 15009);
+  EXPECT_EQ(GetTablesMainSystem(folder_.Path("missing.ztb"), &id_), 15009);
+  ZRTBSetMainSystem(tables_.db(), -1);
+  tables_.Close();
+  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), 15010);
+}
+
+}  // namespace
+}  // namespace zrbond::test

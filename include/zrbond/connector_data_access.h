@@ -17,7 +17,8 @@ struct FolderSelection {
   uint32_t key_size;
 };
 
-// From ISyncEngine::GetConnectorDataAccess. Release it before the session that made it.
+// From ISyncEngine::GetConnectorDataAccess. Once the session has shut down, everything but Release gives
+// SE_E_INVALID_OBJECT_STATE.
 //
 // Data access changes the section pair for good: the section is paired with the connector in place of any other
 // partner, and every run stores direction 6 and a new last-sync time. Give it a configuration of its own, whose main

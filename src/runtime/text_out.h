@@ -27,4 +27,11 @@ Result CopyTextOut(std::type_identity_t<std::basic_string_view<Unit>> text, Unit
   return kOk;
 }
 
+// The same for the operations in which a null buffer that is said to have the room asks for the size, and succeeds.
+inline Result CopyTextOrSizeOut(std::u16string_view text, char16_t* buffer, int32_t* size) {
+  if (buffer || !size || *size <= static_cast<int64_t>(text.size())) return CopyTextOut(text, buffer, size);
+  *size = static_cast<int32_t>(text.size() + 1);
+  return kOk;
+}
+
 }  // namespace zrbond

@@ -104,6 +104,8 @@ int32_t ZRTBCreate(const std::string& path);
 int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode);
 int32_t ZRTBClose(TableDatabase& tables);
 
+inline bool ZRTBIsOpen(const TableDatabase& tables) { return tables.file.file.has_value(); }
+
 inline int32_t ZRTBGetLastError(const TableDatabase& tables) { return tables.last_error; }
 // Returns `error`.
 inline int32_t ZRTBSetLastError(TableDatabase& tables, int32_t error) {

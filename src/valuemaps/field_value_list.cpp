@@ -14,12 +14,7 @@ Result CFieldValueListImpl::GetCount(uint32_t* count) {
 Result CFieldValueListImpl::GetValue(int32_t index, Char* buffer, int32_t* length) {
   RETURN_IF_FAILED(CheckIndex(index));
   const std::u16string& text = values_[index].text;
-  // Unlike most texts, this one may be measured with a null buffer of any size.
-  if (!buffer && length && *length > static_cast<int32_t>(text.size())) {
-    *length = static_cast<int32_t>(text.size() + 1);
-    return kOk;
-  }
-  return CopyTextOut(text, buffer, length);
+  return CopyTextOrSizeOut(text, buffer, length);
 }
 
 void CFieldValueListImpl::Release() { delete this; }

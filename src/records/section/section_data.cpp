@@ -1,7 +1,6 @@
 #include "records/section/section_data.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/guid.h"
 #include "platform/text.h"
@@ -26,12 +25,6 @@ constexpr int16_t kSettableDirections[] = {
 };
 
 Result CheckSyncType(int32_t type) { return type >= 0 && type <= kLastSectionSyncType ? kOk : SE_E_BAD_SECTION_INDEX; }
-
-// Here a null buffer that is said to have the room asks for the size, and succeeds.
-Result NameOut(const std::u16string& name, Char* buffer, int32_t* size) {
-  if (!buffer && size && std::cmp_greater(*size, name.size())) return ValueOut(name.size() + 1, size);
-  return CopyTextOut(name, buffer, size);
-}
 
 uint32_t FlagsOf(const CZRXProfile& profile) {
   uint32_t flags = kSectionDataFlagFromProfile;
@@ -79,9 +72,13 @@ Result CSectionDataImpl::GetSectionId(int32_t* id) { return ValueOut(section_id_
 
 Result CSectionDataImpl::GetSubSectionId(int32_t* id) { return ValueOut(sub_section_id_, id); }
 
-Result CSectionDataImpl::GetProfileName(Char* buffer, int32_t* size) { return NameOut(profile_name_, buffer, size); }
+Result CSectionDataImpl::GetProfileName(Char* buffer, int32_t* size) {
+  return CopyTextOrSizeOut(profile_name_, buffer, size);
+}
 
-Result CSectionDataImpl::GetSystemName(Char* buffer, int32_t* size) { return NameOut(system_name_, buffer, size); }
+Result CSectionDataImpl::GetSystemName(Char* buffer, int32_t* size) {
+  return CopyTextOrSizeOut(system_name_, buffer, size);
+}
 
 Result CSectionDataImpl::GetSystemClsid(Guid* clsid) { return ValueOut(system_clsid_, clsid); }
 

@@ -1,0 +1,111 @@
+// Opening and closing a session's configuration.
+#include "bridge/translator.h"
+#include "engine/parameters/parameter_names.h"
+#include "engine/sync_engine.h"
+#include "peers/logging_entry_points.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "runtime/display_dates.h"
+#include "runtime/files.h"
+#include "runtime/modules.h"
+#include "runtime/options.h"
+#include "runtime/result_translation.h"
+
+namespace zrbond {
+namespace {
+
+constexpr Char kDefaultConfigurationName[] = u"ZRDATA";
+
+// The two flags of the translator's start-up, whose meaning is its own.
+constexpr int32_t kStartUpFlag = 1;
+
+Result CreateFolders(const CConfigurationMgr& configuration) {
+  const std::string& folder = configuration.GetFilesFolder();
+  if (folder.size() > kMaxWindowsPathLength) return SE_E_BAD_CONFIGURATION_NAME;
+  return ZRUTCreateDirectoryPath(folder.c_str()) == 0 ? kOk : SE_E_CREATE_FOLDER_FAILED;
+}
+
+// How the user writes dates and times, as it was when the process first asked.
+const IntlDateTimeSettings& UserDateTimeSettings() {
+  static const IntlDateTimeSettings kSettings = [] {
+    IntlDateTimeSettings settings;
+    ReadShortDateFormat(&settings, {}, '\0');
+    ReadTimeFormat(&settings, kClockOfUser, kHourLeadNone, '\0', {}, {});
+    return settings;
+  }();
+  return kSettings;
+}
+
+}  // namespace
+
+Result CSyncEngineImpl::Initialize(const Char* name, const Char* path, uint16_t language_id) {
+  if (m_ConfigurationMgr.IsInitialized()) return SE_E_CONFIGURATION_IN_USE;
+  if (language_id != kDefaultLanguageId) m_LanguageId = language_id;
+  RETURN_IF_FAILED(Guarded([&] {
+    const std::u16string own_folder = platform::Utf8ToUtf16(m_ConfigurationMgr.GetModuleFolder());
+    return m_ConfigurationMgr.Open(name ? name : kDefaultConfigurationName, path ? path : own_folder.c_str());
+  }));
+
+  const Result result = Guarded([&] { return Start(); });
+  if (Failed(result)) {
+    ZRX_dShutDown(&context());
+    ReleaseConfiguration();
+  }
+  return result;
+}
+
+Result CSyncEngineImpl::Start() {
+  RETURN_IF_FAILED(CreateFolders(m_ConfigurationMgr));
+
+  const std::string logging_dll = platform::JoinPath(m_ConfigurationMgr.GetModuleFolder(), kLoggingLibraryFileName);
+  m_hLoggingDll = ZRUTLoadLibraryUtf8(logging_dll.c_str());
+  if (!m_hLoggingDll.is_loaded()) return SE_E_LOGGING_DLL_NOT_LOADED;
+  const std::string& path = m_ConfigurationMgr.GetConfigurationFolder();
+  ZRUTSetConfigFolder(path.c_str());
+  m_CipherKey = ReadCipherKey();  // now, before another session moves the option file
+  UserDateTimeSettings();
+
+  const Result started = StartTranslator();
+  RETURN_IF_FAILED(started);
+  m_ConfigurationMgr.SetInitialized(true);
+  m_RuntimeObject.Validate();
+
+  const std::string& name = m_ConfigurationMgr.GetConfigurationName();
+  RETURN_IF_FAILED(SetParameter(nullptr, kConfigurationNameParameter, platform::Utf8ToUtf16(name).c_str()));
+  RETURN_IF_FAILED(SetParameter(nullptr, kConfigurationPathParameter, platform::Utf8ToUtf16(path).c_str()));
+  return started;
+}
+
+Result CSyncEngineImpl::StartTranslator() {
+  const int32_t code = ZRX_dStartUpEnterprise(&context(), m_ConfigurationMgr.GetModuleFolder().c_str(),
+                                              m_ConfigurationMgr.GetConfigurationName().c_str(), kStartUpFlag,
+                                              kStartUpFlag, m_ConfigurationMgr.GetConfigurationFolder().c_str());
+  if (code != 0 && code != kTranslatorStartedNoTables) return ResultFromEngineCode(code);
+  if (!context().session) return E_UNEXPECTED;
+  context().session->language_id = m_LanguageId;
+  context().session->request_callback = TranslatorRequestCallback;
+  if (code == kTranslatorStartedNoTables) return SE_S_ENGINE_CODE_112;
+
+  // Tables without a main system or a usable connector are no reason to fail: the host needs a session to mend them.
+  LoadSystemTables();
+  BuildApplicationList();
+  return kOk;
+}
+
+Result CSyncEngineImpl::Shutdown() {
+  return WhenInitialized([&] {
+    RETURN_IF_FAILED(ResultFromEngineCode(ZRX_dShutDown(&context())));
+    ReleaseConfiguration();
+    return kOk;
+  });
+}
+
+void CSyncEngineImpl::ReleaseConfiguration() {
+  m_Callbacks.Clear();
+  m_ConnectorRecordHolder.Reset();
+  m_ConfigurationMgr.Close();
+  m_RuntimeObject.InvalidateTree();
+  m_hLoggingDll.Free();
+}
+
+}  // namespace zrbond

@@ -1,0 +1,142 @@
+// A configuration's tables, its main system, and the profile that follows that system.
+#include "bridge/application_list.h"
+#include "bridge/translator.h"
+#include "engine/parameters/parameter_names.h"
+#include "engine/sync_engine.h"
+#include "platform/file.h"
+#include "platform/guid.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "runtime/result_translation.h"
+#include "runtime/text_out.h"
+#include "tables/connector_lookup.h"
+#include "tables/update/tables_update.h"
+
+namespace zrbond {
+namespace {
+
+// Passed on to the connector host with every request for tables.
+constexpr int kTablesUpdateFlag = 1;
+
+// Any other file is taken for one that the host keeps for its own purposes.
+bool MayBeSessionTables(std::string_view path) {
+  const std::string name = platform::SplitPath(path).base_name;
+  return name.empty() || platform::EqualsIgnoreCase(name, "tables");
+}
+
+// Replaces the profile file by one whose pairs know nothing but their sections. `profile` holds the new header.
+Result RebuildProfile(const System& system, CZRXProfile& profile) {
+  if (profile.CreateZPFFile() != 0 || !profile.ReadWriteHeader(/*write=*/true)) return SE_E_PROFILE_RECORD_FAILED;
+  for (int32_t i = 0; InRange(i, system.sections); ++i) {
+    if (profile.Load(ProfileNumber(i)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+    const SectionRecord& section = system.sections[i];
+    profile.profile_name.Assign(FixedText(section.Name));
+    profile.section_type = static_cast<int16_t>(section.SectionType);
+    profile.section_sub_type = static_cast<int16_t>(section.SectionSubType);
+    if (profile.Save(ProfileNumber(i)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  }
+  return kOk;
+}
+
+}  // namespace
+
+Result CSyncEngineImpl::UpdateTables(const Char* tables_path, const CategoryMask* categories) {
+  return WhenInitialized([&] {
+    if (!categories) return SE_E_NULL_POINTER;
+    const std::string path = tables_path ? platform::Utf16ToUtf8(tables_path) : m_ConfigurationMgr.GetTablesPath();
+    CConnectorReady ready(kTablesUpdateFlag, m_ConfigurationMgr.GetConfigurationFolder(),
+                          m_ConfigurationMgr.GetConfigurationName());
+    ready.SetLanguageId(m_LanguageId);
+    {
+      const ScopedTablesClosed closed(&context());
+      RETURN_IF_FAILED(
+          ResultFromLegacy(UpdateTablesFromConnectors(categories, TablesProgressCallback, &ready, path, &context())));
+    }
+    if (MayBeSessionTables(path)) RETURN_IF_FAILED(BuildApplicationList());
+    // When the update has removed the main system, the session is simply left without one.
+    if (main_system()) m_ConnectorRecordHolder.LoadFromHandle(context().tables, main_system()->head.SysID);
+    return kOk;
+  });
+}
+
+Result CSyncEngineImpl::SetMainSystem(const Guid* connector) {
+  return WhenInitialized([&] {
+    if (!connector) return SE_E_NULL_POINTER;
+    const std::string class_text = platform::GuidToText(*connector);
+    {
+      const ScopedTablesClosed closed(&context());
+      RETURN_IF_FAILED(ResultFromLegacy(SetMainSystemForConnector(class_text, m_ConfigurationMgr.GetTablesPath())));
+    }
+    SetParameter(nullptr, kMainSystemParameter, platform::Utf8ToUtf16(class_text).c_str());
+    RETURN_IF_FAILED(LoadSystemTables());
+    return SyncProfileWithSystem();
+  });
+}
+
+Result CSyncEngineImpl::GetMainSystem(Guid* connector, Char* name, int32_t* size) {
+  return WhenInitialized([&] {
+    if (!connector && !size) return SE_E_NULL_POINTER;
+    if (!HasConfiguredProfile() || !main_system()) return SE_E_NO_SYSTEM_RECORD;
+    const SystemRecord& system = main_system()->head;
+    if (size) RETURN_IF_FAILED(CopyTextOrSizeOut(platform::Utf8ToUtf16(FixedText(system.SysName)), name, size));
+    if (connector) *connector = ConnectorClassOf(system);
+    return kOk;
+  });
+}
+
+Result CSyncEngineImpl::GetSectionCount(uint32_t* count) {
+  return WhenInitialized([&] {
+    if (!main_system()) return SE_E_NO_SYSTEM_RECORD;
+    if (!count) return SE_E_NULL_POINTER;
+    if (!HasConfiguredProfile()) return SE_E_NO_SYSTEM_RECORD;
+    return m_ConnectorRecordHolder.GetSectionCount(count);
+  });
+}
+
+Result CSyncEngineImpl::LoadSystemTables() {
+  const ScopedTablesClosed closed(&context());
+  uint16_t system_id = 0;
+  RETURN_IF_FAILED(ResultFromLegacy(GetTablesMainSystem(m_ConfigurationMgr.GetTablesPath(), &system_id)));
+  return m_ConnectorRecordHolder.LoadFromFile(m_ConfigurationMgr.GetTablesPath(), system_id);
+}
+
+Result CSyncEngineImpl::BuildApplicationList() {
+  m_ConfigurationMgr.FreeTablesHandle();
+  platform::GlobalHandle list = nullptr;
+  int32_t count = 0;
+  RETURN_IF_FAILED(ResultFromEngineCode(
+      GetApplicationList(m_ConfigurationMgr.GetModuleFolder().c_str(), context().tables, &list, &count)));
+  m_ConfigurationMgr.SetTablesHandle(list, count);
+  return kOk;
+}
+
+Result CSyncEngineImpl::SyncProfileWithSystem() {
+  CZRXProfile wanted;
+  DescribeProfile(&wanted);
+  if (platform::PathExists(m_ConfigurationMgr.GetProfilePath())) {
+    // A profile that cannot be read just now may well be the right one, and must not be replaced.
+    CZRXProfile stored(m_ConfigurationMgr.GetProfilePath());
+    if (!stored.ReadWriteHeader(/*write=*/false)) return SE_E_PROFILE_RECORD_FAILED;
+    if (stored.main_system_id == wanted.main_system_id && stored.section_count == wanted.section_count) return kOk;
+  }
+  return RebuildProfile(*main_system(), wanted);
+}
+
+bool CSyncEngineImpl::HasConfiguredProfile() const {
+  CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
+  return profile.ReadWriteHeader(/*write=*/false) && profile.section_count != 0 && profile.main_system_id >= 0;
+}
+
+void CSyncEngineImpl::DescribeProfile(CZRXProfile* profile) const {
+  profile->path.Assign(m_ConfigurationMgr.GetProfilePath());
+  profile->main_system_id = main_system()->head.SysID;
+  profile->main_system_name.Assign(FixedText(main_system()->head.SysName));
+  profile->section_count = static_cast<int32_t>(main_system()->sections.size());
+}
+
+Result CSyncEngineImpl::CheckSectionIndex(int32_t section) const {
+  if (!main_system()) return SE_E_NO_SYSTEM_RECORD;
+  return InRange(section, main_system()->sections) ? kOk : SE_E_INDEX_OUT_OF_RANGE;
+}
+
+}  // namespace zrbond

@@ -1,0 +1,129 @@
+#include "engine/run/connector_data_access.h"
+
+#include "connectors/fields/field_definitions.h"
+#include "engine/run/run_flags.h"
+#include "engine/run/synchronize_manager.h"
+#include "engine/sync_engine.h"
+#include "engine/system_lookup.h"
+#include "records/record_list.h"
+#include "runtime/result_translation.h"
+#include "tables/table_walks.h"
+#include "zrbond/connectors.h"
+#include "zrbond/owned.h"
+#include "zrbond/section_data.h"
+
+namespace zrbond {
+
+Result CSyncEngineImpl::GetConnectorDataAccess(const Guid* connector, int32_t type, int32_t subtype,
+                                               IConnectorDataAccess** access) {
+  if (!connector || !access) return SE_E_NULL_POINTER;
+  return WhenInitialized([&] {
+    if (!main_system()) return SE_E_NOT_INITIALIZED;
+    CConnectorRecordHolder holder;
+    RETURN_IF_FAILED(LoadConnector(m_ConfigurationMgr, connector, &holder));
+    const System& system = *holder.system();
+    int32_t section = 0;
+    RETURN_IF_FAILED(FindUsableSection(system, type, subtype, &section));
+    // The position names the pair too, and pairing some other section would wipe its settings.
+    const std::vector<SectionRecord>& main_sections = main_system()->sections;
+    if (!InRange(section, main_sections) || main_sections[section].SectionType != type) return SE_E_CONNECTOR_MISMATCH;
+
+    CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
+    RETURN_IF_FAILED(ResultFromLegacy(profile.Load(ProfileNumber(section))));
+    if (profile.partner_system_id != system.head.SysID) RETURN_IF_FAILED(SetSectionConnector(section, connector));
+
+    auto object = std::make_unique<CConnectorDataAccessImpl>(section, *this, system);
+    if (!object->Open()) return SE_E_FOLDER_MAPPING_INACTIVE;
+    *access = m_RuntimeObject.Adopt(std::move(object));
+    return kOk;
+  });
+}
+
+CConnectorDataAccessImpl::CConnectorDataAccessImpl(int32_t section, CSyncEngineImpl& engine, System system)
+    : section_(section), engine_(engine), system_(std::move(system)) {}
+
+bool CConnectorDataAccessImpl::Open() {
+  if (section_record().AccessType != kSectionAccessFolders) return true;
+  folder_map_ =
+      std::make_unique<CFolderMapImpl>(section_, engine_.sessions(), engine_.configuration(), system_, system_);
+  return Adopt(folder_map_.get())->IsActive();
+}
+
+Result CConnectorDataAccessImpl::SelectFolders(const FolderSelection* folders, int32_t count) {
+  RETURN_IF_FAILED(CheckValid());
+  if (!folder_map_) return kOk;
+  if (!folders && count > 0) return SE_E_NULL_POINTER;
+  for (int32_t i = 0; i < count; ++i) {
+    const auto key_size = static_cast<int32_t>(folders[i].key_size);
+    folder_map_->MapFoldersById(folders[i].key, key_size, folders[i].key, key_size, /*with_sub_folders=*/0);
+  }
+  int32_t saved = 0;
+  folder_map_->Save(&saved);
+  return saved ? kOk : SE_E_CODE_15352;
+}
+
+Result CConnectorDataAccessImpl::GetFolderList(IFolderList** folders) {
+  RETURN_IF_FAILED(CheckValid());
+  if (!folder_map_) return kOk;
+  return Failed(folder_map_->GetFolderListB(folders)) ? SE_E_NOT_FOUND : kOk;
+}
+
+Result CConnectorDataAccessImpl::ReadRecords(IRecordList** records, uint32_t* value, const void* query) {
+  if (!value || !query) return SE_E_NULL_POINTER;
+  RETURN_IF_FAILED(CheckValid());
+  return Guarded([&] {
+    Owned<IRecordList> list(new CRecordListImpl);
+    TranslatorContext& context = engine_.context();
+    context.read_records = list.get();
+    context.read_value = *value;
+    context.read_query = query;
+    const Result result = Run(kRunReadsRecords);
+    context.read_records = nullptr;
+    context.read_query = nullptr;
+    *value = context.read_value;
+    if (records && Succeeded(result)) *records = list.release();
+    return result;
+  });
+}
+
+Result CConnectorDataAccessImpl::TransferAttachments(const void* source, const void* target, IAttachmentData* handler) {
+  if (!source || !target) return SE_E_NULL_POINTER;
+  RETURN_IF_FAILED(CheckValid());
+  return handler ? E_NOTIMPL : SE_E_NULL_POINTER;
+}
+
+Result CConnectorDataAccessImpl::GetRecordTemplate(IRecordList** records) {
+  RETURN_IF_FAILED(CheckValid());
+  if (!records) return SE_E_NULL_POINTER;
+  return WithTables(engine_.configuration(), [&](TableDatabase& tables) {
+    const SectionRecord& section = section_record();
+    FieldList list;
+    if (FindFieldList(tables, system_.head.SysID, section.SectionType, section.SectionID, &list) == kNoTableId) {
+      return SE_E_NOT_FOUND;
+    }
+    std::vector<FieldDefinition> definitions = MakeFieldDefinitions(list.fields);
+    for (FieldDefinition& definition : definitions) definition.next = definition.previous = kNoFieldIndex;
+    *records = new CRecordListImpl(definitions);
+    return kOk;
+  });
+}
+
+Result CConnectorDataAccessImpl::StoreReadDirection() {
+  Owned<ISectionData> data;
+  RETURN_IF_FAILED(engine_.GetSectionData(section_, Out(data), nullptr));
+  RETURN_IF_FAILED(data->SetDirection(kSectionDirectionExtendedToMain));
+  return engine_.SetSectionData(section_, data.get(), nullptr);
+}
+
+Result CConnectorDataAccessImpl::Run(uint32_t run_flag) {
+  RETURN_IF_FAILED(StoreReadDirection());
+  ScopedRunFlags run_flags(engine_.context());
+  run_flags.Set(run_flag);
+  CSynchronizeManager run(engine_);
+  Result result = run.Prepare(section_);
+  if (Succeeded(result)) result = run.Translate(section_, nullptr);
+  const Result finished = run.Finish();
+  return Failed(result) ? result : finished;
+}
+
+}  // namespace zrbond

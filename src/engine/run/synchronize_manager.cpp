@@ -1,0 +1,120 @@
+#include "engine/run/synchronize_manager.h"
+
+#include "bridge/translator.h"
+#include "engine/run/summary_attachments.h"
+#include "engine/run/three_way_run.h"
+#include "engine/sync_engine.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "runtime/result_translation.h"
+
+namespace zrbond {
+namespace {
+
+constexpr uint32_t kTranslatorSessionMode = 1;
+constexpr int kMaxRetries = 5;
+
+// The pair's own filter is selected in the first row.
+constexpr int32_t kPairFilterRow = 0;
+
+}  // namespace
+
+CSynchronizeManager::CSynchronizeManager(CSyncEngineImpl& engine)
+    : engine_(engine), configuration_(engine.configuration()), context_(engine.context()) {}
+
+Result CSynchronizeManager::Prepare(int32_t section) {
+  return Guarded([&] {
+    RETURN_IF_FAILED(LoadPair(section));
+    RETURN_IF_FAILED(SetValue(kTranslatorValue27, profile_.direction == kSectionDirectionToPartner));
+    SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
+    RETURN_IF_FAILED(SelectApplications());
+    RETURN_IF_FAILED(SelectSectionsAndFiles(section));
+    RETURN_IF_FAILED(SetUserFilter(kPairFilterRow));
+    RETURN_IF_FAILED(SetDateRange());
+    RETURN_IF_FAILED(SetValue(kTranslatorValue13, profile_.option == 0));
+
+    RETURN_IF_FAILED(BeginTranslatorSession());
+    RETURN_IF_FAILED(SetOptionFlags());
+    RETURN_IF_FAILED(BeginThreeWayPass(configuration_));
+    RETURN_IF_FAILED(SetTranslateMode());
+    RETURN_IF_FAILED(SetChangeValues());
+    CreateValueMaps(section);
+    engine_.PublishDirection(profile_.section_type, profile_.section_sub_type, profile_.direction,
+                             configuration_.option_word2() & kOption2OneWayOnce);
+    return PrepareSummary(profile_.GetSummarySettings(), *context_.session);
+  });
+}
+
+Result CSynchronizeManager::LoadPair(int32_t section) {
+  if (!configuration_.IsInitialized() || !engine_.main_system()) return SE_E_NOT_INITIALIZED;
+  if (!InRange(section, engine_.main_system()->sections)) return SE_E_INDEX_OUT_OF_RANGE;
+  engine_.DescribeProfile(&profile_);
+  if (profile_.Load(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  return profile_.partner_name.empty() || profile_.enabled == 0 ? SE_E_NO_SECTIONS : kOk;
+}
+
+Result CSynchronizeManager::BeginTranslatorSession() {
+  context_.cleared_at_begin = 0;
+  const int32_t code = ZRX_dBeginSession(&context_, kTranslatorSessionMode);
+  return code == kConnectorNotReady ? SE_E_CONNECTOR_NOT_READY : ResultOfRun(code);
+}
+
+void CSynchronizeManager::CreateValueMaps(int32_t section) {
+  value_maps_ = std::make_unique<CFixedListValuesManager>(section, +profile_.partner_system_id,
+                                                          platform::FolderOf(configuration_.GetProfilePath()));
+  context_.value_maps = value_maps_.get();
+}
+
+Result CSynchronizeManager::Translate(int32_t section, const Char* text) {
+  return Guarded([&] {
+    const int32_t code = TranslateWithRetries(text ? platform::Utf16ToUtf8(text) : std::string());
+    if (code == kTranslatorSuccess4252) return SE_S_TRANSLATE_4252;
+    if (code == kTranslatorSuccess4250) return SE_S_TRANSLATE_4250;
+    if (code == 0) RecordSuccess(section);
+    return ResultOfRun(code);
+  });
+}
+
+int32_t CSynchronizeManager::TranslateWithRetries(const std::string& text) {
+  const auto translate = [&] { return ZRX_dTranslateEx(&context_, 0, profile_.sync_type_code, text.c_str(), 0); };
+  int32_t code = translate();
+  for (int retries = 0; code == kTranslatorRetry && retries < kMaxRetries; ++retries) {
+    uint32_t mode = 0;
+    ZRX_dGetValue(&context_, ZRXV_TRANSLATE_MODE, &mode);
+    SetValue(ZRXV_TRANSLATE_MODE, (mode & kTranslateOneWay) | kTranslateMode2);
+    code = translate();
+  }
+  return code;
+}
+
+// The records have been exchanged, so a failure here does not fail the run: the next one just takes the same changes of
+// the settings into account again.
+void CSynchronizeManager::RecordSuccess(int32_t section) {
+  CZRXProfile stored(configuration_.GetProfilePath());  // the translator may have changed `profile_`, or the file
+  if (stored.Load(ProfileNumber(section)) != 0) return;
+  stored.last_sync_time = platform::UtcNow();
+  stored.changes_since_sync = 0;
+  stored.last_direction = stored.direction;
+  static_cast<void>(stored.Save(ProfileNumber(section)));
+}
+
+Result CSynchronizeManager::Finish() {
+  if (!configuration_.IsInitialized()) return kOk;
+  return Guarded([&] {
+    configuration_.SetOptions(0, 0, 0, kOption2OneWayOnce, nullptr);
+    SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
+    const int32_t code = ZRX_dEndSession(&context_);
+    EndThreeWayPass(context_);
+    context_.value_maps = nullptr;
+    value_maps_.reset();
+    if (code == 0) FinishSummary(*context_.session);
+    return ResultOfRun(code);
+  });
+}
+
+Result CSynchronizeManager::ResultOfRun(int32_t code) const {
+  if (code == kConnectorReportedError) return TranslateConnectorResult(code, &context_, SE_E_CONNECTOR_ERROR_REPORTED);
+  return ResultFromEngineCode(code);
+}
+
+}  // namespace zrbond

@@ -1,0 +1,69 @@
+// One run of one section pair through the translator.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "peers/translator_entry_points.h"
+#include "runtime/profile/profile.h"
+#include "valuemaps/fixed_list_values_manager.h"
+
+namespace zrbond {
+
+class CConfigurationMgr;
+class CSyncEngineImpl;
+
+// Prepare, then Translate if that succeeded, then Finish in every case. None of the three throws. The translator holds
+// the addresses of this object's members from Prepare to Finish.
+class CSynchronizeManager {
+ public:
+  explicit CSynchronizeManager(CSyncEngineImpl& engine);
+
+  // Hands the translator the pair's settings and opens a translator session.
+  Result Prepare(int32_t section);
+
+  // Lets the translator exchange the records, and notes a plain success in the pair's profile. `text` may be null.
+  Result Translate(int32_t section, const Char* text);
+
+  // Ends the translator session and takes back what Prepare put into the context.
+  Result Finish();
+
+ private:
+  // synchronize_manager.cpp
+  Result LoadPair(int32_t section);
+  Result BeginTranslatorSession();
+  void CreateValueMaps(int32_t section);
+  int32_t TranslateWithRetries(const std::string& text);
+  void RecordSuccess(int32_t section);
+  Result ResultOfRun(int32_t code) const;
+
+  // run_selection.cpp
+  Result SelectApplications();
+  Result SelectSectionsAndFiles(int32_t section);
+  Result SelectFiles(const TranslatorSectionEntry& main, const TranslatorSectionEntry& partner);
+  bool IsMainFirst() const;
+
+  // run_values.cpp
+  Result SetValue(ZrxValueId id, TranslatorValue value);
+  Result ChangeTranslatorFlags(uint32_t set, uint32_t clear);
+  Result SetDateRange();
+  Result SetOptionFlags();
+  Result SetTranslateMode();
+  Result SetChangeValues();
+
+  // run_filter.cpp
+  Result SetUserFilter(int32_t row);
+
+  CSyncEngineImpl& engine_;
+  CConfigurationMgr& configuration_;
+  TranslatorContext& context_;
+  CZRXProfile profile_;
+  std::unique_ptr<CFixedListValuesManager> value_maps_;
+};
+
+// Bits of ZRXV_TRANSLATE_MODE, whose meaning is the translator's.
+inline constexpr uint32_t kTranslateMode1 = 0x1;
+inline constexpr uint32_t kTranslateMode2 = 0x2;
+inline constexpr uint32_t kTranslateOneWay = 0x20;
+
+}  // namespace zrbond

@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/return_if.h"
+#include "platform/text.h"
 
 namespace zrbond::platform {
 namespace {

@@ -10,8 +10,6 @@
 
 namespace zrbond::platform {
 
-inline constexpr std::string_view kUtf16Mark = "\xFF\xFE";
-
 // Names one such file; every operation opens it anew. The file is UTF-16 when it starts with that byte-order mark and
 // in the ANSI code page otherwise. All texts here are UTF-8. Sections and keys compare without case.
 class IniFile {

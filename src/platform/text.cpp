@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/environment.h"
 #include "platform/native.h"
 
@@ -140,6 +141,13 @@ bool IsValidUtf8(std::string_view text) {
     if (!TakeUtf8(text)) return false;
   }
   return true;
+}
+
+std::string Utf16BytesToUtf8(std::string_view bytes) {
+  ByteReader reader(TextBytes(bytes));
+  std::u16string text;
+  while (const auto unit = reader.Read<char16_t>()) text += *unit;
+  return Utf16ToUtf8(text);
 }
 
 std::u16string UpperCase(std::u16string_view text) {

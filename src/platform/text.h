@@ -12,6 +12,10 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 bool IsValidUtf8(std::string_view text);
 
+// Little-endian UTF-16 as a file holds it, after its byte-order mark.
+inline constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+std::string Utf16BytesToUtf8(std::string_view bytes);
+
 // Each UTF-16 unit by itself and in no particular language, as file systems do it.
 std::u16string UpperCase(std::u16string_view text);
 std::string UpperCase(std::string_view utf8);

@@ -1,6 +1,5 @@
 #include "platform/ini_file.h"
 
-#include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/profile_text.h"
@@ -15,10 +14,7 @@ using posix::ProfileText;
 
 ProfileText Decode(std::string_view bytes) {
   if (!bytes.starts_with(kUtf16Mark)) return ProfileText(CodePage::Ansi().ToUtf8(bytes));
-  ByteReader reader(TextBytes(bytes.substr(kUtf16Mark.size())));
-  std::u16string text;
-  while (const auto unit = reader.Read<char16_t>()) text += *unit;
-  return ProfileText(Utf16ToUtf8(text));
+  return ProfileText(Utf16BytesToUtf8(bytes.substr(kUtf16Mark.size())));
 }
 
 std::string Encode(const ProfileText& profile, bool as_utf16) {

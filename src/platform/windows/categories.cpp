@@ -22,7 +22,7 @@ CategoryManager::~CategoryManager() = default;
 Result CategoryManager::Start() { return ReadEnvironment(kRegistryVariable) ? E_NOTIMPL : state_->com.Start(); }
 
 Result CategoryManager::OpenRegistrar() {
-  return state_->registrar.Create(CLSID_StdComponentCategoriesMgr, CLSCTX_INPROC_SERVER);
+  return state_->registrar.Create(CLSID_StdComponentCategoriesMgr, CLSCTX_INPROC_SERVER, IID_ICatRegister);
 }
 
 Result CategoryManager::Register(const Guid& category) {
@@ -33,7 +33,8 @@ Result CategoryManager::Register(const Guid& category) {
 
 Result CategoryManager::OpenInformation() {
   return state_->information.Create(CLSID_StdComponentCategoriesMgr,
-                                    CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER);
+                                    CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER,
+                                    IID_ICatInformation);
 }
 
 Result CategoryManager::FindClasses(std::span<const Guid> categories) {

@@ -39,8 +39,8 @@ class ComPtr {
     return &pointer_;
   }
 
-  HRESULT Create(const CLSID& class_id, DWORD contexts) {
-    return CoCreateInstance(class_id, nullptr, contexts, __uuidof(Interface), reinterpret_cast<void**>(Receive()));
+  HRESULT Create(const CLSID& class_id, DWORD contexts, const IID& interface_id) {
+    return CoCreateInstance(class_id, nullptr, contexts, interface_id, reinterpret_cast<void**>(Receive()));
   }
 
  private:

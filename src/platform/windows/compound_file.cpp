@@ -19,6 +19,11 @@ constexpr DWORD kCreateMode = STGM_CREATE | kReadWriteMode;
 // No stream of the format is longer.
 ULONG Portion(size_t size) { return static_cast<ULONG>(std::min<size_t>(size, MAXLONG)); }
 
+// The system has several answers for that, some of them unspecific.
+bool IsInUse(std::string_view path) {
+  return File().Open(path, OpenMode::kRead, Sharing::kNone) == kErrorSharingViolation;
+}
+
 class SystemStream final : public StreamBackend {
  public:
   SystemStream(ComPtr<IStream> stream, std::shared_ptr<StorageBackend> parent)
@@ -145,7 +150,7 @@ Result CompoundBackend::Open(std::string_view path, Opening how, std::unique_ptr
   const HRESULT result = how == Opening::kCreate
                              ? StgCreateDocfile(wide_path.c_str(), kCreateMode, 0, root.Receive())
                              : StgOpenStorage(wide_path.c_str(), nullptr, mode, nullptr, 0, root.Receive());
-  if (FAILED(result)) return result == kStorageLockViolation ? kStorageShareViolation : result;
+  if (FAILED(result)) return IsInUse(path) ? kStorageShareViolation : result;
   *file = std::make_unique<SystemFile>(std::move(root), mode);
   return kOk;
 }

@@ -1,0 +1,211 @@
+#include "platform/compound_file.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/file.h"
+#include "support/child_process.h"
+#include "support/temp_folder.h"
+
+namespace zrbond::platform {
+namespace {
+
+using testing::ElementsAre;
+
+Result Put(const Storage& storage, std::string_view name, std::string_view text) {
+  return storage.WriteStream(name, text.data(), text.size());
+}
+
+std::string Get(const Storage& storage, std::string_view name) {
+  Stream stream;
+  std::string text;
+  EXPECT_EQ(storage.OpenStream(name, &stream), kOk) << name;
+  EXPECT_EQ(stream.ReadAll(&text), kOk) << name;
+  return text;
+}
+
+std::vector<std::string> Listing(const Storage& storage) {
+  std::vector<StorageElement> elements;
+  EXPECT_EQ(storage.List(&elements), kOk);
+  std::vector<std::string> lines;
+  for (const auto& [name, is_storage, size] : elements)
+    lines.push_back(name + (is_storage ? "/" : ":" + std::to_string(size)));
+  return lines;
+}
+
+// Starts with a closed file that holds "Version", "Large" and "Config_1"/"".
+class CompoundFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(file_.Create(path_), kOk);
+    Storage config;
+    ASSERT_EQ(Put(root(), "Version", "1234"), kOk);
+    ASSERT_EQ(Put(root(), "Large", large_), kOk);
+    ASSERT_EQ(root().CreateStorage("Config_1", &config), kOk);
+    ASSERT_EQ(Put(config, "", "nameless"), kOk);
+    ASSERT_EQ(file_.Close(), kOk);
+  }
+
+  void Reopen(StorageAccess access = StorageAccess::kReadWrite) {
+    ASSERT_EQ(file_.Close(), kOk);
+    ASSERT_EQ(file_.Open(path_, access), kOk);
+  }
+
+  const Storage& root() const { return file_.root(); }
+
+  test::TempFolder folder_;
+  const std::string path_ = folder_.Path("profile.zpf");
+  const std::string large_ = std::string(50'000, 'a') + "end";
+  CompoundFile file_;
+  Stream stream_;
+  Storage storage_;
+};
+
+TEST_F(CompoundFileTest, FindsElementsWithoutCaseAndListsThemInTheFormatsOrder) {
+  Reopen();
+  ASSERT_EQ(Put(root(), "ärger", ""), kOk);
+  ASSERT_EQ(Put(root(), "basis", "b"), kOk);
+  Reopen(StorageAccess::kRead);
+  EXPECT_THAT(Listing(root()), ElementsAre("basis:1", "Large:50003", "ärger:0", "Version:4", "Config_1/"));
+  EXPECT_EQ(Get(root(), "äRGER"), "");
+  EXPECT_TRUE(Get(root(), "LARGE") == large_);
+  ASSERT_EQ(root().OpenStorage("CONFIG_1", &storage_), kOk);
+  EXPECT_EQ(Get(storage_, ""), "nameless");
+  EXPECT_THAT(folder_.List(), ElementsAre("profile.zpf"));
+}
+
+TEST_F(CompoundFileTest, TellsNotFoundFromOtherFailures) {
+  EXPECT_EQ(file_.Open(folder_.Path("missing"), StorageAccess::kRead), kStorageNotFound);
+  EXPECT_EQ(file_.Open(folder_.Path("missing\\file"), StorageAccess::kReadWrite), kStoragePathNotFound);
+  Reopen();
+  EXPECT_EQ(root().OpenStream("missing", &stream_), kStorageNotFound);
+  EXPECT_EQ(root().OpenStream("Config_1", &stream_), kStorageNotFound);
+  EXPECT_EQ(root().OpenStorage("Version", &storage_), kStorageNotFound);
+  EXPECT_EQ(root().Destroy("missing"), kStorageNotFound);
+  EXPECT_EQ(root().Rename("missing", "new"), kStorageNotFound);
+  EXPECT_EQ(Put(root(), std::string(31, 'n'), "fits"), kOk);
+  EXPECT_EQ(Put(root(), std::string(32, 'n'), ""), kStorageInvalidName);
+  EXPECT_EQ(Put(root(), "a/b", ""), kStorageInvalidName);
+  Reopen();
+  EXPECT_EQ(Get(root(), std::string(31, 'n')), "fits");
+}
+
+TEST_F(CompoundFileTest, LeavesAFileAloneThatItCannotOpen) {
+  const std::string whole = test::ReadFileText(path_);
+  for (const std::string& damaged :
+       {std::string(), std::string(2000, 'x'), whole.substr(0, 300), whole.substr(0, 512)}) {
+    SCOPED_TRACE(damaged.size());
+    test::WriteFileText(path_, damaged);
+    const Result result = file_.OpenOrCreate(path_);
+    EXPECT_TRUE(Failed(result));
+    EXPECT_NE(result, kStorageNotFound);
+    EXPECT_TRUE(test::ReadFileText(path_) == damaged);
+  }
+}
+
+TEST_F(CompoundFileTest, ReadsAndOverwritesPartsOfAStream) {
+  Reopen();
+  std::string text = "......";
+  size_t count = 0;
+  ASSERT_EQ(root().OpenStream("Large", &stream_), kOk);
+  ASSERT_EQ(stream_.Seek(49'999), kOk);
+  EXPECT_EQ(stream_.Read(text.data(), text.size(), &count), kOk);
+  EXPECT_EQ(count, 4U);
+  EXPECT_EQ(text, "aend..");
+  EXPECT_EQ(stream_.ReadExactly(text.data(), 1), kStorageReadFault);
+  ASSERT_EQ(stream_.Seek(50'002), kOk);
+  EXPECT_EQ(stream_.Write("ough"), kOk);
+
+  ASSERT_EQ(root().OpenStream("Version", &stream_), kOk);
+  EXPECT_EQ(stream_.Write("ab"), kOk);
+  Reopen();
+  EXPECT_EQ(Get(root(), "Version"), "ab34");
+  EXPECT_TRUE(Get(root(), "Large") == std::string(50'000, 'a') + "enough");
+}
+
+TEST_F(CompoundFileTest, RenamesDestroysAndReplaces) {
+  Reopen();
+  EXPECT_EQ(root().Rename("Config_1", "VERSION"), kStorageAlreadyExists);
+  EXPECT_EQ(root().Rename("config_1", "Config_1_bk0"), kOk);
+  EXPECT_EQ(root().Destroy("large"), kOk);
+  EXPECT_EQ(Put(root(), "Version", "2"), kOk);
+  Reopen();
+  EXPECT_THAT(Listing(root()), ElementsAre("Version:1", "Config_1_bk0/"));
+  ASSERT_EQ(root().OpenOrCreateStorage("Config_1_bk0", &storage_), kOk);
+  EXPECT_EQ(Get(storage_, ""), "nameless");
+  ASSERT_EQ(root().CreateStorage("Config_1_bk0", &storage_), kOk);
+  EXPECT_EQ(storage_.OpenStream("", &stream_), kStorageNotFound);
+
+  ASSERT_EQ(file_.Create(path_), kOk);
+  Reopen();
+  EXPECT_THAT(Listing(root()), ElementsAre());
+}
+
+TEST_F(CompoundFileTest, RefusesChangesWhenOpenedForReadingOrReadOnly) {
+  ASSERT_EQ(SetReadOnly(path_, true), kNoError);
+  EXPECT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kStorageAccessDenied);
+  EXPECT_EQ(file_.Create(path_), kStorageAccessDenied);
+  Reopen(StorageAccess::kRead);
+  EXPECT_EQ(Put(root(), "new", ""), kStorageAccessDenied);
+  EXPECT_EQ(root().Destroy("Version"), kStorageAccessDenied);
+  EXPECT_EQ(root().Rename("Version", "new"), kStorageAccessDenied);
+  ASSERT_EQ(root().OpenStream("Version", &stream_), kOk);
+  EXPECT_EQ(stream_.Write("x"), kStorageAccessDenied);
+  EXPECT_EQ(file_.Close(), kOk);
+}
+
+TEST_F(CompoundFileTest, AnElementIsOpenOnlyOnceAndOutlivesItsParent) {
+  Reopen();
+  ASSERT_EQ(root().OpenStorage("Config_1", &storage_), kOk);
+  ASSERT_EQ(storage_.OpenStream("", &stream_), kOk);
+  Stream second;
+  EXPECT_EQ(storage_.OpenStream("", &second), kStorageAccessDenied);
+  EXPECT_EQ(root().Rename("Config_1", "new"), kStorageAccessDenied);
+
+  storage_.Close();
+  EXPECT_EQ(stream_.Write("N"), kOk);
+  const Storage old_root = root();
+  Reopen();
+  EXPECT_EQ(stream_.Write("x"), kStorageReverted);
+  EXPECT_EQ(old_root.OpenStream("Version", &second), kStorageReverted);
+
+  ASSERT_EQ(root().OpenStorage("Config_1", &storage_), kOk);
+  EXPECT_EQ(Get(storage_, ""), "Nameless");
+  ASSERT_EQ(root().OpenStream("Version", &stream_), kOk);
+  EXPECT_EQ(root().Destroy("Version"), kOk);
+  EXPECT_EQ(stream_.Write("x"), kStorageReverted);
+}
+
+TEST_F(CompoundFileTest, StaysExclusiveAcrossACommit) {
+  Reopen();
+  CompoundFile second;
+  for (const char* text : {"first", "second"}) {
+    EXPECT_EQ(second.Open(path_, StorageAccess::kRead), kStorageShareViolation);
+    EXPECT_EQ(second.Create(path_), kStorageShareViolation);
+    ASSERT_EQ(Put(root(), "Version", text), kOk);
+    ASSERT_EQ(file_.Commit(), kOk);
+  }
+  EXPECT_TRUE(Get(root(), "Large") == large_);
+  Reopen(StorageAccess::kRead);
+  EXPECT_EQ(second.Open(path_, StorageAccess::kRead), kStorageShareViolation);
+}
+
+CHILD_ROUTINE(CommitAndHoldCompoundFile) {
+  CompoundFile file;
+  if (Failed(file.OpenOrCreate(arguments[0])) || Failed(Put(file.root(), "Version", "child"))) return 1;
+  test::TellParent(std::to_string(file.Commit()));
+  test::WaitForParent();
+  return 0;
+}
+
+TEST_F(CompoundFileTest, WhatWasCommittedSurvivesTheDeathOfItsProcess) {
+  test::ChildProcess child("CommitAndHoldCompoundFile", {path_});
+  ASSERT_EQ(child.ReadLine(), "0");
+  EXPECT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kStorageShareViolation);
+  child.Kill();
+  Reopen();
+  EXPECT_EQ(Get(root(), "Version"), "child");
+  EXPECT_TRUE(Get(root(), "Large") == large_);
+}
+
+}  // namespace
+}  // namespace zrbond::platform

@@ -1,0 +1,109 @@
+// What the Linux side promises beyond Windows: a change to a file happens whole or not at all.
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/compound_file.h"
+#include "platform/file.h"
+#include "platform/ini_file.h"
+#include "support/temp_folder.h"
+
+namespace zrbond::platform {
+namespace {
+
+using testing::ElementsAre;
+
+// No file can grow beyond `size` bytes.
+class ScopedFullDisk {
+ public:
+  explicit ScopedFullDisk(rlim_t size) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    const rlimit limit = {size, previous_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFullDisk() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  sighandler_t handler_;
+  rlimit previous_ = {};
+};
+
+template <typename Work>
+auto OnFullDisk(Work work) {
+  const ScopedFullDisk full_disk(10);
+  return work();
+}
+
+struct stat StatusOf(const std::string& path) {
+  struct stat status = {};
+  EXPECT_EQ(lstat(path.c_str(), &status), 0);
+  return status;
+}
+
+class FileSafetyTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(file_.Create(path_), kOk);
+    ASSERT_EQ(file_.root().WriteStream("First", "1", 1), kOk);
+    ASSERT_EQ(file_.root().WriteStream("Second", "2", 1), kOk);
+    ASSERT_EQ(file_.Close(), kOk);
+    before_ = test::ReadFileText(path_);
+  }
+
+  test::TempFolder folder_;
+  const std::string path_ = folder_.Path("profile.zpf");
+  CompoundFile file_;
+  std::string before_;
+};
+
+TEST_F(FileSafetyTest, AFullDiskIsReportedAndLeavesTheOldFilesWhole) {
+  const std::string options = folder_.Write("options.cfg", "[A]\r\nKey=1\r\n");
+  EXPECT_EQ(WriteWholeFile("/dev/full", "x"), kErrorDiskFull);
+  EXPECT_EQ(OnFullDisk([&] { return IniFile(options).Write("A", "Key", "2"); }), kErrorDiskFull);
+  EXPECT_EQ(OnFullDisk([&] { return CopyFileTo(path_, options, IfExists::kReplace); }), kErrorDiskFull);
+  for (const std::string& path : {path_, folder_.Path("new.zpf")}) {
+    ASSERT_EQ(file_.Create(path), kOk);
+    EXPECT_EQ(OnFullDisk([&] { return file_.Close(); }), kStorageDiskFull);
+  }
+  EXPECT_EQ(test::ReadFileText(path_), before_);
+  EXPECT_EQ(test::ReadFileText(options), "[A]\r\nKey=1\r\n");
+  EXPECT_THAT(folder_.List(), ElementsAre("options.cfg", "profile.zpf"));
+}
+
+TEST_F(FileSafetyTest, AnUnchangedCompoundFileIsNotRewritten) {
+  ASSERT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kOk);
+  Stream stream;
+  ASSERT_EQ(file_.root().OpenStream("First", &stream), kOk);
+  ASSERT_EQ(stream.Write("1"), kOk);
+  EXPECT_EQ(OnFullDisk([&] { return file_.Close(); }), kOk);
+}
+
+TEST_F(FileSafetyTest, RewritingKeepsThePermissionsAndASymbolicLink) {
+  const std::string link = folder_.Path("link.zpf");
+  ASSERT_EQ(symlink(path_.c_str(), link.c_str()), 0);
+  ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+  ASSERT_EQ(file_.Open(link, StorageAccess::kReadWrite), kOk);
+  ASSERT_EQ(file_.root().Destroy("First"), kOk);
+  ASSERT_EQ(file_.Close(), kOk);
+  EXPECT_TRUE(S_ISLNK(StatusOf(link).st_mode));
+  EXPECT_EQ(StatusOf(path_).st_mode & ACCESSPERMS, 0640U);
+  EXPECT_NE(test::ReadFileText(path_), before_);
+}
+
+TEST_F(FileSafetyTest, ADamagedDirectoryEntryIsNotDroppedUnnoticed) {
+  constexpr size_t kTypeOffset = 66;
+  const size_t entry = before_.find(std::string("S\0e\0c\0o\0n\0d\0", 12));
+  ASSERT_NE(entry, std::string::npos);
+  before_[entry + kTypeOffset] = 9;
+  test::WriteFileText(path_, before_);
+  EXPECT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kStorageCorrupt);
+}
+
+}  // namespace
+}  // namespace zrbond::platform

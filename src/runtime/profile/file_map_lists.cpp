@@ -1,6 +1,7 @@
 #include "runtime/profile/file_map_lists.h"
 
 #include <algorithm>
+#include <list>
 #include <memory>
 #include <new>
 
@@ -41,15 +42,15 @@ OwnedNode MakeNode(const IndexedFileMapEntry& source) {
   return node;
 }
 
-std::vector<OwnedNode> MakeSortedNodes(const std::vector<IndexedFileMapEntry>& entries) {
-  std::vector<OwnedNode> nodes;
+std::list<OwnedNode> MakeSortedNodes(const std::vector<IndexedFileMapEntry>& entries) {
+  std::list<OwnedNode> nodes;
   for (const IndexedFileMapEntry& entry : entries) {
     OwnedNode node = MakeNode(entry);
     if (!node) break;
     nodes.push_back(std::move(node));
   }
   const auto by_index = [](const OwnedNode& a, const OwnedNode& b) { return a->file_index < b->file_index; };
-  if (!std::is_sorted(nodes.begin(), nodes.end(), by_index)) std::stable_sort(nodes.begin(), nodes.end(), by_index);
+  if (!std::is_sorted(nodes.begin(), nodes.end(), by_index)) nodes.sort(by_index);  // stable
   return nodes;
 }
 
@@ -74,7 +75,7 @@ std::vector<IndexedFileMapEntry> ListFileMapEntries(const CZRXProfile& profile, 
 }
 
 int32_t InsertFileMapNodes(CZRXProfile& profile, FileMapList list, const std::vector<IndexedFileMapEntry>& entries) {
-  std::vector<OwnedNode> nodes = MakeSortedNodes(entries);
+  std::list<OwnedNode> nodes = MakeSortedNodes(entries);
   FileMapNode* head = Head(profile, list);
   FileMapNode** link = &head;
   for (OwnedNode& node : nodes) {

@@ -11,6 +11,7 @@
 
 #include "peers/record_interfaces.h"
 #include "platform/bytes.h"
+#include "support/getters.h"
 #include "tables/whole_records.h"
 #include "zrbond/owned.h"
 #include "zrbond/result_codes.h"
@@ -66,31 +67,12 @@ inline std::optional<std::u16string> FieldText(IRecordField& field) {
   return text;
 }
 
-inline std::u16string FieldName(IConnectorField& field) {
-  Char name[sizeof(FieldRecord::Name) + 1] = {};
-  auto size = static_cast<int32_t>(std::size(name));
-  EXPECT_EQ(field.GetName(name, &size), kOk);
-  return name;
-}
+inline std::u16string FieldName(IConnectorField& field) { return GotText(field, &IConnectorField::GetName); }
 
 inline Owned<IRecordField> FieldAt(IRecord& record, int32_t index) {
   Owned<IRecordField> field;
   EXPECT_EQ(record.GetField(index, Out(field)), kOk);
   return field;
-}
-
-// What a getter with one output gives: `Got(record, &IRecord::GetTag)`.
-template <typename Object, typename Interface, typename Value>
-Value Got(Object& object, Result (Interface::*getter)(Value*)) {
-  Value value{};
-  EXPECT_EQ((object.*getter)(&value), kOk);
-  return value;
-}
-
-// The same for a getter whose output the caller releases.
-template <typename Object, typename Interface, typename Value>
-Owned<Value> GotOwned(Object& object, Result (Interface::*getter)(Value**)) {
-  return Owned<Value>(Got(object, getter));
 }
 
 }  // namespace zrbond::test

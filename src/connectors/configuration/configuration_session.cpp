@@ -17,10 +17,18 @@ namespace {
 constexpr std::array<std::string_view, 5> kConfigurationFiles = {"tables.ztb", "zrbond.zpf", "tables.caf",
                                                                  "ProdInfo.cfg", "Filters.zr"};
 
-// Copies files in two steps, so that a source that cannot be read or a full disk shows before any target is touched.
+bool CanReplace(const std::string& path) {
+  platform::File file;
+  const platform::Error error = file.Open(path, platform::OpenMode::kReadWrite, platform::Sharing::kNone);
+  return error == platform::kNoError || platform::IsNotFound(error);
+}
+
+// Copies files in two steps, so that an unreadable source, a target in use or a full disk shows before any target is
+// touched. The files refer to each other, and half a set would be of no use.
 class StagedCopies {
  public:
   Result Stage(const std::string& source, std::string target) {
+    if (!CanReplace(target)) return SE_E_FILE_ACCESS;
     platform::TemporaryFile copy;
     // A read-only backup could be neither refreshed nor deleted.
     if (copy.CreateIn(platform::FolderOf(target), "ZBK") != platform::kNoError ||

@@ -10,6 +10,11 @@
 
 namespace zrbond::test {
 
+int32_t StartStandInTranslator(TranslatorContext* context, std::string_view name, const TempFolder& folder) {
+  return ZRX_dStartUpEnterprise(context, BuiltFile(kTranslatorFileName).c_str(), std::string(name).c_str(), 1, 1,
+                                folder.path().c_str());
+}
+
 OpenConfiguration::OpenConfiguration(HostEntryPoints entry_points)
     : host_(module_folder_.path(), entry_points),
       configuration_(std::make_unique<CConfigurationMgr>(module_folder_.path())),
@@ -26,9 +31,7 @@ void OpenConfiguration::Initialize(std::string_view name) {
     const std::string tables_path = MakeSampleTables(configuration_->GetFilesFolder());
     ASSERT_EQ(SetMainSystemForConnector(standin::kDesk.class_text, tables_path), 0);
   }
-  ASSERT_EQ(ZRX_dStartUpEnterprise(&context(), BuiltFile(kTranslatorFileName).c_str(),
-                                   configuration_->GetConfigurationName().c_str(), 1, 1, folder_.path().c_str()),
-            0);
+  ASSERT_EQ(StartStandInTranslator(&context(), name, folder_), 0);
   configuration_->SetInitialized(true);
   root_.Validate();
 }

@@ -20,6 +20,9 @@
 
 namespace zrbond::test {
 
+// Starts it on the configuration `name` in `folder`, and gives its answer.
+int32_t StartStandInTranslator(TranslatorContext* context, std::string_view name, const TempFolder& folder);
+
 // The configuration "test" in a temporary folder. Its tables hold the three sample connectors, with Desk as the main
 // system, and the stand-in translator keeps them open. It has no profile file and no field maps yet.
 //

@@ -1,0 +1,124 @@
+#include "connectors/configuration/configuration_manager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "support/child_process.h"
+#include "support/environment.h"
+#include "support/temp_folder.h"
+#include "zrbond/result_codes.h"
+
+namespace zrbond::test {
+namespace {
+
+class ConfigurationManagerTest : public testing::Test {
+ protected:
+  Result Open(CConfigurationMgr& manager, const Char* name) { return manager.Open(name, folder_.WidePath().c_str()); }
+
+  TempFolder folder_;
+  CConfigurationMgr first_;
+  CConfigurationMgr second_;
+};
+
+CHILD_ROUTINE(HoldConfiguration) {
+  CConfigurationMgr manager;
+  if (manager.Open(u"data", platform::Utf8ToUtf16(arguments[0]).c_str()) != kOk) return 1;
+  TellParent("open");
+  WaitForParent();
+  manager.Close();
+  return 0;
+}
+
+TEST_F(ConfigurationManagerTest, OpenSetsThePathsAndCreatesNothing) {
+  first_.GetTranslatorContext()->run_flags = 5;
+  ASSERT_EQ(Open(first_, u"my.data"), kOk);
+
+  EXPECT_EQ(first_.GetConfigurationName(), "my.data");
+  EXPECT_EQ(first_.GetConfigurationFolder(), folder_.path());
+  EXPECT_EQ(first_.GetTablesPath(), platform::JoinPath(folder_.Path("my.data.cfg"), "Tables.ztb"));
+  EXPECT_EQ(first_.GetProfilePath(), platform::JoinPath(folder_.Path("my.data.cfg"), "zrbond.zpf"));
+  EXPECT_EQ(first_.GetModuleFolder() + "x", BuiltFile("x"));
+  EXPECT_EQ(+first_.GetTranslatorContext()->run_flags, 0u);
+  EXPECT_FALSE(first_.IsInitialized());
+  EXPECT_THAT(folder_.List(), testing::IsEmpty());
+}
+
+TEST_F(ConfigurationManagerTest, TheLockIsNamedAfterFolderAndName) {
+  const std::string unique = UniqueName();
+  ASSERT_EQ(first_.Open(u"zrdata", platform::Utf8ToUtf16("c:\\data\\" + unique).c_str()), kOk);
+
+  platform::NamedMutex mutex;
+  bool existed = false;
+  ASSERT_EQ(mutex.Open("C:?DATA?" + platform::UpperCase(unique) + "?ZRDATA", &existed), platform::kNoError);
+  EXPECT_TRUE(existed);
+}
+
+TEST_F(ConfigurationManagerTest, RefusesNamesThatCannotBeAConfiguration) {
+  folder_.Write("plain", "");
+  folder_.Write("blocked.cfg", "");
+  folder_.Write("existing.cfg/file", "");
+  const size_t room = 259 - folder_.WidePath().size();
+
+  EXPECT_EQ(Open(first_, nullptr), SE_E_NULL_POINTER);
+  EXPECT_EQ(first_.Open(u"data", nullptr), SE_E_NULL_POINTER);
+  EXPECT_EQ(first_.Open(u"data", u""), SE_E_BAD_CONFIGURATION_NAME);
+  for (const Char* name : {u"", u"plain", u"blocked"}) EXPECT_EQ(Open(first_, name), SE_E_BAD_CONFIGURATION_NAME);
+  EXPECT_EQ(Open(first_, std::u16string(room + 1, u'n').c_str()), SE_E_BAD_CONFIGURATION_NAME);
+  EXPECT_EQ(first_.GetConfigurationName(), "");
+
+  EXPECT_EQ(Open(first_, u"existing"), kOk);
+  // Each of these letters takes three bytes.
+  ASSERT_EQ(Open(second_, std::u16string(room, u'\u20AC').c_str()), kOk);
+  EXPECT_EQ(second_.GetConfigurationName().size(), 3 * room);
+  EXPECT_THAT(second_.GetTablesPath(), testing::EndsWith("Tables.ztb"));
+}
+
+TEST_F(ConfigurationManagerTest, OneSessionAtATimeHoweverTheConfigurationIsSpelled) {
+  ASSERT_EQ(Open(first_, u"data"), kOk);
+  EXPECT_EQ(Open(second_, u"DATA"), SE_E_CONFIGURATION_IN_USE);
+  EXPECT_EQ(second_.Open(u"data", (folder_.WidePath() + u"\\").c_str()), SE_E_CONFIGURATION_IN_USE);
+
+  first_.SetInitialized(true);
+  first_.Close();
+  EXPECT_FALSE(first_.IsInitialized());
+  EXPECT_EQ(Open(second_, u"DATA"), kOk);
+  EXPECT_EQ(Open(first_, u"other"), kOk);
+}
+
+TEST_F(ConfigurationManagerTest, OpeningAnotherConfigurationOnAnOpenManagerChangesNothing) {
+  ASSERT_EQ(Open(first_, u"data"), kOk);
+  first_.GetTranslatorContext()->run_flags = 5;
+
+  EXPECT_EQ(Open(first_, u"other"), SE_E_CONFIGURATION_IN_USE);
+  EXPECT_EQ(first_.GetConfigurationName(), "data");
+  EXPECT_EQ(+first_.GetTranslatorContext()->run_flags, 5u);
+  EXPECT_EQ(Open(second_, u"data"), SE_E_CONFIGURATION_IN_USE);
+  EXPECT_EQ(Open(second_, u"other"), kOk);
+}
+
+TEST_F(ConfigurationManagerTest, AnotherProcessHoldsTheConfigurationUntilItClosesItOrDies) {
+  for (const bool dies : {false, true}) {
+    ChildProcess child("HoldConfiguration", {folder_.path()});
+    ASSERT_EQ(child.ReadLine(), "open");
+    EXPECT_EQ(Open(first_, u"data"), SE_E_CONFIGURATION_IN_USE);
+    if (dies) {
+      child.Kill();
+    } else {
+      EXPECT_EQ(child.Finish(), 0);
+    }
+    EXPECT_EQ(Open(first_, u"data"), kOk) << dies;
+    first_.Close();
+  }
+}
+
+TEST_F(ConfigurationManagerTest, ClearingAnOptionWinsOverSettingIt) {
+  uint32_t words[2] = {};
+  first_.SetOptions(0x5, 0x1000, 0x1, 0x1000, nullptr);
+  first_.SetOptions(0, 0x20, 0, 0, words);
+  EXPECT_THAT(words, testing::ElementsAre(0x4, 0x28));
+}
+
+}  // namespace
+}  // namespace zrbond::test

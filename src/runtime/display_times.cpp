@@ -98,7 +98,9 @@ std::string FormatHours(const IntlDateTimeSettings& settings, int32_t hours) {
   }
   std::string digits = FixedDigits(hours, 2);
   if (digits.front() != '0' || settings.hour_lead == kHourLeadZero) return digits;
-  return digits.replace(0, 1, settings.hour_lead == kHourLeadSpace ? " " : "");
+  if (settings.hour_lead != kHourLeadSpace) return digits.substr(1);
+  digits.front() = ' ';
+  return digits;
 }
 
 std::string FormatSuffix(const IntlDateTimeSettings& settings, int32_t hours) {

@@ -48,7 +48,7 @@ Result MarkFileHead(CZRXProfile& profile, int32_t file_index, const std::optiona
                                   [&](const FileMapEntry& entry) { return entry.name == mapped_name; });
   FileMapEntry head = named != entries.end() ? *named : entries.front();
   if (head.name == kSectionEntryName) {
-    head.extra = mapped_name ? "1" : "0";
+    head.extra = mapped_name ? '1' : '0';
     head.value |= kFolderPreferred;
   } else {
     head.extra = (mapped_name ? kMappedMark : kUnmappedMark) + head.name;

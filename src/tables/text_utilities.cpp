@@ -32,7 +32,7 @@ SignedDigits SplitOffSign(std::string_view text) {
 
 int HexDigitValue(char character) {
   if (character >= '0' && character <= '9') return character - '0';
-  const int first_letter = character >= 'A' && character <= 'Z' ? 'A' : 'a';
+  const char first_letter = character >= 'A' && character <= 'Z' ? 'A' : 'a';
   return character - first_letter + kDecimal;
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/memory.h"
+#include "resource_writer/resource_writer.h"
 #include "support/captured_log/captured_log.h"
+#include "support/environment.h"
 
 namespace zrbond {
 namespace {
@@ -93,10 +95,17 @@ TEST(CountedString, FormatStopsAt1024Characters) {
   ExpectHolds(string, std::string(1024, 'x'), 1024);
 }
 
-TEST(CountedString, AMissingResourceStringChangesNothing) {
+TEST(CountedString, AResourceStringIsLoadedAsAnsiText) {
+  const test::ScopedCodePage code_page(test::kWesternCodePage);
+  const test::TempFolder folder;
+  platform::ResourceModule module;
+  module.Load(folder.Write("resources.dll", standin::BuildResourceModule({.strings = {{53004, "caf\xC3\xA9"}}})));
+
   CountedString string("old");
-  EXPECT_FALSE(string.LoadResourceString(53004, platform::ResourceModule()));
+  EXPECT_FALSE(string.LoadResourceString(53005, module));
   ExpectHolds(string, "old", 3);
+  EXPECT_TRUE(string.LoadResourceString(53004, module));
+  ExpectHolds(string, "caf\xE9", 4);
 }
 
 TEST(CountedStringArray, KeepsItsFirstItemsWhenResized) {

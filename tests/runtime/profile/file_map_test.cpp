@@ -17,7 +17,8 @@ using testing::IsEmpty;
 std::string Walk(const FileMapNode* node) {
   std::string text;
   for (; node; node = node->next) {
-    text += (text.empty() ? "" : " ") + std::to_string(node->file_index) + ":" + node->name.c_str();
+    if (!text.empty()) text += ' ';
+    text += std::to_string(node->file_index) + ":" + node->name.c_str();
   }
   return text;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "peers/connector_session.h"
 #include "platform/abi.h"
 #include "platform/memory.h"
 #include "zrbond/base.h"
@@ -25,11 +26,11 @@ struct QueryTablesRequest {
   char* tracked_file;                          // answer: the file to watch for changes, if not the connector's module
   platform::GlobalHandle tracked_file_handle;  // answer: the locked block that holds it; the caller frees it
   uint16_t flag;
-  char configuration_folder[1560];
+  char configuration_folder[kPeerPathSize];
   uint16_t language_id;
   uint32_t format;  // answer
   uint8_t reserved2[12];
-  char configuration_name[1560];
+  char configuration_name[kPeerPathSize];
 };
 ZRBOND_END_SHARED
 ZRBOND_ASSERT_SHARED_SIZE(QueryTablesRequest, 3178);
@@ -44,7 +45,6 @@ ZRBOND_ASSERT_SHARED_OFFSET(QueryTablesRequest, language_id, 1600);
 ZRBOND_ASSERT_SHARED_OFFSET(QueryTablesRequest, format, 1602);
 ZRBOND_ASSERT_SHARED_OFFSET(QueryTablesRequest, configuration_name, 1618);
 
-// "ZRQueryTables". Answers 0 or a connector code.
-using QueryTablesFn = uint32_t(ZRBOND_STDCALL*)(QueryTablesRequest* request);
+inline constexpr ConnectorEntryPoint<QueryTablesRequest*> kZRQueryTables{"ZRQueryTables"};
 
 }  // namespace zrbond

@@ -11,6 +11,7 @@
 #include "platform/guid.h"
 #include "platform/memory.h"
 #include "platform/registry.h"
+#include "shared_memory.h"
 
 namespace zrbond::standin {
 namespace {
@@ -30,24 +31,7 @@ bool IsXml(std::string_view text) {
   return text.starts_with('<');
 }
 
-bool GiveText(const std::string& text, QueryTablesRequest* request) {
-  request->text = static_cast<char*>(platform::AllocateHeap(text.size() + 1));
-  if (!request->text) return false;
-  text.copy(request->text, text.size());
-  request->has_text = 1;
-  if (IsXml(text)) request->format = kQueryTablesFormatXml;
-  return true;
-}
-
-bool GiveTrackedFile(const std::string& path, QueryTablesRequest* request) {
-  request->tracked_file_handle = platform::AllocateGlobal(path.size() + 1);
-  request->tracked_file = static_cast<char*>(platform::LockGlobal(request->tracked_file_handle));
-  if (!request->tracked_file) return false;
-  path.copy(request->tracked_file, path.size());
-  return true;
-}
-
-uint32_t QueryTables(QueryTablesRequest* request) {
+int32_t QueryTables(QueryTablesRequest* request) {
   if (!request || request->version != kQueryTablesVersion) return kConnectorRequestFailed;
   const std::string class_text = platform::GuidToText(Guid(request->class_id));
   const std::string table_file = RegisteredPath(ClassKeyPath(class_text) + "\\Tables");
@@ -56,13 +40,20 @@ uint32_t QueryTables(QueryTablesRequest* request) {
   std::string text;
   if (platform::ReadWholeFile(path, &text) != platform::kNoError) return kConnectorNoData;
   if (text.starts_with(kModuleSignature)) return 0;
-  const bool given = GiveText(text, request) && (table_file.empty() || GiveTrackedFile(table_file, request));
-  return given ? 0 : kConnectorRequestFailed;
+
+  request->text = AllocateText(platform::AllocateHeap, text);
+  request->has_text = 1;
+  if (IsXml(text)) request->format = kQueryTablesFormatXml;
+  if (!table_file.empty()) {
+    request->tracked_file_handle = AllocateGlobalCopy(TextBytes(table_file + '\0'));
+    request->tracked_file = static_cast<char*>(platform::LockGlobal(request->tracked_file_handle));
+  }
+  return 0;
 }
 
 }  // namespace
 
-ZRBOND_EXPORT uint32_t ZRBOND_STDCALL ZRQueryTables(QueryTablesRequest* request) {
+ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRQueryTables(QueryTablesRequest* request) {
   return GuardedAnswer(kConnectorRequestFailed, [&] { return QueryTables(request); });
 }
 

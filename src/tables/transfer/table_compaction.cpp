@@ -12,9 +12,6 @@
 namespace zrbond {
 namespace {
 
-constexpr std::string_view kTemporaryExtension = ".TMP";
-constexpr std::string_view kBackupExtension = ".OLD";
-
 constexpr uint16_t kOldestCopiedVersion = 3;  // too old to open, but laid out alike
 
 // One of the four tables on its way into the copy.
@@ -130,8 +127,8 @@ class TableCopier {
 }  // namespace
 
 int32_t CompactTableFile(const std::string& path) {
-  const std::string temporary = platform::WithExtension(path, kTemporaryExtension);
-  const std::string backup = platform::WithExtension(path, kBackupExtension);
+  const std::string temporary = platform::WithExtension(path, kCompactionCopyExtension);
+  const std::string backup = platform::WithExtension(path, kCompactionBackupExtension);
   if (platform::EqualsIgnoreCase(path, temporary) || platform::EqualsIgnoreCase(path, backup)) return kTableNotOpened;
 
   platform::RemoveFile(temporary);

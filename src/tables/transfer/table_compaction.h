@@ -3,8 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zrbond {
+
+inline constexpr std::string_view kCompactionCopyExtension = ".TMP";
+inline constexpr std::string_view kCompactionBackupExtension = ".OLD";
 
 // Replaces the file by a compact copy, made beside it with the extension "TMP". The file as it was stays behind with
 // the extension "OLD"; a path that has one of these two is refused. After any failure the file is unchanged.

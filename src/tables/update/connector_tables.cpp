@@ -1,6 +1,5 @@
 #include "tables/update/connector_tables.h"
 
-#include "peers/connector_session.h"
 #include "peers/query_tables.h"
 #include "platform/file.h"
 #include "platform/guid.h"
@@ -17,6 +16,8 @@
 
 namespace zrbond {
 namespace {
+
+using QueryTablesFn = decltype(kZRQueryTables)::Pointer;
 
 // What the connector host module handed over. There is no text when it could not be asked.
 struct HostAnswer {
@@ -36,7 +37,7 @@ QueryTablesFn LoadQueryTables(const std::string& module_folder, platform::Module
                       error);
     return nullptr;
   }
-  const auto query_tables = host->Find<QueryTablesFn>("ZRQueryTables");
+  const auto query_tables = host->Find<QueryTablesFn>(kZRQueryTables.name);
   if (!query_tables) {
     kUpdateLog.ErrorS("Failed to find the ZRQueryTables SDK entry point.", platform::kErrorEntryPointNotFound);
   }
@@ -70,7 +71,7 @@ HostAnswer AskConnectorHost(const std::string& module_folder, const Guid& class_
   if (!query_tables) return answer;
 
   QueryTablesRequest request = MakeRequest(class_id, ready);
-  answer.code = static_cast<int32_t>(query_tables(&request));
+  answer.code = query_tables(&request);
   answer.text.reset(request.text);
   if (!request.has_text) answer.text.reset();
   if (request.format == kQueryTablesFormatXml) answer.type = TableFileType::kMemoryXml;

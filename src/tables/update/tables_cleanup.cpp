@@ -43,7 +43,7 @@ int32_t CleanupTables(ConnectorArchive& archive, const std::string& tables_path,
   RETURN_IF_ERROR(RemoveUnwantedSystems(archive, tables_path, mask));
   const int32_t error = CompactTableFile(tables_path);
   if (error != kTableOk) return kUpdateLog.ErrorS("Failed to compress tables file - " + tables_path, error);
-  platform::RemoveFile(platform::WithExtension(tables_path, "OLD"));
+  platform::RemoveFile(platform::WithExtension(tables_path, kCompactionBackupExtension));
   return kTableOk;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "runtime/guard.h"
 #include "runtime/modules.h"
+#include "tables/transfer/table_compaction.h"
 #include "tables/update/connector_archive.h"
 #include "tables/update/connector_tables.h"
 #include "tables/update/installed_connectors.h"
@@ -33,7 +34,8 @@ struct UpdateRequest {
 // Such a file would be its own archive, or the temporary file or backup of its own compaction.
 bool HasReservedEnding(const std::string& tables_path) {
   const std::string path = platform::UpperCase(tables_path);
-  return path.ends_with("CAF") || path.ends_with(".TMP") || path.ends_with(".OLD");
+  return path.ends_with("CAF") || path.ends_with(kCompactionCopyExtension) ||
+         path.ends_with(kCompactionBackupExtension);
 }
 
 std::string LibraryFolder() {

@@ -50,6 +50,24 @@ FieldList MakeFieldList(int system, int section_id, int section_type, const std:
   return list;
 }
 
+System SystemOf(TableDatabase& tables, int id) {
+  System system;
+  EXPECT_EQ(ZRTBReadSystem(tables, id, &system), 0) << "system " << id;
+  return system;
+}
+
+FieldList ListOf(TableDatabase& tables, int index) {
+  FieldList list;
+  EXPECT_EQ(ZRTBReadFieldList(tables, index, &list), 0) << "field list " << index;
+  return list;
+}
+
+FieldMap MapOf(TableDatabase& tables, int id) {
+  FieldMap map;
+  EXPECT_EQ(ZRTBReadFieldMap(tables, id, nullptr, &map), 0) << "field map " << id;
+  return map;
+}
+
 TestTables::TestTables(std::string path) : path_(std::move(path)) {
   EXPECT_EQ(ZRTBCreate(path_), 0);
   Reopen();
@@ -103,24 +121,6 @@ int TestTables::AddMap(const FieldMap& map, uint32_t config_flags) {
   const int id = ZRTBFindFreeFieldMapId(db_);
   EXPECT_EQ(ZRTBAddFieldMap(db_, id, &config, &map), 0);
   return id;
-}
-
-System TestTables::ReadSystem(int id) {
-  System system;
-  EXPECT_EQ(ZRTBReadSystem(db_, id, &system), 0);
-  return system;
-}
-
-FieldList TestTables::ReadList(int index) {
-  FieldList list;
-  EXPECT_EQ(ZRTBReadFieldList(db_, index, &list), 0);
-  return list;
-}
-
-FieldMap TestTables::ReadMap(int id) {
-  FieldMap map;
-  EXPECT_EQ(ZRTBReadFieldMap(db_, id, nullptr, &map), 0);
-  return map;
 }
 
 MapConfigRecord TestTables::ReadConfig(int id) {

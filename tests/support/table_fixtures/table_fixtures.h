@@ -32,6 +32,11 @@ FieldRecord MakeField(const FieldSketch& sketch);
 // A list named "List", with no field linked.
 FieldList MakeFieldList(int system, int section_id, int section_type, const std::vector<FieldSketch>& fields);
 
+// Each of these fails the test when the record cannot be read.
+System SystemOf(TableDatabase& tables, int id);
+FieldList ListOf(TableDatabase& tables, int index);
+FieldMap MapOf(TableDatabase& tables, int id);
+
 // A new tables file, open for writing. Whatever goes wrong fails the test.
 class TestTables {
  public:
@@ -53,9 +58,9 @@ class TestTables {
   // A map without a record of its own, which uses that of `owner`.
   int AddSharingMap(int owner, MapEnd source, MapEnd target);
 
-  System ReadSystem(int id);
-  FieldList ReadList(int index);
-  FieldMap ReadMap(int id);
+  System ReadSystem(int id) { return SystemOf(db_, id); }
+  FieldList ReadList(int index) { return ListOf(db_, index); }
+  FieldMap ReadMap(int id) { return MapOf(db_, id); }
   MapConfigRecord ReadConfig(int id);
 
  private:

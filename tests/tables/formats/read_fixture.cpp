@@ -90,24 +90,6 @@ std::string TableModule(const std::string& text, const std::string& resource_nam
   return standin::BuildResourceModule({.data = {{resource_name, text}}, .strings = {}});
 }
 
-System SystemOf(TableDatabase& tables, int id) {
-  System system;
-  EXPECT_EQ(ZRTBReadSystem(tables, id, &system), 0) << "system " << id;
-  return system;
-}
-
-FieldList ListOf(TableDatabase& tables, int index) {
-  FieldList list;
-  EXPECT_EQ(ZRTBReadFieldList(tables, index, &list), 0) << "field list " << index;
-  return list;
-}
-
-FieldMap MapOf(TableDatabase& tables, int id) {
-  FieldMap map;
-  EXPECT_EQ(ZRTBReadFieldMap(tables, id, nullptr, &map), 0) << "field map " << id;
-  return map;
-}
-
 void ReadFixture::StartOver() {
   working_ = std::make_unique<WorkingTable>();
   EXPECT_EQ(working_->Create(), 0);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/table_fixtures/table_fixtures.h"
 #include "support/temp_folder.h"
 #include "tables/formats/read_tables.h"
 #include "tables/formats/working_table.h"
@@ -25,11 +26,6 @@ std::string Replaced(std::string text, std::string_view part, std::string_view r
 
 // The bytes of a module that has the text as a resource, with no NUL after it.
 std::string TableModule(const std::string& text, const std::string& resource_name = "_VORQ_ZTB_TABLE_");
-
-// Each of these fails the test when the record cannot be read.
-System SystemOf(TableDatabase& tables, int id);
-FieldList ListOf(TableDatabase& tables, int index);
-FieldMap MapOf(TableDatabase& tables, int id);
 
 class ReadFixture : public testing::Test {
  protected:

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/environment.h"
 #include "support/environment.h"
 #include "tables/update/category_selection.h"
 #include "tables/update/connector_text.h"
@@ -61,13 +60,6 @@ TEST(InstalledConnectors, ComeFromTheFirstClassRootThatOpens) {
   registry.AddKey("Wow6432Node\\" + (kBetaKey + kCategory0));
   registry.AddKey(kAlphaKey + kCategory0);
   EXPECT_THAT(Classes({0x1}), ElementsAre(kBeta));
-}
-
-TEST(InstalledConnectors, UnreadableRegistryUninstallsNothing) {
-  if (kOnWindows) GTEST_SKIP() << "Only a registry that is a file can be made unreadable by a test.";
-  const TempFolder folder;
-  const ScopedEnvironment registry(platform::kRegistryVariable, folder.path());
-  EXPECT_TRUE(ClassKeyExists("{A1FA0000-0000-4000-8000-0000000000AB}"));
 }
 
 TEST(CategorySelection, ComparesProductFlagsWithAsManyWordsAsBothHave) {

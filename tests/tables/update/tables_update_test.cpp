@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "peers/query_tables.h"
 #include "support/captured_log/captured_log.h"
 #include "support/sample_tables/sample_tables.h"
+#include "support/scripted_host/scripted_host.h"
 #include "tables/formats/read_fixture.h"
 #include "tables/update/connector_tables.h"
 #include "tables/update/connector_text.h"
@@ -34,10 +36,11 @@ class TablesUpdate : public UpdateFixture {
     ASSERT_EQ(ZRTBClose(tables), 0);
   }
 
-  int32_t UpdateOne(const Guid& class_id, const std::string& module_folder) {
+  int32_t UpdateOne(const Guid& class_id, const std::string& module_folder,
+                    const CConnectorReady& ready = {1, "", ""}) {
     std::string tracked_file;
-    return UpdateSystemFromConnector(tables_path_, standin::kSampleCategories, CConnectorReady(1, "", ""),
-                                     module_folder, &tracked_file, class_id);
+    return UpdateSystemFromConnector(tables_path_, standin::kSampleCategories, ready, module_folder, &tracked_file,
+                                     class_id);
   }
 };
 
@@ -138,18 +141,33 @@ TEST_F(TablesUpdate, WithoutAUsableHostModuleOnlyResourcesAreRead) {
   EXPECT_EQ(UpdateOne(kAlpha, connectors_.path()), 0);
   EXPECT_THAT(log.Text(), HasSubstr("Failed to load the SDK for QueryTables purposes."));
 
-  connectors_.Write("zrsdk.fil", ReadFileText(BuiltFile("VqKDLog.dll")));
+  const ScriptedHost host(connectors_.path(), HostEntryPoints::kNone);
   EXPECT_EQ(UpdateOne(kDesk.class_id, connectors_.path()), 4);
   EXPECT_THAT(log.Text(), HasSubstr("Failed to find the ZRQueryTables SDK entry point."));
   EXPECT_THAT(log.Text(), HasSubstr("desk.txt table could not be read"));
   EXPECT_THAT(SystemNames(), ElementsAre("Alpha"));
 }
 
-TEST_F(TablesUpdate, RefusalOfTheHostModuleIsFinal) {
+TEST_F(TablesUpdate, HostModuleGetsTheParametersAndItsRefusalIsFinal) {
   Install(kAlpha, "alpha.dll", TableModule(ConnectorText({{.id = 2, .name = "Alpha"}})));
-  registry_.Set(R"(CLSID\{A1FA0000-0000-4000-8000-0000000000AB}\Tables)", "", connectors_.Path("missing"));
-  EXPECT_EQ(UpdateOne(kAlpha, BuiltFile("")), 4153);
+  ScriptedHost host(connectors_.path());
+  QueryTablesRequest received{};
+  host.On(kZRQueryTables, [&](QueryTablesRequest* request) {
+    received = *request;
+    request->text = static_cast<char*>(platform::AllocateHeap(1));  // to be freed all the same
+    return kConnectorNotReady;
+  });
+  CConnectorReady ready(7, std::string(2000, 'f'), "Name");
+  ready.SetLanguageId(1031);
+
+  EXPECT_EQ(UpdateOne(kAlpha, connectors_.path(), ready), 4151);
   EXPECT_THAT(SystemNames(), IsEmpty());
+  EXPECT_EQ(+received.version, 1U);
+  EXPECT_EQ(Guid(received.class_id), kAlpha);
+  EXPECT_EQ(+received.flag, 1);
+  EXPECT_EQ(+received.language_id, 1031);
+  EXPECT_EQ(FixedText(received.configuration_folder), std::string(1559, 'f'));
+  EXPECT_STREQ(received.configuration_name, "Name");
 }
 
 TEST_F(TablesUpdate, WatchesTheFileThatTheHostModuleNames) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/environment.h"
 #include "support/posix/file_size_limit.h"
 #include "tables/update/update_fixture.h"
 
@@ -10,10 +11,17 @@ using standin::kPhone;
 using testing::AnyOf;
 using testing::ElementsAre;
 
-using UpdateOnAFullDisk = UpdateFixture;
+using UpdateOnAFailingSystem = UpdateFixture;
+
+TEST_F(UpdateOnAFailingSystem, UnreadableRegistryUninstallsNothing) {
+  ASSERT_EQ(Update(), 0);
+  const ScopedEnvironment folder_as_registry(platform::kRegistryVariable, connectors_.path());
+  ASSERT_EQ(Update(), 0);
+  EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet"));
+}
 
 // The limits make the copy, each write of the merge and the close fail in turn.
-TEST_F(UpdateOnAFullDisk, KeepsTheTablesAndTheirMapsWhereverItStops) {
+TEST_F(UpdateOnAFailingSystem, FullDiskKeepsTheTablesAndTheirMapsWhereverItStops) {
   ASSERT_EQ(Update(), 0);
   PairDeskWith(kPhone);
   const Pairs pairs = DeskToPhoneAddresses();

@@ -19,9 +19,9 @@ bool FitsPattern(char c, char wanted) {
 template <typename Field>
 void TakeField(std::string_view& text, Field& field) {
   if (text.front() == '{' || text.front() == '-') text.remove_prefix(1);
-  constexpr size_t kDigits = 2 * sizeof(Field);
-  std::from_chars(text.data(), text.data() + kDigits, field, 16);
-  text.remove_prefix(kDigits);
+  const std::string_view digits = text.substr(0, 2 * sizeof(Field));
+  std::from_chars(digits.data(), digits.data() + digits.size(), field, 16);
+  text.remove_prefix(digits.size());
 }
 
 }  // namespace

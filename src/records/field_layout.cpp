@@ -5,7 +5,8 @@
 
 namespace zrbond {
 
-FieldKey::FieldKey(std::string_view utf8) : upper_case_(platform::UpperCase(utf8)) {}
+FieldKey::FieldKey(std::string_view utf8)
+    : upper_case_(platform::UpperCase(utf8)), hash_(std::hash<std::string>()(upper_case_)) {}
 
 FieldKey::FieldKey(std::u16string_view text) : FieldKey(platform::Utf16ToUtf8(text)) {}
 

@@ -22,10 +22,12 @@ class FieldKey {
   explicit FieldKey(std::string_view utf8);
   explicit FieldKey(std::u16string_view text);
 
-  bool operator==(const FieldKey&) const = default;
+  // A lookup compares its key with most of a record's fields; the hash turns those down in one step.
+  bool operator==(const FieldKey& other) const { return hash_ == other.hash_ && upper_case_ == other.upper_case_; }
 
  private:
   std::string upper_case_;
+  size_t hash_;
 };
 
 // One field definition. It never changes.

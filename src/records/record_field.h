@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -67,7 +68,7 @@ class CRecordFieldImpl final : public IPrivRecordField {
   const std::optional<std::u16string>& text() const { return text_; }
   ByteSpan binary() const { return binary_ ? ByteSpan(*binary_) : ByteSpan(); }
   Result StoreText(std::u16string text);
-  void StoreBinary(Bytes bytes) { binary_ = std::move(bytes); }
+  void StoreBinary(Bytes bytes) { binary_ = std::make_unique<Bytes>(std::move(bytes)); }
 
  private:
   static constexpr uint32_t kInitialTextKind = 1;
@@ -77,7 +78,7 @@ class CRecordFieldImpl final : public IPrivRecordField {
 
   SharedFieldDescription description_;
   std::optional<std::u16string> text_;
-  std::optional<Bytes> binary_;
+  std::unique_ptr<Bytes> binary_;  // few fields have one, and the others should not pay for it
   void* transfer_ = nullptr;
   uint32_t transfer_kind_ = kConnectorTransfer;
   RefCount references_;
@@ -88,6 +89,6 @@ class CRecordFieldImpl final : public IPrivRecordField {
 };
 
 // A list can hold millions of fields. This leaves room for the record's pointer and the allocator's own words.
-static_assert(sizeof(CRecordFieldImpl) <= 144);
+static_assert(sizeof(CRecordFieldImpl) <= 128);
 
 }  // namespace zrbond

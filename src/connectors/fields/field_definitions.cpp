@@ -66,8 +66,8 @@ std::pair<std::string_view, int> LabelAndItem(const Field& field) {
 void LinkInLabelOrder(std::vector<FieldDefinition>& definitions) {
   std::vector<size_t> order(definitions.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return LabelAndItem(definitions[a]) < LabelAndItem(definitions[b]); });
+  const auto key = [&](size_t position) { return std::pair(LabelAndItem(definitions[position]), position); };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
   for (size_t i = 1; i < order.size(); ++i) {
     definitions[order[i - 1]].next = static_cast<int16_t>(order[i]);
     definitions[order[i]].previous = static_cast<int16_t>(order[i - 1]);

@@ -1,9 +1,9 @@
 // The entry points about a section's fields: those that the user has added, and the values of the fixed lists.
 #include <algorithm>
 #include <optional>
-#include <sstream>
 
 #include "connector_host/session.h"
+#include "connector_host/settings.h"
 #include "peers/connector_requests.h"
 #include "platform/file.h"
 #include "shared_memory.h"
@@ -25,12 +25,10 @@ FieldRecord MakeUserField(std::string_view name) {
 void AddUserFields(const std::string& path, std::vector<FieldRecord>* fields) {
   std::string text;
   platform::ReadWholeFile(path, &text);
-  std::istringstream lines(text);
-  for (std::string name; std::getline(lines, name);) {
-    if (name.ends_with('\r')) name.pop_back();
+  for (const std::string& name : NonEmptyLines(text)) {
     const FieldRecord added = MakeUserField(name);
     const auto has_name = [&](const FieldRecord& field) { return FixedText(field.Name) == FixedText(added.Name); };
-    if (!name.empty() && std::none_of(fields->begin(), fields->end(), has_name)) fields->push_back(added);
+    if (std::none_of(fields->begin(), fields->end(), has_name)) fields->push_back(added);
   }
 }
 

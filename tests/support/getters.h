@@ -24,11 +24,12 @@ Owned<Part> GotOwned(Object& object, Result (Interface::*getter)(Part**)) {
   return Owned<Part>(Got(object, getter));
 }
 
-template <typename Object, typename Interface>
-std::u16string GotText(Object& object, Result (Interface::*getter)(Char*, int32_t*)) {
+// `arguments` are those before the buffer and its size.
+template <typename Object, typename Getter, typename... Arguments>
+std::u16string GotText(Object& object, Getter getter, Arguments... arguments) {
   Char buffer[1000] = {};
   auto size = static_cast<int32_t>(std::size(buffer));
-  EXPECT_EQ((object.*getter)(buffer, &size), kOk);
+  EXPECT_EQ((object.*getter)(arguments..., buffer, &size), kOk);
   return buffer;
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct TranslatorScript {
   // Runs at the start of each call of its entry point: to look at the context during a run, or to act as the
   // translator.
   std::map<std::string, std::function<void(TranslatorContext&)>> hooks;
+
+  // Entry points that are not passed on to a real translator, even when there is one.
+  std::set<std::string> not_passed_on;
 
   // The section list of each system, and a number added to the count that is claimed for it. Not used when calls are
   // passed on to another translator.

@@ -45,7 +45,7 @@ int32_t Play(const std::string& name, Least least, TranslatorContext* context, A
 
   const std::optional<int32_t> forced = TakeForcedAnswer(name);
   if (forced && !(name == "StartUpEnterprise" && *forced == kTranslatorStartedNoTables)) return *forced;
-  if (!script->real_translator) {
+  if (!script->real_translator || script->not_passed_on.contains(name)) {
     least();
     return forced.value_or(0);
   }

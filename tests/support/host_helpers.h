@@ -1,0 +1,73 @@
+// What a host does over and over, on the public interfaces alone.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/getters.h"
+#include "zrbond/zrbond.h"
+
+namespace zrbond::test {
+
+inline Owned<ISectionData> SectionDataOf(ISyncEngine& engine, int32_t section) {
+  Owned<ISectionData> data;
+  EXPECT_EQ(engine.GetSectionData(section, Out(data), nullptr), kOk);
+  return data;
+}
+
+// Gets the section's settings, lets `edit` change them and stores them.
+inline void EditSection(ISyncEngine& engine, int32_t section, const std::function<Result(ISectionData&)>& edit) {
+  const Owned<ISectionData> data = SectionDataOf(engine, section);
+  ASSERT_TRUE(data);
+  ASSERT_EQ(edit(*data), kOk);
+  ASSERT_EQ(engine.SetSectionData(section, data.get(), nullptr), kOk);
+}
+
+inline int16_t DirectionOf(ISyncEngine& engine, int32_t section) {
+  int16_t direction = kSectionDirectionUnset;
+  if (const Owned<ISectionData> data = SectionDataOf(engine, section)) data->GetDirection(&direction);
+  return direction;
+}
+
+// Notes each call, as in "message 1 2 3 4", and gives `answer`. Override an operation to do more.
+class RecordingCallback : public ISyncCallback {
+ public:
+  explicit RecordingCallback(uint32_t flags, Result first_answer = kOk) : answer(first_answer), flags_(flags) {}
+  virtual ~RecordingCallback() = default;
+
+  Result GetFlags(uint32_t* flags) override {
+    *flags = flags_;
+    return kOk;
+  }
+  Result OnConfirm(IConfirmationData*) override { return Note("confirm", {}); }
+  Result OnConflict(IConflictResolutionData*) override { return Note("conflict", {}); }
+  Result OnProgress(uint32_t section, uint32_t done, uint32_t total) override {
+    return Note("progress", {section, done, total});
+  }
+  Result OnConnectorMessage(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override {
+    return Note("message", {a, b, c, d});
+  }
+  Result OnConnectorRequest(IConnectorRequestInfo* request) override {
+    uint32_t code = 0;
+    request->GetRequestCode(&code);
+    return Note("request", {code});
+  }
+  Result OnTablesProgress(uint32_t stage, uint32_t a, uint32_t b) override { return Note("tables", {stage, a, b}); }
+
+  Result answer;
+  std::vector<std::string> calls;
+
+ private:
+  Result Note(std::string call, std::initializer_list<uint32_t> values) {
+    for (const uint32_t value : values) call += ' ' + std::to_string(value);
+    calls.push_back(call);
+    return answer;
+  }
+
+  uint32_t flags_;
+};
+
+}  // namespace zrbond::test

@@ -20,5 +20,6 @@
 #include "zrbond/section_data.h"
 #include "zrbond/sync_callback.h"
 #include "zrbond/sync_engine.h"
+#include "zrbond/sync_status.h"
 #include "zrbond/three_way_sync.h"
 #include "zrbond/user_list.h"

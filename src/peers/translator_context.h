@@ -20,8 +20,8 @@ class IAttachmentData;
 class IFieldValueMatch;
 class IRecordList;
 class ISyncCallback;
+class ISyncSummaryAttachmentsManager;
 class IVqAttachXfer;
-class SyncSummaryAttachmentsManagerImpl;
 struct TranslatorContext;
 
 // The room for a path that is handed to a peer, NUL included.
@@ -73,7 +73,7 @@ struct TranslatorSessionBlock {
   uint32_t summary_count;
   uint32_t summary_first_parameter;
   uint32_t summary_second_parameter;
-  SyncSummaryAttachmentsManagerImpl* summary_attachments;  // null when the run keeps none
+  ISyncSummaryAttachmentsManager* summary_attachments;  // null when the run keeps none
 };
 
 // Owned by the configuration manager, which zero-fills it; the first argument of every entry point of the translator.

@@ -48,6 +48,11 @@ std::string_view FixedText(const char (&field)[N]) {
   return UpToNul({field, N});
 }
 
+template <size_t N>
+std::u16string_view FixedText(const char16_t (&field)[N]) {
+  return {field, std::find(field, field + N, u'\0')};
+}
+
 // The longest start of `text` that has at most `limit` bytes and does not end inside a UTF-8 character.
 std::string_view CutUtf8(std::string_view text, size_t limit);
 
@@ -57,6 +62,14 @@ void SetFixedText(char (&field)[N], std::string_view text) {
   const std::string_view kept = CutUtf8(text, N - 1);
   if (!kept.empty()) std::memmove(field, kept.data(), kept.size());
   std::fill(field + kept.size(), field + N, '\0');
+}
+
+template <size_t N>
+void SetFixedText(char16_t (&field)[N], std::u16string_view text) {
+  std::u16string_view kept = text.substr(0, N - 1);
+  const bool ends_inside_character = kept.size() < text.size() && kept.back() >= 0xD800 && kept.back() <= 0xDBFF;
+  if (ends_inside_character) kept.remove_suffix(1);
+  std::fill(std::copy(kept.begin(), kept.end(), field), field + N, u'\0');
 }
 
 // A cursor over borrowed bytes that never reads past their end. A read that does not fit gives nothing and leaves the

@@ -99,7 +99,7 @@ class DataFile {
 
   // data_file_records.cpp
   int32_t GetLocation(int32_t number, uint32_t* location) const;
-  int32_t FindSegment(uint32_t location, const Segment** segment) const;
+  int32_t FindRecord(int32_t number, Extent* extent) const;
   int32_t ReadRecordHeader(int32_t number, Extent* extent) const;
   int32_t ReadData(int32_t number, uint32_t size, void* buffer, uint32_t* length);
   int32_t ReadExtent(const Extent& extent, uint32_t size, void* buffer);

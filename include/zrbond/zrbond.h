@@ -1,6 +1,7 @@
 // Everything that a host needs of zrbondEx. Start with ISyncEngine, in sync_engine.h.
 #pragma once
 
+#include "zrbond/attachments.h"
 #include "zrbond/base.h"
 #include "zrbond/category_mask.h"
 #include "zrbond/confirmation.h"
@@ -14,6 +15,7 @@
 #include "zrbond/field_value_list.h"
 #include "zrbond/folders.h"
 #include "zrbond/owned.h"
+#include "zrbond/recipients.h"
 #include "zrbond/records.h"
 #include "zrbond/recurrence.h"
 #include "zrbond/result_codes.h"

@@ -2,6 +2,10 @@
 #include <cstdint>
 
 #include "connectors/fields/connector_field.h"
+#include "records/attachments/attachments.h"
+#include "records/attachments/formatted_text.h"
+#include "records/attendees/attendees_view.h"
+#include "records/recipients/recipients_view.h"
 #include "records/record_field.h"
 #include "records/recurrence/repeat_field.h"
 #include "runtime/guard.h"
@@ -19,11 +23,16 @@ bool HasFormattedText(const FieldRecord& field) { return (field.Attribs & kField
 // The caller casts the pointer back to `Interface`, so it must go out as one.
 template <typename Interface, typename View>
 Result MakeView(CRecordFieldImpl& field, void** view) {
-  *view = static_cast<Interface*>(MakeRef<View>(field).Detach());
+  *view = static_cast<Interface*>(new View(field));
   return kOk;
 }
 
-Result NotImplemented(CRecordFieldImpl&, void**) { return E_NOTIMPL; }
+Result MakeAttendeesView(CRecordFieldImpl& field, void** view) {
+  auto attendees = MakeRef<CAttendeesImpl>(field);
+  RETURN_IF_FAILED(attendees->Load());
+  *view = static_cast<IAttendees*>(attendees.Detach());
+  return kOk;
+}
 
 struct ViewRule {
   FieldViewKind kind;
@@ -33,10 +42,10 @@ struct ViewRule {
 
 constexpr ViewRule kViewRules[] = {
     {kFieldViewRecurrence, HasType<kFieldTypeRecurrence>, MakeView<IRepeatField, CRepeatFieldImpl>},
-    {kFieldViewRecipients, HasType<kFieldTypeRecipients>, NotImplemented},
-    {kFieldViewAttendees, HasType<kFieldTypeAttendees>, NotImplemented},
-    {kFieldViewAttachments, HasType<kFieldTypeAttachments>, NotImplemented},
-    {kFieldViewFormattedText, HasFormattedText, NotImplemented},
+    {kFieldViewRecipients, HasType<kFieldTypeRecipients>, MakeView<IRecipients, CRecipientsImpl>},
+    {kFieldViewAttendees, HasType<kFieldTypeAttendees>, MakeAttendeesView},
+    {kFieldViewAttachments, HasType<kFieldTypeAttachments>, MakeView<IAttachments, CAttachmentsImpl>},
+    {kFieldViewFormattedText, HasFormattedText, MakeView<IFormattedTextField, CFormattedTextFieldImpl>},
 };
 
 }  // namespace

@@ -28,9 +28,10 @@ Result CopyTextOut(std::type_identity_t<std::basic_string_view<Unit>> text, Unit
 }
 
 // The same for the operations in which a null buffer that is said to have the room asks for the size, and succeeds.
-inline Result CopyTextOrSizeOut(std::u16string_view text, char16_t* buffer, int32_t* size) {
+template <typename Size>
+Result CopyTextOrSizeOut(std::u16string_view text, char16_t* buffer, Size* size) {
   if (buffer || !size || *size <= static_cast<int64_t>(text.size())) return CopyTextOut(text, buffer, size);
-  *size = static_cast<int32_t>(text.size() + 1);
+  *size = static_cast<Size>(text.size() + 1);
   return kOk;
 }
 

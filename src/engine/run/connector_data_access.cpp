@@ -5,6 +5,7 @@
 #include "engine/run/synchronize_manager.h"
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
+#include "records/attachments/app_attach_xfer.h"
 #include "records/record_list.h"
 #include "runtime/result_translation.h"
 #include "tables/table_walks.h"
@@ -89,7 +90,17 @@ Result CConnectorDataAccessImpl::ReadRecords(IRecordList** records, uint32_t* va
 Result CConnectorDataAccessImpl::TransferAttachments(const void* source, const void* target, IAttachmentData* handler) {
   if (!source || !target) return SE_E_NULL_POINTER;
   RETURN_IF_FAILED(CheckValid());
-  return handler ? E_NOTIMPL : SE_E_NULL_POINTER;
+  const RefPtr<IVqAttachXfer> transfer = CreateAppAttachXfer(handler);
+  if (!transfer) return SE_E_OUT_OF_MEMORY;
+  TranslatorContext& context = engine_.context();
+  context.transfer_target = target;
+  context.transfer_handler = handler;
+  context.transfer = transfer.get();
+  const Result result = Guarded([&] { return Run(kRunTransfersAttachments); });
+  context.transfer_target = nullptr;
+  context.transfer_handler = nullptr;
+  context.transfer = nullptr;
+  return result;
 }
 
 Result CConnectorDataAccessImpl::GetRecordTemplate(IRecordList** records) {

@@ -1,6 +1,7 @@
 #include "records/dates/date_time.h"
 
-#include "runtime/dates.h"
+#include <utility>
+
 #include "runtime/guard.h"
 #include "runtime/value_out.h"
 
@@ -16,6 +17,14 @@ void StoreDate(const CalendarDate& date, DateTimeValue* value) {
 }
 
 }  // namespace
+
+CalendarDate DatePartOf(const DateTimeValue& value) {
+  return {static_cast<int32_t>(value.year), static_cast<int32_t>(value.month), static_cast<int32_t>(value.day)};
+}
+
+TimeOfDay TimePartOf(const DateTimeValue& value) {
+  return {static_cast<int32_t>(value.hour), static_cast<int32_t>(value.minute), static_cast<int32_t>(value.second)};
+}
 
 DateTimeValue DateTimeFromSystemTime(const platform::SystemTime& time) {
   return {.second = time.second,
@@ -53,11 +62,22 @@ Result ReadDateTime(IDateTime& source, DateTimeValue* value) {
 std::optional<int32_t> DayNumberOf(IDateTime& date) {
   DateTimeValue value;
   if (Failed(ReadDateTime(date, &value))) return std::nullopt;
-  const CalendarDate calendar_date{static_cast<int32_t>(value.year), static_cast<int32_t>(value.month),
-                                   static_cast<int32_t>(value.day)};
+  const CalendarDate calendar_date = DatePartOf(value);
   int32_t day_number = 0;
   if (!IsSupportedDate(calendar_date) || DateToDayNumber(calendar_date, &day_number) != 0) return std::nullopt;
   return day_number;
+}
+
+std::optional<int32_t> UnixSecondsOf(IDateTime& date) {
+  constexpr int64_t kSecondsPerDay = 86'400;
+  constexpr int64_t kUnixEpochDayNumber = 25'567;
+  const std::optional<int32_t> day_number = DayNumberOf(date);
+  int32_t time_of_day = 0;
+  if (!day_number || TimeToSeconds(TimePartOf(CDateTimeImpl(date).value()), &time_of_day) != 0) return std::nullopt;
+  const int64_t local = (*day_number - kUnixEpochDayNumber) * kSecondsPerDay + time_of_day;
+  const int64_t utc = platform::FileTimeToUnixSeconds(platform::LocalToUtc(platform::UnixSecondsToFileTime(local)));
+  if (!std::in_range<int32_t>(utc)) return std::nullopt;
+  return static_cast<int32_t>(utc);
 }
 
 Result NewDateOut(const DateTimeValue& value, IDateTime** date) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/clock.h"
+#include "runtime/dates.h"
 #include "runtime/ref_counted.h"
 #include "zrbond/dates.h"
 
@@ -22,6 +23,9 @@ struct DateTimeValue {
   bool operator==(const DateTimeValue&) const = default;
 };
 
+CalendarDate DatePartOf(const DateTimeValue& value);
+TimeOfDay TimePartOf(const DateTimeValue& value);
+
 DateTimeValue DateTimeFromSystemTime(const platform::SystemTime& time);
 // In local time, by the zone's offset now rather than on that date.
 DateTimeValue DateTimeFromUnixSeconds(int32_t seconds);
@@ -33,6 +37,8 @@ DateTimeValue DateTimeFromDayNumber(int32_t day_number);
 Result ReadDateTime(IDateTime& source, DateTimeValue* value);
 // Nothing unless the object holds a real date of the years 1900 to 3099.
 std::optional<int32_t> DayNumberOf(IDateTime& date);
+// Undoes DateTimeFromUnixSeconds. Nothing unless the object holds a real date and time that 32 bits can count.
+std::optional<int32_t> UnixSecondsOf(IDateTime& date);
 
 // Reference-counted.
 class CDateTimeImpl final : public IDateTime {

@@ -1,0 +1,83 @@
+// The attendee library, which alone knows how a field's text holds the attendees of a meeting. Failures are negative.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/abi.h"
+#include "zrbond/base.h"
+
+namespace zrbond {
+
+inline constexpr char kAttendeeLibrary[] = "Attendees.dll";
+
+enum VariantType : uint16_t {
+  kVariantEmpty = 0,
+  kVariantText = 8,
+  kVariantBoolean = 11,
+  kVariantUnsigned = 23,
+};
+
+// An automation VARIANT, as far as attendees use it.
+struct Variant {
+  uint16_t type;  // a VariantType
+  uint16_t reserved[3];
+  union {
+    void* widest[2];
+    int16_t boolean;
+    uint32_t number;
+    char16_t* text;  // from AllocateBasicString; whoever owns the variant frees it
+  };
+};
+ZRBOND_ASSERT_SHARED_SIZE(Variant, 16);
+
+// The flag is a Boolean, type and state are unsigned, and the others are texts.
+enum AttendeeProperty : int32_t {
+  kAttendeeFlag = 0,
+  kAttendeeType = 1,
+  kAttendeeState = 2,
+  kAttendeeFirstDate = 3,  // YYYYMMDD
+  kAttendeeFirstTime = 4,  // HHMMSS or HHMM
+  kAttendeeSecondDate = 5,
+  kAttendeeSecondTime = 6,
+  kAttendeeLinkedRecipient = 7,  // recipient-list text
+  kAttendeeAddress = 8,
+  kAttendeeDisplayName = 9,
+  kAttendeeAddressType = 10,  // "SMTP", "EX", ...
+};
+
+class IAttendee {
+ public:
+  virtual void Release() = 0;
+  // The caller owns the variant in both.
+  virtual Result GetProperty(int32_t property, Variant* value) = 0;
+  virtual Result SetProperty(int32_t property, const Variant* value) = 0;
+
+ protected:
+  ~IAttendee() = default;
+};
+
+class IAttendeeList {
+ public:
+  virtual void Release() = 0;
+  // In characters, without a terminator.
+  virtual Result GetTextLength(int32_t* length) = 0;
+  // `text` is an automation string of that length + 1.
+  virtual Result GetText(char16_t* text) = 0;
+  virtual Result Parse(const char16_t* text) = 0;
+  virtual Result GetCount(int32_t* count) = 0;
+  // Fills `attendee` from an entry. Only 0 is a success.
+  virtual Result GetAttendee(int32_t index, IAttendee* attendee) = 0;
+  // Appends a copy.
+  virtual Result Append(IAttendee* attendee) = 0;
+  // An empty attendee, which the caller releases.
+  virtual Result NewAttendee(IAttendee** attendee) = 0;
+
+ protected:
+  ~IAttendeeList() = default;
+};
+
+// `createAttendeeList` and `createAttendee`: an empty object that the caller releases, or null without memory.
+using CreateAttendeeListFunction = IAttendeeList* ZRBOND_STDCALL();
+using CreateAttendeeFunction = IAttendee* ZRBOND_STDCALL();
+
+}  // namespace zrbond

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "peers/attachment_library.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/attachments.h"
+
+namespace zrbond {
+
+class IPrivAttachment : public IAttachment {
+ public:
+  // The whole text of the field that describes the attachment; empty for a new one. A null buffer asks for the size.
+  virtual Result GetSourceText(Char* buffer, uint32_t* length) = 0;
+
+ protected:
+  ~IPrivAttachment() = default;
+};
+
+// A field's text, which all its attachments share.
+using SharedSourceText = std::shared_ptr<const std::u16string>;
+
+// Reference-counted.
+class CAttachmentImpl final : public IPrivAttachment {
+ public:
+  CAttachmentImpl() = default;
+  // Copies the item's tags.
+  CAttachmentImpl(CVqAttachmentInfo& item, SharedSourceText source_text);
+
+  Result GetTagCount(uint32_t* count) override;
+  Result GetTag(int32_t index, Char* name, uint32_t* name_length, Char* value, uint32_t* value_length) override;
+  Result GetTagValue(const Char* name, Char* buffer, uint32_t* length) override;
+  Result SetTagValue(const Char* name, const Char* value) override;
+  Result GetContentID(Char* buffer, uint32_t* length) override { return GetTagValue(kIdTag, buffer, length); }
+  Result SetContentID(const Char* value) override { return SetTagValue(kIdTag, value); }
+  Result GetContentDescription(Char* buffer, uint32_t* length) override {
+    return GetTagValue(kDescriptionTag, buffer, length);
+  }
+  Result SetContentDescription(const Char* value) override { return SetTagValue(kDescriptionTag, value); }
+  Result GetContentSize(uint32_t* size) override;
+  Result GetContentDate(IDateTime** date) override;
+  Result SetContentDate(IDateTime* date) override;
+  Result GetContentType(Char* buffer, uint32_t* length) override { return GetTagValue(kTypeTag, buffer, length); }
+  Result SetContentType(const Char* value) override { return SetTagValue(kTypeTag, value); }
+  void Release() override { references_.Release(this); }
+  Result GetSourceText(Char* buffer, uint32_t* length) override;
+  virtual uint32_t AddRef() { return references_.Add(); }
+  virtual ~CAttachmentImpl() = default;
+
+ private:
+  static constexpr Char kIdTag[] = u"Content-ID";
+  static constexpr Char kDescriptionTag[] = u"Content-Description";
+  static constexpr Char kTypeTag[] = u"Content-Type";
+  static constexpr Char kSizeTag[] = u"X-VQ-Content-Size";
+  static constexpr Char kDateTag[] = u"X-VQ-Content-Date";  // Unix seconds, signed 32-bit
+
+  // The decimal number that a tag's value starts with; nothing without the tag.
+  std::optional<int64_t> NumberOf(const Char* name) const;
+
+  std::map<std::u16string, std::u16string, std::less<>> tags_;
+  RefCount references_;
+  SharedSourceText source_text_;
+};
+
+}  // namespace zrbond

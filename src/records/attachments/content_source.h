@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "peers/attachment_transfer.h"
+#include "records/history_transfer.h"
+#include "runtime/ref_counted.h"
+
+namespace zrbond {
+
+// Holds a reference to a field's transfer object, whichever kind it is, and calls it as what it is. Without an object
+// every operation gives SE_E_ATTACHMENT_NOT_OPEN.
+class ContentSource {
+ public:
+  // The arguments are those of IPrivRecordField::SetAttachmentRef.
+  ContentSource(void* transfer, uint32_t kind);
+
+  Result Open(const char* text, const char* content_id);
+  // Both kinds say "more follows" with SE_E_NO_ATTACHMENT_CONTENT here.
+  Result Read(uint32_t* size, void* buffer);
+  Result Rewind();
+  Result Close();
+
+ private:
+  template <typename Operation>
+  Result Call(Operation operation);
+
+  RefPtr<IVqAttachXfer> connector_;
+  RefPtr<IHistoryTransfer> history_;
+};
+
+}  // namespace zrbond

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "records/attachments/content_source.h"
+#include "records/record_field.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/attachments.h"
+
+namespace zrbond {
+
+// A formatted text is an attachment list with the formatted content as its one item and the plain text in a tag. The
+// field's text is parsed on first use. Release destroys the view.
+class CFormattedTextFieldImpl final : public IFormattedTextField {
+ public:
+  explicit CFormattedTextFieldImpl(CRecordFieldImpl& field) : field_(RefPtr<CRecordFieldImpl>::Share(&field)) {}
+
+  Result GetTextKind(uint32_t* kind) override { return field_->GetTextKind(kind); }
+  Result GetPlainText(Char* buffer, int32_t* length) override;
+  Result TransferAll() override;
+  Result TransferItem(uint32_t* size, void* buffer) override;
+  void Release() override { delete this; }
+  virtual ~CFormattedTextFieldImpl();
+
+ private:
+  Result ParseOnce();
+  Result Parse();
+  // Parses, and opens the content unless it is open or the field has no transfer object.
+  Result AttachTransfer();
+
+  RefPtr<CRecordFieldImpl> field_;
+  std::string item_id_;
+  std::u16string plain_text_;
+  std::optional<ContentSource> open_content_;
+  bool parsed_ = false;
+};
+
+}  // namespace zrbond

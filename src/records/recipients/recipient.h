@@ -1,0 +1,59 @@
+// The recipient object, and its value as recipient lists and attendees exchange it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "records/recipients/recipient_list.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/recipients.h"
+
+namespace zrbond {
+
+struct RecipientAddress {
+  std::u16string text;
+  int32_t type = kAddressTypeUnknown;  // as the host gave it: not checked
+
+  bool operator==(const RecipientAddress&) const = default;
+};
+
+struct RecipientValue {
+  std::u16string name;
+  std::vector<RecipientAddress> addresses;
+
+  bool operator==(const RecipientValue&) const = default;
+};
+
+// A name without an address becomes the address, of unknown type.
+RecipientValue FromListEntry(const CRecip& entry);
+// With the first address only.
+CRecip ToListEntry(const RecipientValue& recipient);
+// One recipient with all the addresses of a recipient-list text, and its last name. Empty when the text cannot be
+// parsed.
+RecipientValue RecipientFromText(std::u16string_view text);
+
+// Reference-counted.
+class CRecipientImpl final : public IRecipient {
+ public:
+  CRecipientImpl() = default;
+  explicit CRecipientImpl(RecipientValue value) : value_(std::move(value)) {}
+
+  Result GetName(Char* buffer, int32_t* length) override;
+  Result GetAddressCount(int32_t* count) override;
+  Result GetAddress(int32_t index, Char* buffer, int32_t* length, int32_t* type) override;
+  Result SetName(const Char* name) override;
+  Result AddAddress(const Char* address, int32_t type) override;
+  void Release() override { references_.Release(this); }
+
+  uint32_t AddRef() { return references_.Add(); }
+  const RecipientValue& value() const { return value_; }
+
+ private:
+  RecipientValue value_;
+  RefCount references_;
+};
+
+}  // namespace zrbond

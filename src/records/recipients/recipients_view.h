@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/recipients/recipient.h"
+#include "records/record_field.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/recipients.h"
+
+namespace zrbond {
+
+// Parses a field's text on first use. Not every list reads back as it was written, so the text is written again only
+// when the recipients differ from those parsed. Reference-counted.
+class CRecipientsImpl final : public IRecipients {
+ public:
+  explicit CRecipientsImpl(CRecordFieldImpl& field) : field_(RefPtr<CRecordFieldImpl>::Share(&field)) {}
+  ~CRecipientsImpl();
+
+  Result GetCount(int32_t* count) override;
+  Result AddNew(int32_t* index, IRecipient** recipient) override;
+  Result GetItem(int32_t index, IRecipient** recipient) override;
+  void Release() override { references_.Release(this); }
+
+ private:
+  // Tries again with each call until it has succeeded.
+  Result ParseOnce();
+  Result Parse(const std::u16string& text);
+  Result Format(std::u16string* text) const;
+  Result WriteBack();
+
+  RefPtr<CRecordFieldImpl> field_;
+  RefCount references_;
+  std::vector<RefPtr<CRecipientImpl>> recipients_;
+  std::optional<std::vector<RecipientValue>> parsed_;
+};
+
+}  // namespace zrbond

@@ -21,10 +21,19 @@ using StoredMaps = std::vector<StoredMap>;
 
 uint32_t WithBitsFrom(uint32_t value, uint32_t other, uint32_t bits) { return (value & ~bits) | (other & bits); }
 
+// Sections go by type and sub-type, as a connector may renumber them. The id only tells apart those that share both.
+const SectionRecord* FindPredecessor(const System& old_system, const SectionRecord& section) {
+  for (const SectionRecord& old : old_system.sections) {
+    const bool same_kind = old.SectionType == section.SectionType && old.SectionSubType == section.SectionSubType;
+    if (same_kind && old.SectionID == section.SectionID) return &old;
+  }
+  return FindSection(old_system, section.SectionType, section.SectionSubType);
+}
+
 void KeepUserChoices(const System& old_system, System* system) {
   system->head.SysAttrib = WithBitsFrom(system->head.SysAttrib, old_system.head.SysAttrib, kSystemEnabled);
   for (SectionRecord& section : system->sections) {
-    if (const SectionRecord* old = FindSection(old_system, section.SectionType, section.SectionSubType)) {
+    if (const SectionRecord* old = FindPredecessor(old_system, section)) {
       section.SectionAttrib = WithBitsFrom(section.SectionAttrib, old->SectionAttrib, kSectionEnabled);
     }
   }

@@ -92,8 +92,9 @@ int32_t ZRTBComposeHubMaps(TableDatabase& tables, FieldMap* x_to_hub, const Fiel
   if (!ZRTBIsFieldListValid(tables, y_to_hub.head.source_list)) return kTableBadId;
 
   const FieldMap hub_to_y = InvertFieldMap(tables, y_to_hub);
-  for (uint16_t& entry : x_to_hub->entries)
+  for (uint16_t& entry : x_to_hub->entries) {
     entry = InRange(entry, hub_to_y.entries) ? hub_to_y.entries[entry] : kUnmapped;
+  }
   TidyCombinedGroups(source, &x_to_hub->entries);
   x_to_hub->head.target_list = y_to_hub.head.source_list;
   return ZRTBSetLastError(tables, kTableOk);

@@ -20,8 +20,9 @@ const SectionRecord* FindCounterpart(const SectionRecord& section, const System&
   if (const SectionRecord* same = FindSection(other, section.SectionType, section.SectionSubType)) return same;
   const SectionRecord* general = nullptr;
   for (const SectionRecord& candidate : other.sections) {
-    if (candidate.SectionType == section.SectionType && candidate.SectionSubType == kGeneralSubType)
+    if (candidate.SectionType == section.SectionType && candidate.SectionSubType == kGeneralSubType) {
       general = &candidate;
+    }
   }
   return general;
 }

@@ -57,8 +57,9 @@ int32_t ImportSystem(int id, TableDatabase& source, TableDatabase& destination, 
 }
 
 int32_t ImportFieldLists(TableDatabase& source, TableDatabase& destination, const TableLogFn& log) {
-  for (const int index : UsedFieldListIndexes(source))
+  for (const int index : UsedFieldListIndexes(source)) {
     RETURN_IF_ERROR(ImportFieldList(source, destination, index, log));
+  }
   return kTableOk;
 }
 

@@ -49,8 +49,9 @@ int32_t ChangeSystemId(TableDatabase& tables, int old_id, int new_id) {
 
   const auto id = static_cast<uint16_t>(new_id);
   for (const int index : FieldListIndexesOf(tables, old_id)) RETURN_IF_ERROR(GiveListToSystem(tables, index, id));
-  for (const MapConfigRecord& config : FieldMapConfigs(tables))
+  for (const MapConfigRecord& config : FieldMapConfigs(tables)) {
     RETURN_IF_ERROR(RepointSystem(tables, config, old_id, id));
+  }
   return kTableOk;
 }
 

@@ -127,12 +127,9 @@ int32_t ConnectorMerge::MergeConnectorFieldList(int index) {
 }
 
 int32_t ConnectorMerge::MoveToFreeIndex(int* index) {
-  for (int free = *index + 1; free < kFieldListIndexLimit; ++free) {
-    if (CanAddFieldList(tables_, free) && CanAddFieldList(working_, free)) {
-      return MoveFieldList(working_, std::exchange(*index, free), free);
-    }
-  }
-  return kTableIdConflict;
+  const int free_index = FindFieldListFreeInBoth(tables_, working_, *index + 1);
+  if (free_index == kNoTableId) return kTableIdConflict;
+  return MoveFieldList(working_, std::exchange(*index, free_index), free_index);
 }
 
 }  // namespace

@@ -102,12 +102,9 @@ int32_t OpenWorkingTable(WorkingTable* working) {
 }
 
 int32_t CreateTablesIfMissing(const std::string& path) {
-  // Creating empties a file, so one that only cannot be examined must not count as missing.
-  platform::FileInfo info;
-  if (platform::IsNotFound(platform::QueryFile(path, &info)) && ZRTBCreate(path) != kTableOk) {
-    return kUpdateLog.ErrorS(path + " could not be created", kTablesFileNotOpened);
-  }
-  return kTableOk;
+  if (!IsTablesFileMissing(path) || ZRTBCreate(path) == kTableOk) return kTableOk;
+  platform::RemoveFile(path);  // half a file would never open, and never be replaced
+  return kUpdateLog.ErrorS(path + " could not be created", kTablesFileNotOpened);
 }
 
 int32_t MergeIntoFile(const std::string& tables_path, const Guid& class_id, TableDatabase& working,

@@ -6,6 +6,11 @@
 
 namespace zrbond {
 
+bool IsTablesFileMissing(const std::string& path) {
+  platform::FileInfo info;
+  return platform::IsNotFound(platform::QueryFile(path, &info));
+}
+
 TablesTransaction::~TablesTransaction() {
   if (!must_roll_back_) return;
   ZRTBClose(tables_);

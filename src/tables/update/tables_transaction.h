@@ -10,6 +10,9 @@
 
 namespace zrbond {
 
+// A file that only cannot be examined is not missing: making it anew would empty it.
+bool IsTablesFileMissing(const std::string& path);
+
 // Keeps a copy of the closed file, and puts it back unless the changes are committed. Call the steps in the order
 // declared. Each logs its failure.
 class TablesTransaction {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file.h"
 #include "platform/guid.h"
 #include "platform/module.h"
 #include "platform/paths.h"
@@ -14,6 +15,7 @@
 #include "tables/update/connector_tables.h"
 #include "tables/update/installed_connectors.h"
 #include "tables/update/tables_cleanup.h"
+#include "tables/update/tables_transaction.h"
 #include "tables/update/update_errors.h"
 
 namespace zrbond {
@@ -44,6 +46,13 @@ std::string LibraryFolder() {
   return platform::FolderOf(platform::ModulePath(library));
 }
 
+// A compaction that stopped between its two renamings has left the tables, and the user's maps, only in its backup.
+int32_t RestoreFromBackup(const std::string& tables_path) {
+  const std::string backup = platform::WithExtension(tables_path, kCompactionBackupExtension);
+  if (!platform::PathExists(backup) || platform::RenameFile(backup, tables_path) == platform::kNoError) return kTableOk;
+  return kUpdateLog.ErrorS("Failed to restore tables file from " + backup, kTablesFileNotOpened);
+}
+
 // A failure is only logged, so that one broken connector does not keep out the others.
 void UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive) {
   const std::string class_text = platform::GuidToText(class_id);
@@ -71,7 +80,12 @@ int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
   RETURN_IF_ERROR(GetCategoryClasses(request.mask, &classes));
 
   ConnectorArchive archive;
-  archive.Read(archive_path);
+  if (IsTablesFileMissing(request.tables_path)) {
+    // The archive tells what the lost file held, so it stays empty and every connector is read again.
+    RETURN_IF_ERROR(RestoreFromBackup(request.tables_path));
+  } else {
+    archive.Read(archive_path);
+  }
   for (const Guid& class_id : classes) UpdateConnector(request, class_id, archive);
   const int32_t result = CleanupTables(archive, request.tables_path, request.mask);
   if (result != 0) kUpdateLog.ErrorS("CleanupTables failed", result);

@@ -21,7 +21,7 @@ inline constexpr uint32_t kProgressReadingNewConnector = 1001;
 // Merges the tables of every connector of the mask's categories that is new, or whose module has changed, into the
 // tables file, which is created when missing. Then removes the connectors that are uninstalled or outside the mask and
 // compacts the file. Field maps follow their connector's changed field lists. What was read is remembered in an archive
-// beside the tables file (see ConnectorArchive).
+// beside the tables file (see ConnectorArchive), which is disregarded when that file has gone.
 //
 // Nobody else may have the tables file open. `progress` may be null; `context` is only handed back to it.
 //

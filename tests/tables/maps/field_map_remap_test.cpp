@@ -197,5 +197,13 @@ TEST_F(FieldMapRemapTest, WhatTheUserEnabledSurvivesTheNewSystemRecord) {
   EXPECT_EQ(RecordBytes(main_.ReadSystem(2)), RecordBytes(expected));
 }
 
+TEST_F(FieldMapRemapTest, SectionsOfOneKindKeepTheirOwnEnabling) {
+  const System chosen = MakeSystem(2, {{1, 0, 0, 0x0}, {2, 0, 0, 0x2}});
+  ASSERT_EQ(ZRTBWriteSystem(main_.db(), 2, chosen), 0);
+  ASSERT_EQ(ZRTBWriteSystem(new_.db(), 2, MakeSystem(2, {{1, 0, 0, 0x2}, {2, 0, 0, 0x0}})), 0);
+  ASSERT_EQ(Remap(), 0);
+  EXPECT_EQ(RecordBytes(main_.ReadSystem(2)), RecordBytes(chosen));
+}
+
 }  // namespace
 }  // namespace zrbond::test

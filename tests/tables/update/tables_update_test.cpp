@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "peers/query_tables.h"
+#include "platform/file.h"
 #include "support/captured_log/captured_log.h"
 #include "support/sample_tables/sample_tables.h"
 #include "support/scripted_host/scripted_host.h"
@@ -56,6 +57,29 @@ TEST_F(TablesUpdate, ReadsEveryConnectorOnceFromAnEmptyFolder) {
   EXPECT_THAT(progress_, ElementsAre(1000));
   EXPECT_THAT(SystemNames(), ElementsAre("Not read", "Not read", "Not read"));
   EXPECT_EQ(configuration_.Read("Tables.caf"), archive);
+}
+
+TEST_F(TablesUpdate, DeletedTablesAreRebuiltDespiteTheirArchive) {
+  ASSERT_EQ(Update(), 0);
+  const std::string archive = configuration_.Read("Tables.caf");
+  ASSERT_EQ(platform::RemoveFile(tables_path_), 0);
+  ASSERT_EQ(Update(), 0);
+  EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet"));
+  EXPECT_EQ(configuration_.Read("Tables.caf"), archive);
+}
+
+TEST_F(TablesUpdate, InterruptedCompactionCostsNoMap) {
+  ASSERT_EQ(Update(), 0);
+  PairDeskWith(kPhone);
+  const Pairs pairs = DeskToPhoneAddresses();
+  ASSERT_EQ(platform::RenameFile(tables_path_, configuration_.Path("Tables.OLD")), 0);
+  {
+    platform::File backup_in_use;
+    ASSERT_EQ(backup_in_use.Open(configuration_.Path("Tables.OLD"), platform::OpenMode::kRead), 0);
+    EXPECT_EQ(Update(), 15009);
+  }
+  ASSERT_EQ(Update(), 0);
+  EXPECT_EQ(DeskToPhoneAddresses(), pairs);
 }
 
 TEST_F(TablesUpdate, SampleConnectorsPairCompletely) {

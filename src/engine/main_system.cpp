@@ -78,7 +78,8 @@ Result CSyncEngineImpl::GetMainSystem(Guid* connector, Char* name, int32_t* size
     if (!connector && !size) return SE_E_NULL_POINTER;
     if (!HasConfiguredProfile() || !main_system()) return SE_E_NO_SYSTEM_RECORD;
     const SystemRecord& system = main_system()->head;
-    if (size) RETURN_IF_FAILED(CopyTextOrSizeOut(platform::Utf8ToUtf16(FixedText(system.SysName)), name, size));
+    const std::u16string system_name = platform::Utf8ToUtf16(FixedText(system.SysName));
+    if (size) RETURN_IF_FAILED(CopyTextOrSizeOut(system_name, name, NegativeAsNoRoom(size)));
     if (connector) *connector = ConnectorClassOf(system);
     return kOk;
   });

@@ -1,12 +1,11 @@
 #include "engine/three_way_sync.h"
 
-#include <algorithm>
-
 #include "engine/parameters/parameter_names.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "runtime/guard.h"
 #include "runtime/text_out.h"
+#include "runtime/value_out.h"
 #include "zrbond/section_data.h"
 
 namespace zrbond {
@@ -38,9 +37,8 @@ std::u16string JoinWidePath(std::u16string_view folder, std::u16string_view name
 // A size without a buffer only asks for the size, whatever it holds.
 Result CopyNameOut(const std::u16string& text, Char* buffer, int32_t* size) {
   if (!size) return buffer ? SE_E_NULL_POINTER : kOk;
-  *size = buffer ? std::max(*size, 0) : 0;
-  const Result copied = CopyTextOut(text, buffer, size);
-  return buffer ? copied : kOk;
+  if (!buffer) return ValueOut(text.size() + 1, size);
+  return CopyTextOut(text, buffer, NegativeAsNoRoom(size));
 }
 
 struct PairState {

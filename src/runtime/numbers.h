@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zrbond {
@@ -16,5 +17,8 @@ constexpr bool IsAllDigits(std::string_view text) {
 // As atoi: skips white space, takes a sign and the digits after it, and gives 0 when there are none. A number that does
 // not fit gives the nearest that does.
 int32_t ParseLeadingInt(std::string_view text);
+
+// The strict way: nothing unless the text is digits of that base alone, and the number fits.
+std::optional<uint32_t> ParseDigits(std::string_view text, int base = 10);
 
 }  // namespace zrbond

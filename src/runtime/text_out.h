@@ -35,4 +35,10 @@ Result CopyTextOrSizeOut(std::u16string_view text, char16_t* buffer, Size* size)
   return kOk;
 }
 
+// For the operations that take a negative size as no room rather than as a bad argument. Returns `size`.
+inline int32_t* NegativeAsNoRoom(int32_t* size) {
+  *size = std::max(*size, 0);
+  return size;
+}
+
 }  // namespace zrbond

@@ -58,7 +58,7 @@ using MainSystemTest = EngineFixture;
 TEST_F(MainSystemTest, IsReportedByNameAndClass) {
   EXPECT_EQ(StoredParameter("__MainSystemGuid"), kDesk.class_text);
   Guid connector{};
-  int32_t size = 4;
+  int32_t size = -1;
   EXPECT_EQ(engine_->GetMainSystem(&connector, nullptr, &size), SE_E_BUFFER_TOO_SMALL);
   EXPECT_EQ(connector, Guid{});
   EXPECT_EQ(size, 5);

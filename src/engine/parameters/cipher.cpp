@@ -1,9 +1,8 @@
 #include "engine/parameters/cipher.h"
 
-#include <charconv>
-
 #include "platform/bytes.h"
 #include "runtime/format.h"
+#include "runtime/numbers.h"
 #include "runtime/options.h"
 
 namespace zrbond {
@@ -12,20 +11,13 @@ namespace {
 constexpr uint32_t kTeaDelta = 0x9E3779B9;
 constexpr uint32_t kTeaRounds = 32;
 
+constexpr int kHexBase = 16;
 constexpr size_t kWordDigits = 8;
 constexpr size_t kBlockDigits = 2 * kWordDigits;
 
 // What half a round adds to one word of the block, given the other.
 uint32_t Mix(uint32_t word, uint32_t sum, uint32_t first_key, uint32_t second_key) {
   return ((word << 4) + first_key) ^ (word + sum) ^ ((word >> 5) + second_key);
-}
-
-std::optional<uint32_t> ParseHexWord(std::string_view digits) {
-  constexpr int kBase = 16;
-  const char* const end = digits.data() + digits.size();
-  uint32_t word = 0;
-  if (std::from_chars(digits.data(), end, word, kBase).ptr != end) return std::nullopt;
-  return word;
 }
 
 }  // namespace
@@ -70,8 +62,8 @@ std::optional<std::string> DecipherFromHex(std::string_view hex, const CipherKey
   if (hex.size() % kBlockDigits != 0) return std::nullopt;
   std::string text;
   for (; !hex.empty(); hex.remove_prefix(kBlockDigits)) {
-    const std::optional<uint32_t> first = ParseHexWord(hex.substr(0, kWordDigits));
-    const std::optional<uint32_t> second = ParseHexWord(hex.substr(kWordDigits, kWordDigits));
+    const std::optional<uint32_t> first = ParseDigits(hex.substr(0, kWordDigits), kHexBase);
+    const std::optional<uint32_t> second = ParseDigits(hex.substr(kWordDigits, kWordDigits), kHexBase);
     if (!first || !second) return std::nullopt;
     text += AsText(BytesOf(TeaDecipher({*first, *second}, key)));
   }

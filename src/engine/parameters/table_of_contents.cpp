@@ -1,26 +1,18 @@
 #include "engine/parameters/table_of_contents.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/bytes.h"
 #include "runtime/format.h"
 #include "runtime/guard.h"
 #include "runtime/logging.h"
+#include "runtime/numbers.h"
 
 namespace zrbond {
 namespace {
 
 constexpr char kStreamName[] = "TOC";
 constexpr int kLengthDigits = 5;
-
-std::optional<uint32_t> ParseDecimal(std::string_view digits) {
-  const char* const end = digits.data() + digits.size();
-  uint32_t number = 0;
-  const auto [stop, error] = std::from_chars(digits.data(), end, number);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return number;
-}
 
 // Keys and short names are stored alike: the length in five digits, then the bytes.
 std::string WithLength(const std::string& text) {
@@ -29,7 +21,7 @@ std::string WithLength(const std::string& text) {
 
 std::optional<std::string> ReadWithLength(ByteReader& reader) {
   const std::optional<ByteSpan> digits = reader.Take(kLengthDigits);
-  const std::optional<uint32_t> length = digits ? ParseDecimal(AsText(*digits)) : std::nullopt;
+  const std::optional<uint32_t> length = digits ? ParseDigits(AsText(*digits)) : std::nullopt;
   const std::optional<ByteSpan> text = length ? reader.Take(*length) : std::nullopt;
   if (!text) return std::nullopt;
   return std::string(AsText(*text));
@@ -73,7 +65,7 @@ bool CProdInfoTOC::Parse(std::string_view plain) {
   for (ByteReader reader(TextBytes(plain)); !reader.AtEnd();) {
     const std::optional<std::string> key = ReadWithLength(reader);
     const std::optional<std::string> short_name = key ? ReadWithLength(reader) : std::nullopt;
-    const std::optional<uint32_t> number = short_name ? ParseDecimal(*short_name) : std::nullopt;
+    const std::optional<uint32_t> number = short_name ? ParseDigits(*short_name) : std::nullopt;
     if (!number) return false;
     ZRUTLogPrintf(kProductInfoTraceLevel, "   Added pair: <%s, %s>", key->c_str(), short_name->c_str());
     short_names_[*key] = *short_name;

@@ -41,7 +41,7 @@ Result CSyncEngineImpl::QueryUser(const Guid* connector, Char* buffer, int32_t* 
     UserRequest request{.session = link.session, .name = name, .name_size = &name_size, .query_value = kQueryUserValue};
     RETURN_IF_FAILED(CallConnector(link, kZRQueryUser, kQueryUserRules, &request.error, &request));
     if (FixedText(name).size() == sizeof(name)) return SE_E_CONNECTOR_REQUEST_FAILED;
-    return CopyTextOrSizeOut(platform::Utf8ToUtf16(name), buffer, size);
+    return CopyTextOrSizeOut(platform::Utf8ToUtf16(name), buffer, NegativeAsNoRoom(size));
   });
 }
 

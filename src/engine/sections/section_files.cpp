@@ -77,7 +77,7 @@ Result CSyncEngineImpl::GetSectionFileName(const Guid* connector, int32_t sectio
     CZRXProfile profile;
     CountedString* stored = nullptr;
     RETURN_IF_FAILED(LoadSectionFileName(*connector, section, &profile, &stored));
-    return CopyTextOut(platform::Utf8ToUtf16(stored->view()), buffer, size);
+    return CopyTextOut(platform::Utf8ToUtf16(stored->view()), buffer, NegativeAsNoRoom(size));
   });
 }
 

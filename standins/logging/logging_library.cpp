@@ -11,6 +11,7 @@
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "runtime/format.h"
+#include "runtime/guard.h"
 #include "runtime/log/log_lines.h"
 #include "runtime/numbers.h"
 
@@ -27,12 +28,17 @@ Paths& CurrentPaths() {
   return paths;
 }
 
-int32_t Append(const std::string& line) {
+bool AppendToLog(const std::string& line) {
   platform::File file;
-  const bool written =
-      file.Open(CurrentPaths().log, platform::OpenMode::kAppend, platform::Sharing::kReadWrite) == platform::kNoError &&
-      file.Write(line) == platform::kNoError;
-  return written ? 0 : -1;
+  return file.Open(CurrentPaths().log, platform::OpenMode::kAppend, platform::Sharing::kReadWrite) ==
+             platform::kNoError &&
+         file.Write(line) == platform::kNoError;
+}
+
+// 0 or -1. A line is often logged because memory has run out, which must not become an exception in the caller.
+template <typename... Arguments>
+int32_t Log(std::string (*make_line)(Arguments...), Arguments... arguments) {
+  return Succeeded(Guarded([&] { return AppendToLog(make_line(arguments...)) ? kOk : E_FAIL; })) ? 0 : -1;
 }
 
 int32_t StoreOption(const char* section, const char* key, const std::string& text) {
@@ -42,32 +48,32 @@ int32_t StoreOption(const char* section, const char* key, const std::string& tex
 }  // namespace
 
 ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Error(const char* source, int32_t line, int32_t category, int32_t code) {
-  Append(ErrorLine(source, line, category, code));
+  Log(ErrorLine, source, line, category, code);
   return code;
 }
 
 ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Error_L(const char* source, int32_t line, int32_t category, int32_t code) {
-  Append(HexErrorLine(source, line, category, code));
+  Log(HexErrorLine, source, line, category, code);
   return code;
 }
 
 ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Error_S(const char* source, int32_t line, const char* text, int32_t code) {
-  Append(TextErrorLine(source, line, text, code));
+  Log(TextErrorLine, source, line, text, code);
   return code;
 }
 
 ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Error_SL(const char* source, int32_t line, const char* text, int32_t value,
                                                     int32_t code) {
-  Append(ValueErrorLine(source, line, text, value, code));
+  Log(ValueErrorLine, source, line, text, value, code);
   return code;
 }
 
-ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Trace0(const char* text) { return Append(TraceLine(text)); }
+ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Trace0(const char* text) { return Log(TraceLine, text); }
 
-ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Trace00(const char* text) { return Append(PlainTraceLine(text)); }
+ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Trace00(const char* text) { return Log(PlainTraceLine, text); }
 
 ZRBOND_EXPORT int32_t ZRBOND_CDECL VqKDLog_Trace1(const char* source, int32_t line, const char* text) {
-  return Append(PlacedTraceLine(source, line, text));
+  return Log(PlacedTraceLine, source, line, text);
 }
 
 ZRBOND_EXPORT const char* ZRBOND_CDECL VqKDLog_GetLogFilePath() { return CurrentPaths().log.c_str(); }

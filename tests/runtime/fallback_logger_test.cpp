@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/module.h"
 #include "runtime/logging.h"
+#include "runtime/options.h"
 #include "support/captured_log/captured_log.h"
+#include "support/child_process.h"
 #include "support/environment.h"
 
 namespace zrbond {
@@ -84,6 +87,16 @@ TEST_F(FallbackLoggerTest, AFullLogThatCannotBeMovedIsAppendedTo) {
   EXPECT_TRUE(log_.Text() == full + "more\r\n");
 }
 
+TEST_F(FallbackLoggerTest, TheBackupsStayWhileAViewerHoldsTheFullLog) {
+  folder_.Write("VqTrace.bk0", "older lines");
+  const std::string path = folder_.Write("VqTrace.log", std::string(1 << 20, '.'));
+  platform::File viewer;
+  ASSERT_EQ(viewer.Open(path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), platform::kNoError);
+  for (int line = 0; line < 3; ++line) ZRUTTrace00("more");
+  EXPECT_TRUE(log_.Text().ends_with(".more\r\nmore\r\nmore\r\n"));
+  EXPECT_EQ(folder_.Read("VqTrace.bk0"), "older lines");
+}
+
 TEST_F(FallbackLoggerTest, ReportsLostLinesOnceItCanWriteAgain) {
   {
     const platform::File other_writer = HoldOpen("VqTrace.log");
@@ -137,6 +150,22 @@ TEST_F(FallbackLoggerTest, TheLogLiesBesideTheHostUntilItIsMoved) {
 
   test::ResetLogging();
   EXPECT_EQ(ZRUTGetLogFilePath(), test::BuiltFile("VqTrace.log"));
+}
+
+CHILD_ROUTINE(LogOneLine) {
+  if (!ZRUTSetConfigInt("zrwin", "TranslatorLogVerbosity", 740)) return 1;
+  return FallbackLogger::Trace00("from the host");
+}
+
+TEST(FallbackLogger, AHostInAFolderOfAnyNameKeepsItsLogAndOptions) {
+  const test::TempFolder folder;
+  const std::string home = "Größe 日本";
+  const std::string host = folder.Path(home + "/host.exe");
+  ASSERT_EQ(platform::MakeFolder(folder.Path(home)), platform::kNoError);
+  ASSERT_EQ(platform::CopyFileTo(platform::HostExecutablePath(), host, platform::IfExists::kFail), platform::kNoError);
+  ASSERT_EQ(test::ChildProcess("LogOneLine", {}, host).Finish(), 0);
+  EXPECT_TRUE(folder.Has(home + "/zroptcfg.cfg"));
+  EXPECT_THAT(folder.Read(home + "/VqTrace.log"), EndsWith("from the host\r\n"));
 }
 
 }  // namespace

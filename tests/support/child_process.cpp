@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/environment.h"
+#include "platform/module.h"
 #include "support/environment.h"
 #include "support/process.h"
 
@@ -21,11 +22,12 @@ std::map<std::string, ChildRoutine>& Routines() {
 
 }  // namespace
 
-ChildProcess::ChildProcess(std::string_view routine, const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(std::string_view routine, const std::vector<std::string>& arguments,
+                           const std::string& program) {
   std::string request = std::string(routine) + '\n';
   for (const std::string& argument : arguments) request += argument + '\n';
   const ScopedEnvironment variable(kRequestVariable, request);
-  process_ = std::make_unique<Process>();
+  process_ = std::make_unique<Process>(program.empty() ? platform::HostExecutablePath() : program);
 }
 
 ChildProcess::~ChildProcess() { Kill(); }

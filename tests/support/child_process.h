@@ -29,8 +29,9 @@ namespace zrbond::test {
 // The test program itself, started again to run one routine. It is killed if it outlives this object.
 class ChildProcess {
  public:
-  // No argument may hold a line break.
-  explicit ChildProcess(std::string_view routine, const std::vector<std::string>& arguments = {});
+  // No argument may hold a line break. `program` is a copy of the test program to run in its place, or empty.
+  explicit ChildProcess(std::string_view routine, const std::vector<std::string>& arguments = {},
+                        const std::string& program = {});
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/file.h"
 #include "support/child_process.h"
@@ -10,8 +11,8 @@ namespace zrbond::test {
 
 class ChildProcess::Process {
  public:
-  // Starts the test program, with pipes to its standard input and from its standard output. Throws on failure.
-  Process();
+  // Starts the program, with pipes to its standard input and from its standard output. Throws on failure.
+  explicit Process(const std::string& program);
 
   // Each of these two only while it is running.
   int Wait();

@@ -33,6 +33,11 @@ std::string BackupPath(const char* path, int32_t number) {
   return platform::WithExtension(path, StringPrintf("bk%x", number));
 }
 
+bool IsInUse(const char* path) {
+  platform::File file;
+  return file.Open(path, platform::OpenMode::kRead, platform::Sharing::kNone) == platform::kErrorSharingViolation;
+}
+
 int32_t RotateIfFull(const std::string& path) {
   // Another process may have rotated the log since this one found it full.
   const int64_t size = SizeOrZero(path);
@@ -85,7 +90,8 @@ int32_t FallbackLogger::ErrorLogDelete() {
 }
 
 int32_t FallbackLogger::MusicalBackups(const char* path, int32_t count) {
-  if (!path) return kRuntimeFailed;
+  // A file in use cannot be moved, and every attempt would push one more backup out for nothing.
+  if (!path || IsInUse(path)) return kRuntimeFailed;
   if (count <= 0) platform::RemoveFile(path);
   for (int32_t number = std::min(count, kMaxBackups) - 1; number >= 0; --number) {
     const std::string backup = BackupPath(path, number);

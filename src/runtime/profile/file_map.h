@@ -12,7 +12,7 @@
 namespace zrbond {
 
 inline constexpr uint32_t kFileMapSingleList = 0;  // both list heads denote one list
-inline constexpr uint32_t kFileMapTwoLists = 1;    // and so does every other mode but 0
+inline constexpr uint32_t kFileMapTwoLists = 1;    // every mode but 0 acts as this one
 
 // The name of the entry that stands for the section itself, and the file index that it owns.
 inline constexpr std::string_view kSectionEntryName = "__SECTION__";

@@ -127,8 +127,8 @@ class CZRXProfile {
   std::optional<int32_t> FindOtherFileIndexByName(std::string_view name) const;
   // The index of the first primary entry, or 0 when there is none.
   int32_t GetPrimaryFileIndex() const;
-  // Each removal returns the number of entries removed. The last three of these spare other entries whose index is not
-  // in the first list.
+  // Each removal returns the number of entries removed. RemoveFileKey, RemoveKeyFromAllFiles and RemoveAllOtherFiles
+  // spare other entries whose index is not in the first list.
   int32_t RemoveFile(int32_t file_index);
   int32_t RemoveOtherFile(int32_t file_index);
   int32_t RemoveFileKey(int32_t file_index, std::string_view name);

@@ -11,6 +11,7 @@ using platform::Storage;
 constexpr std::string_view kMapsStorage = "MultiFile_Map";
 constexpr std::string_view kMapHeaderStream = "MapHeader";
 constexpr std::string_view kMapDataStream = "MapData";
+constexpr std::string_view kUnfinishedMapStorage = "New";
 
 struct FileMapHeader {
   uint32_t next_file_index = kFirstFileIndex;
@@ -43,6 +44,25 @@ Result ReadPreviousMapData(const Storage& configuration, int32_t number, Bytes* 
   Result result = OpenMap(configuration, number, &map);
   if (Succeeded(result)) result = ReadMapData(map, bytes);
   return result == kStorageNotFound ? kOk : result;
+}
+
+Result WriteUnfinishedMap(const Storage& maps, const FileMapHeader& header, const Bytes& map_data) {
+  Storage map;
+  RETURN_IF_FAILED(maps.CreateStorage(kUnfinishedMapStorage, &map));
+  RETURN_IF_FAILED(WriteStreamStart(map, kMapHeaderStream, header));
+  return map.WriteStream(kMapDataStream, map_data.data(), map_data.size());
+}
+
+// Windows changes the file in place, so the old map gives way only to a whole new one: a full disk must not cost the
+// stored folder pairs.
+Result ReplaceMap(const Storage& maps, const std::string& name, const FileMapHeader& header, const Bytes& map_data) {
+  if (const Result written = WriteUnfinishedMap(maps, header, map_data); Failed(written)) {
+    maps.Destroy(kUnfinishedMapStorage);
+    return written;
+  }
+  const Result destroyed = maps.Destroy(name);
+  if (destroyed != kStorageNotFound) RETURN_IF_FAILED(destroyed);
+  return maps.Rename(kUnfinishedMapStorage, name);
 }
 
 }  // namespace
@@ -78,11 +98,8 @@ Result WriteFileMap(const Storage& configuration, int32_t number, const CZRXProf
   *changed = previous.empty() ? profile.second_list != nullptr : previous != map_data;
 
   Storage maps;
-  Storage map;
   RETURN_IF_FAILED(configuration.OpenOrCreateStorage(kMapsStorage, &maps));
-  RETURN_IF_FAILED(maps.CreateStorage(std::to_string(number), &map));
-  RETURN_IF_FAILED(WriteStreamStart(map, kMapHeaderStream, FileMapHeader{profile.next_file_index, profile.map_mode}));
-  return map.WriteStream(kMapDataStream, map_data.data(), map_data.size());
+  return ReplaceMap(maps, std::to_string(number), {profile.next_file_index, profile.map_mode}, map_data);
 }
 
 }  // namespace zrbond

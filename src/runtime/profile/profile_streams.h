@@ -8,6 +8,7 @@
 //     MultiFile_Map/<n>/        its multi-file map, once it has been saved
 //       MapHeader               u32 next file index, u32 map mode
 //       MapData                 see file_map_bytes.cpp
+//     MultiFile_Map/New/        a map that is being written; never read
 #pragma once
 
 #include <cstdint>

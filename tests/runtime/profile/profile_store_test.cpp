@@ -97,6 +97,19 @@ TEST_F(ProfileStoreTest, OnlyARealChangeOfTheMapSetsItsBit) {
   EXPECT_EQ(NumberAt<uint64_t>(ReadStreams()["Config_7/110"], 940), 0x100000U);
 }
 
+TEST_F(ProfileStoreTest, WhatAnInterruptedSaveLeftOfAMapIsIgnoredAndClearedAway) {
+  Streams streams = NewFileStreams();
+  streams["Config_7/MultiFile_Map/110/MapHeader"] = MapHeaderBytes(2);
+  streams["Config_7/MultiFile_Map/110/MapData"] = Counted({Counted({EntryBytes(1, "a", "1")}), Counted({})});
+  streams["Config_7/sss110"] = Bytes(12);
+  Streams interrupted = streams;
+  interrupted["Config_7/MultiFile_Map/New/MapHeader"] = Bytes(20, 0xFF);
+  WriteStreams(interrupted);
+  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Save(110), 0);
+  EXPECT_EQ(ReadStreams(), streams);
+}
+
 TEST_F(ProfileStoreTest, OneNumberPastTheLastPairIsAccepted) {
   WriteStreams(NewFileStreams());
   for (const int32_t number : {99, 109, 113}) {

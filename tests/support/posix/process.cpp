@@ -8,8 +8,6 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "platform/module.h"
-
 namespace zrbond::test {
 namespace {
 
@@ -22,7 +20,7 @@ void MakePipe(platform::File* reading_end, platform::File* writing_end) {
 
 }  // namespace
 
-ChildProcess::Process::Process() {
+ChildProcess::Process::Process(const std::string& program) {
   platform::File child_input;
   platform::File child_output;
   MakePipe(&child_input, &input);
@@ -32,8 +30,8 @@ ChildProcess::Process::Process() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, child_input.handle(), STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, child_output.handle(), STDOUT_FILENO);
-  std::string program = platform::HostExecutablePath();
-  char* const command[] = {program.data(), nullptr};
+  std::string name = program;
+  char* const command[] = {name.data(), nullptr};
   pid_t id = 0;
   const int error = posix_spawn(&id, program.c_str(), &actions, nullptr, command, environ);
   posix_spawn_file_actions_destroy(&actions);

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/module.h"
 #include "platform/windows/system.h"
 
 namespace zrbond::test {
@@ -26,7 +25,7 @@ HANDLE Inheritable(const platform::File& file) {
 
 }  // namespace
 
-ChildProcess::Process::Process() {
+ChildProcess::Process::Process(const std::string& program) {
   platform::File child_input;
   platform::File child_output;
   MakePipe(&child_input, &input);
@@ -37,7 +36,6 @@ ChildProcess::Process::Process() {
                           .hStdInput = Inheritable(child_input),
                           .hStdOutput = Inheritable(child_output),
                           .hStdError = GetStdHandle(STD_ERROR_HANDLE)};
-  const std::string program = platform::HostExecutablePath();
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(platform::windows::Wide(program).c_str(), nullptr, nullptr, nullptr, /*bInheritHandles=*/TRUE, 0,
                       nullptr, nullptr, &startup, &process)) {

@@ -210,7 +210,7 @@ std::string QuoteCcMail(Text address) {
   if (parts.core.starts_with('#')) return std::string(address);
   const Text rest = address.substr(parts.lead.size());
   const size_t at = rest.find(kAt);
-  const std::string name = std::string(parts.lead) + QuotedIfNeeded(rest.substr(0, at));
+  std::string name = std::string(parts.lead) + QuotedIfNeeded(rest.substr(0, at));
   if (at == kNone) return name;
   const Trimmed office(rest.substr(at + kAt.size()));
   return name + std::string(kAt) + office.Around(QuotedIfNeeded(office.core));

@@ -49,13 +49,15 @@ TEST_F(ProfileProcessesTest, TwoProcessesThatSaveDifferentPairsLoseNothing) {
   }
 }
 
-TEST_F(ProfileProcessesTest, ASaveGivesUpWhileAnotherProcessHoldsTheFolder) {
+// A load that gave up must not pass for one of an empty map, which the next save would store.
+TEST_F(ProfileProcessesTest, LoadAndSaveGiveUpWhileAnotherProcessHoldsTheFolder) {
   WriteStreams(NewFileStreams());
   ASSERT_EQ(profile_.Load(110), 0);
   ChildProcess holder("HoldProfileFolder", {folder_.path()});
   ASSERT_EQ(holder.ReadLine(), "locked");
 
   EXPECT_EQ(profile_.Save(110), 15041);
+  EXPECT_EQ(profile_.Load(110), 15041);
   EXPECT_EQ(ReadStreams(), NewFileStreams());
   ASSERT_EQ(holder.Finish(), 0);
   EXPECT_EQ(profile_.Save(110), 0);

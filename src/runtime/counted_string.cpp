@@ -20,6 +20,8 @@ constexpr LogSource kLog("zrutvstr");
 // A string with room for `room` characters that holds the two texts, or the empty string when memory runs out. Every
 // change builds its outcome this way before it lets go of the old text, which may be one of the two.
 CountedString Build(uint64_t room, std::string_view first, std::string_view second = {}) {
+  // A string that a peer filled in may claim less room than its text takes.
+  room = std::max<uint64_t>(room, uint64_t{first.size()} + second.size());
   CountedString built;
   if (room >= UINT32_MAX) return built;
   built.text = static_cast<char*>(platform::AllocateLocal(static_cast<size_t>(room) + 1));

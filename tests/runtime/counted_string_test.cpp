@@ -87,6 +87,17 @@ TEST(CountedString, GetBufferMakesRoomThatCopiesKeep) {
   ExpectHolds(string, "xb", 260);
 }
 
+// A peer may fill in a record whose length is too small for its text; the sanitizer watches the copies.
+TEST(CountedString, ACopyHoldsTheWholeTextOfARecordThatClaimsTooLittleRoom) {
+  CountedString short_of_room;
+  short_of_room.text = LocalCopy("Calendar");
+  short_of_room.length = 3;
+
+  ExpectHolds(CountedString(short_of_room), "Calendar", 8);
+  CountedString joined;
+  ExpectHolds(joined.Concat(short_of_room, CountedString("/Tasks")), "Calendar/Tasks", 14);
+}
+
 TEST(CountedString, FormatStopsAt1024Characters) {
   CountedString string("old");
   string.Format("%s-%03d", string.c_str(), 7);

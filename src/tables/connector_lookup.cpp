@@ -29,12 +29,15 @@ int32_t SetMainSystemForConnector(std::string_view class_text, const std::string
   if (ZRTBOpen(tables, tables_path, kTablesReadWrite) != kTableOk) {
     return kLog.ErrorS(tables_path + " could not be opened", kTablesFileNotOpened);
   }
+  const std::string clsid = InBraces(class_text);
   uint16_t system_id = 0;
-  if (FindSystemForConnector(class_text, tables, &system_id) != kTableOk) return kTablesUnknownConnector;
+  if (FindSystemByClsid(tables, clsid, &system_id) != kTableOk) {
+    return kLog.ErrorS(clsid + " could not be found", kTablesUnknownConnector);
+  }
   ZRTBSetMainSystem(tables, system_id);
   // It is the close that writes the change.
   if (const int32_t error = ZRTBClose(tables)) {
-    return kLog.ErrorS(InBraces(class_text) + " could not set main system", error);
+    return kLog.ErrorS(clsid + " could not set main system", error);
   }
   return kTableOk;
 }

@@ -1,7 +1,9 @@
 #include "tables/connector_lookup.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/captured_log/captured_log.h"
 #include "support/table_fixtures/table_fixtures.h"
 #include "support/temp_folder.h"
 
@@ -32,7 +34,9 @@ TEST_F(ConnectorLookupTest, ClassIsFoundHoweverItIsWritten) {
 
 TEST_F(ConnectorLookupTest, MainSystemIsStoredInTheFile) {
   tables_.Close();
+  const CapturedLog log;
   EXPECT_EQ(SetMainSystemForConnector(kUnknownClass, tables_.path()), 15315);
+  EXPECT_THAT(log.Text(), testing::HasSubstr(std::string(kUnknownClass) + " could not be found.15315"));
   EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), 0);
   EXPECT_EQ(id_, 0);
   EXPECT_EQ(SetMainSystemForConnector(kBareClass, tables_.path()), 0);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/captured_log/captured_log.h"
 #include "support/table_fixtures/table_fixtures.h"
 #include "support/temp_folder.h"
 #include "tables/maps/map_rebuild.h"
@@ -78,6 +79,33 @@ TEST(MapRebuildTest, TargetFieldTakesOnlyAFreeSourceAndOnlyWhenItMay) {
     RebuildTargetSide(source, list, list, &map);
     EXPECT_THAT(map.entries, ElementsAre(0, attribs == 0x800 ? 1 : kNone));
   }
+}
+
+// Every field here wants a partner that only the default map could give. That map fails for lists without a
+// description, and says so in the log each time that it is built.
+TEST(MapRebuildTest, DefaultMapIsBuiltOnceForEachSide) {
+  const CapturedLog log;
+  const auto builds = [&log] {
+    const std::string text = log.Text();
+    size_t count = 0;
+    for (size_t at = text.find("Invalid description"); at != std::string::npos;
+         at = text.find("Invalid description", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  const FieldList list = MakeFieldList(
+      2, 1, kSectionTypeTodos,
+      {{11, "A", 1, 'A', kFieldMustMap}, {12, "B", 1, 'A', kFieldMustMap}, {13, "C", 1, 'A', kFieldMustMap}});
+  const FieldList other = MakeFieldList(3, 1, kSectionTypeTodos, {{21, "X"}, {22, "Y"}});
+
+  FieldMap to_list{{}, {kNone, kNone}};
+  RebuildTargetSide(other, list, list, &to_list);
+  EXPECT_EQ(builds(), 1u);
+  FieldMap from_list{{}, {kNone, kNone, kNone}};
+  RebuildSourceSide(list, list, other, &from_list);
+  EXPECT_EQ(builds(), 2u);
+  EXPECT_THAT(from_list.entries, ElementsAre(kNone, kNone, kNone));
 }
 
 // System 2 swaps its two fields; system 3 stays as it is.

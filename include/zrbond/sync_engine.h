@@ -185,7 +185,7 @@ class ISyncEngine {
   // SE_S_SECTION_SKIPPED may report the former.
   virtual Result SynchronizeAll(const Char* text) = 0;
 
-  // The outcome of each section's latest run. SE_E_NO_SYNC_STATUS when none is stored.
+  // The outcome of each section's latest run; the caller releases it. SE_E_NO_SYNC_STATUS when none is stored.
   virtual Result GetSyncStatus(ISyncStatus** status) = 0;
 
   // Makes the present state the one that the end of the kRoleConfiguration session rolls back to
@@ -207,7 +207,8 @@ class ISyncEngine {
   // for a field of another connector, SE_E_CONNECTOR_NO_DATA when the connector has none.
   virtual Result QueryFieldValues(const Guid* connector, IConnectorField* field, IFieldValueList** values) = 0;
 
-  // The section's stored runs. SE_E_NO_SYNC_SUMMARY unless its summary settings ask for at least one.
+  // The section's stored runs, as many as its summary settings ask for; the caller releases the summary.
+  // SE_E_NO_SYNC_SUMMARY when they ask for none.
   virtual Result GetSyncSummary(int32_t section, ISyncSummary** summary) = 0;
 
  protected:

@@ -69,7 +69,8 @@ class IConflictField {
 // A conflict of a past run. Reference-counted. The caller releases whatever it takes from it.
 class ISyncConflict {
  public:
-  // Two numbers of the translator engine, such as the conflict's kind and its resolution.
+  // Two numbers of the translator engine: the first tells the conflict's kind, the second how it was resolved. Their
+  // values are the translator engine's; see its documentation.
   virtual Result GetFirstCode(uint32_t* code) = 0;
   virtual Result GetSecondCode(uint32_t* code) = 0;
   // Besides the records' own fields there may be "_Delta", which tells what each side had done to the record, and the
@@ -103,7 +104,8 @@ class ISyncStatus {
   // The name and the class identifier of the section's partner.
   virtual Result GetSystemName(int32_t section, Char* buffer, int32_t* size) = 0;
   virtual Result GetSystemGuid(int32_t section, Guid* connector) = 0;
-  // `side` is kMainSide or kOtherSide. SE_E_NOT_INITIALIZED when the session has shut down before the first call.
+  // `side` is kMainSide or kOtherSide. Each call for the same section and side gives the same object, with a reference
+  // for the caller. SE_E_NOT_INITIALIZED when the session has shut down before the first call.
   virtual Result GetSyncResult(int32_t section, ISyncResult** result, bool side) = 0;
   virtual Result GetConflictCount(int32_t section, int32_t* count) = 0;
   // Fails as GetSyncResult and ISyncResult::GetRecordList do.

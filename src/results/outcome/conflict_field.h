@@ -1,0 +1,28 @@
+// One field in which the two records of a stored conflict differed.
+#pragma once
+
+#include "results/store/run_records.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/sync_status.h"
+
+namespace zrbond {
+
+// Reference-counted; holds its own copy of the stored field.
+class CConflictFieldImpl final : public IConflictField {
+ public:
+  explicit CConflictFieldImpl(const ConflictFieldRecord& record) : record_(record) {}
+
+  Result GetName(Char* buffer, int32_t* size) override;
+  Result GetDisplayName(Char* buffer, int32_t* size) override;
+  Result GetFirstValue(Char* buffer, int32_t* size) override;
+  Result GetSecondValue(Char* buffer, int32_t* size) override;
+  void Release() override { references_.Release(this); }
+  virtual ~CConflictFieldImpl() = default;
+  virtual uint32_t AddRef() { return references_.Add(); }
+
+ private:
+  ConflictFieldRecord record_;
+  RefCount references_;
+};
+
+}  // namespace zrbond

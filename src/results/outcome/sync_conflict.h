@@ -1,0 +1,41 @@
+// A conflict of a stored run, with the two records as the history and the conflict's values make them.
+#pragma once
+
+#include <cstdint>
+
+#include "records/record.h"
+#include "results/store/run_records.h"
+#include "runtime/ref_counted.h"
+#include "zrbond/sync_status.h"
+
+namespace zrbond {
+
+// Reference-counted. It keeps its own copy of what was stored, so it may outlive the status that made it.
+class CSyncConflictImpl final : public ISyncConflict {
+ public:
+  CSyncConflictImpl(const StoredConflict& conflict, const SystemsInfoRecord& systems, RefPtr<CRecordImpl> main_record,
+                    RefPtr<CRecordImpl> other_record);
+
+  Result GetFirstCode(uint32_t* code) override;
+  Result GetSecondCode(uint32_t* code) override;
+  Result GetFieldCount(int32_t* count) override;
+  Result GetConflictField(int32_t index, IConflictField** field) override;
+  void Release() override { references_.Release(this); }
+  Result GetRecord(const Guid* connector, IRecord** record) override;
+  Result GetFieldValue(const Guid* connector, const Char* name, IRecordField** field) override;
+  virtual ~CSyncConflictImpl() = default;
+  virtual uint32_t AddRef() { return references_.Add(); }
+
+ private:
+  RefCount references_;
+  StoredConflict conflict_;
+  SystemsInfoRecord systems_;
+  RefPtr<CRecordImpl> main_record_;
+  RefPtr<CRecordImpl> other_record_;
+};
+
+// Fills the two records of a conflict from its stored fields: the tags that "_Delta" gives, the recurrences, and the
+// conflicting values, which it marks. A field that a record does not have is skipped.
+Result ApplyStoredConflict(const StoredConflict& conflict, CRecordImpl& main_record, CRecordImpl& other_record);
+
+}  // namespace zrbond

@@ -57,27 +57,29 @@ std::optional<std::string> MakeArchiveName(std::string_view tables_path) {
 }
 
 void ConnectorArchive::Read(const std::string& path) {
-  lines_.clear();
+  kept_lines_.clear();
+  new_entries_.clear();
   std::string text;
   if (platform::ReadWholeFile(path, &text) != platform::kNoError) return;
   std::erase(text, '\r');
   // A last line without its end was cut short, and is dropped.
   for (size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines_.push_back(text.substr(start, end - start));
+    kept_lines_.push_back(text.substr(start, end - start));
   }
 }
 
 int32_t ConnectorArchive::Write(const std::string& path) const {
   std::string text;
-  for (const std::string& line : lines_) text += line + "\r\n";
+  for (const std::string& line : kept_lines_) text += line + "\r\n";
+  for (const std::string& line : new_entries_) text += line + "\r\n";
   return platform::WriteWholeFile(path, text);
 }
 
-bool ConnectorArchive::Contains(std::string_view class_text) const { return FindLine(class_text) != lines_.end(); }
+bool ConnectorArchive::Contains(std::string_view class_text) const { return FindLine(class_text) != kept_lines_.end(); }
 
 ConnectorArchive::Check ConnectorArchive::CheckEntry(std::string_view class_text) {
   const auto line = FindLine(class_text);
-  if (line == lines_.end()) return Check::kChanged;
+  if (line == kept_lines_.end()) return Check::kChanged;
   std::string server_path;
   if (ReadServerPath(class_text, &server_path) != platform::kNoError) return Check::kNotRegistered;
 
@@ -90,8 +92,8 @@ ConnectorArchive::Check ConnectorArchive::CheckEntry(std::string_view class_text
   if (same_server && *stamp == entry.stamp) return Check::kUnchanged;
 
   std::string current_line = MakeLine(*stamp, class_text, server_path, tracked_file);
-  lines_.erase(line);
-  lines_.push_back(std::move(current_line));
+  kept_lines_.erase(line);
+  kept_lines_.push_back(std::move(current_line));
   return Check::kChanged;
 }
 
@@ -100,16 +102,16 @@ int32_t ConnectorArchive::AddEntry(std::string_view tracked_file, std::string_vi
   RETURN_IF_ERROR(ReadServerPath(class_text, &server_path));
   const std::optional<std::string> stamp = ReadStamp(server_path, tracked_file);
   if (!stamp) return kTableNotOpened;
-  lines_.push_back(MakeLine(*stamp, class_text, server_path, tracked_file));
+  new_entries_.push_back(MakeLine(*stamp, class_text, server_path, tracked_file));
   return kTableOk;
 }
 
 void ConnectorArchive::RemoveLine(std::string_view class_text) {
-  if (const auto line = FindLine(class_text); line != lines_.end()) lines_.erase(line);
+  if (const auto line = FindLine(class_text); line != kept_lines_.end()) kept_lines_.erase(line);
 }
 
 std::vector<std::string>::const_iterator ConnectorArchive::FindLine(std::string_view class_text) const {
-  return std::ranges::find_if(lines_, [&](const std::string& line) {
+  return std::ranges::find_if(kept_lines_, [&](const std::string& line) {
     return platform::EqualsIgnoreCase(ArchiveEntry(line).class_text, class_text);
   });
 }

@@ -18,7 +18,8 @@ namespace zrbond {
 // The tables path with "caf" for its last three characters. None when it has no more than three.
 std::optional<std::string> MakeArchiveName(std::string_view tables_path);
 
-// Class texts are braced, and are compared without regard to case.
+// Class texts are braced, and are compared without regard to case. The lines that were read, and those that CheckEntry
+// rewrote, are kept apart from the entries that AddEntry makes, and are written before them.
 class ConnectorArchive {
  public:
   enum class Check { kUnchanged, kChanged, kNotRegistered };
@@ -28,6 +29,7 @@ class ConnectorArchive {
   // Returns the system's error, if any.
   int32_t Write(const std::string& path) const;
 
+  // These three look at the kept lines only.
   bool Contains(std::string_view class_text) const;
 
   // Compares a connector's line with what is installed. A changed line is brought up to date at once, so a connector
@@ -43,7 +45,8 @@ class ConnectorArchive {
  private:
   std::vector<std::string>::const_iterator FindLine(std::string_view class_text) const;
 
-  std::vector<std::string> lines_;
+  std::vector<std::string> kept_lines_;
+  std::vector<std::string> new_entries_;
 };
 
 }  // namespace zrbond

@@ -35,7 +35,8 @@ class Registry {
 
   // A text value; the empty name is the key's default value. kErrorUnsupportedType for a value of another type.
   Error ReadText(std::string_view name, std::string* text) const;
-  // The names of the keys directly below, in the order of their upper-cased names.
+  // The names of the keys directly below, in the order of their upper-cased names. After a failure `names` holds those
+  // read before it.
   Error ListSubKeys(std::vector<std::string>* names) const;
 
  private:

@@ -85,7 +85,8 @@ std::vector<Guid> FindClassesInRegistry(std::span<const Guid> categories) {
   kUpdateLog.Trace("Looking for implemented classes.");
   std::vector<std::string> names;
   if (const platform::Error error = key.ListSubKeys(&names); error != platform::kNoError) {
-    TraceError("RegQueryInfoKeyW failed", error);
+    // The names read before the failure tell where the enumeration stopped.
+    TraceError(StringPrintf("RegEnumKeyExW on %d loop failed", static_cast<int>(names.size())), error);
     return {};
   }
   kUpdateLog.Trace("Enumerating " + std::to_string(names.size()) + " sub-keys of " + root->traced_name);

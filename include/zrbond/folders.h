@@ -84,7 +84,8 @@ class IFolderMap {
   virtual Result MapFoldersById(const void* main_key, int32_t main_length, const void* other_key, int32_t other_length,
                                 int32_t with_sub_folders) = 0;
   virtual Result MapFolders(IFolder* main_folder, IFolder* other_folder, int32_t with_sub_folders) = 0;
-  // Removes a main folder with all its partners, or one partner (and its main folder, when it was the last).
+  // Removes a main folder with all its partners, or one partner (and its main folder, when it was the last). The key
+  // is required on either side: SE_E_NULL_POINTER for a null key or a length below 1.
   virtual Result UnmapFolderById(const void* key, int32_t length, int32_t side) = 0;
   virtual Result UnmapFolder(IFolder* folder, int32_t side) = 0;
   // The partners of a main folder; the primary one carries kFolderPreferred. Partners that are gone or unusable are

@@ -103,6 +103,8 @@ Result CFolderMapImpl::MapFolders(IFolder* main_folder, IFolder* other_folder, i
 }
 
 Result CFolderMapImpl::UnmapFolderById(const void* key, int32_t length, int32_t side) {
+  // Checked on either side: a missing key would otherwise stand for the pseudo-folder of a side without folders.
+  if (!key || length < 1) return SE_E_NULL_POINTER;
   return Guarded([&] { return Unmap(SideOf(side), FolderKey(key, length)); });
 }
 

@@ -188,6 +188,9 @@ TEST_F(FolderMapTest, WithoutOtherFoldersOneMainFolderIsPrimary) {
   EXPECT_EQ(map_->GetFolderListA(Out(list)), SE_E_FOLDER_SIDE_A_EMPTY);
   EXPECT_EQ(GetPartners("Inbox", list), SE_E_FOLDER_SIDE_A_EMPTY);
   EXPECT_EQ(Unmap("Inbox", kFolderSideOther), SE_E_FOLDER_SIDE_A_EMPTY);
+  EXPECT_EQ(map_->UnmapFolderById(nullptr, 0, kFolderSideOther), SE_E_NULL_POINTER);
+  EXPECT_EQ(map_->UnmapFolderById("Inbox", 0, kFolderSideOther), SE_E_NULL_POINTER);
+  EXPECT_EQ(Mains(), "Inbox*");
 }
 
 TEST_F(FolderMapTest, WithoutMainFoldersTheSectionHasThePartners) {

@@ -10,10 +10,17 @@ namespace zrbond::standin {
 
 using platform::RegistryRoot;
 
+namespace {
+
+std::string SampleFolder() { return platform::JoinPath(platform::FolderOf(platform::ThisModulePath()), "connectors"); }
+
+}  // namespace
+
 std::string SampleTablePath(const SampleConnector& connector) {
-  const std::string folder = platform::JoinPath(platform::FolderOf(platform::ThisModulePath()), "connectors");
-  return platform::JoinPath(folder, connector.table_file);
+  return platform::JoinPath(SampleFolder(), connector.table_file);
 }
+
+std::string SampleModulePath() { return platform::JoinPath(SampleFolder(), "desk_module.dll"); }
 
 platform::Error RegisterConnector(const Guid& class_id, std::string_view server_path, uint32_t category) {
   const std::string class_text = platform::GuidToText(class_id);

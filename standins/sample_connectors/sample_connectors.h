@@ -79,6 +79,9 @@ inline constexpr std::array<SampleConnector, 3> kSampleConnectors = {kDesk, kPho
 
 // Where the build has put the connector's table text: in the folder "connectors" beside this module.
 std::string SampleTablePath(const SampleConnector& connector);
+// The module beside them that holds Desk's text as its table resource. It is missing when the build had no Windows
+// tools.
+std::string SampleModulePath();
 
 // Registers a class with its file, as an implementer of one component category.
 platform::Error RegisterConnector(const Guid& class_id, std::string_view server_path, uint32_t category = 0);

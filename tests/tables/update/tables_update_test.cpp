@@ -159,6 +159,15 @@ TEST_F(TablesUpdate, ReadsTheResourceOfAModuleAtALongPath) {
   EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet", "Alpha"));
 }
 
+TEST_F(TablesUpdate, ReadsTheResourceOfAModuleThatAWindowsToolchainBuilt) {
+  const std::string module = standin::SampleModulePath();
+  if (!platform::PathExists(module)) GTEST_SKIP() << "The build made no " << module;
+  Install(kDesk.class_id, "desk.dll", ReadFileText(module));
+  ASSERT_EQ(Update(), 0);
+  EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet"));
+  EXPECT_EQ(ListCount(), 12U);
+}
+
 TEST_F(TablesUpdate, WithoutAUsableHostModuleOnlyResourcesAreRead) {
   const CapturedLog log;
   Install(kAlpha, "alpha.dll", TableModule(ConnectorText({{.id = 2, .name = "Alpha"}})));

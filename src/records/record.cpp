@@ -1,7 +1,9 @@
 #include "records/record.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "connectors/fields/field_definitions.h"
 #include "runtime/guard.h"
@@ -37,9 +39,16 @@ Result SetValue(CRecordFieldImpl* field, const Char* text, uint32_t state, uint3
 
 // ---- Making fields ----
 
+// All or nothing: a record that lacks one of its fields would shift the indexes of those after it.
 void CRecordImpl::AppendFields(const FieldLayout& layout) {
-  if (fields_.empty()) fields_.reserve(layout.size() + kFieldsAddedLater);
-  for (const SharedFieldDescription& description : layout) fields_.push_back(MakeRef<CRecordFieldImpl>(description));
+  std::vector<RefPtr<CRecordFieldImpl>> made;
+  made.reserve(layout.size() + (fields_.empty() ? kFieldsAddedLater : 0));
+  for (const SharedFieldDescription& description : layout) made.push_back(MakeRef<CRecordFieldImpl>(description));
+  if (fields_.empty()) {
+    fields_ = std::move(made);
+  } else {
+    fields_.insert(fields_.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+  }
 }
 
 Result CRecordImpl::AddFields(const FieldDefinition* definitions, int32_t count) {

@@ -48,20 +48,23 @@ TEST(RecordTest, ReadsALegacyNameNoFurtherThanItsField) {
   EXPECT_EQ(FieldName(*FieldAt(record, 0)), std::u16string(31, u'n'));
 }
 
-TEST(RecordTest, NeverSkipsAFieldWhenMemoryRunsOut) {
+TEST(RecordTest, AddsAllFieldsOrNoneWhenMemoryRunsOut) {
   const auto legacy = DefinitionsOf<LegacyFieldDefinition>({{"A", "A"}, {"B", "B"}, {"C", "C"}});
-  Result result = SE_E_OUT_OF_MEMORY;
-  size_t allowed = 0;
-  for (; result == SE_E_OUT_OF_MEMORY; ++allowed) {
-    CRecordImpl record;
-    {
-      const AllocationWatch watch(allowed);
-      result = record.AddLegacyFields(legacy.data(), 3);
+  for (const int32_t earlier : {0, 1}) {
+    Result result = SE_E_OUT_OF_MEMORY;
+    size_t allowed = 0;
+    for (; result == SE_E_OUT_OF_MEMORY; ++allowed) {
+      CRecordImpl record;
+      ASSERT_EQ(record.AddLegacyFields(legacy.data(), earlier), kOk);
+      {
+        const AllocationWatch watch(allowed);
+        result = record.AddLegacyFields(legacy.data(), 3);
+      }
+      EXPECT_EQ(Got(record, &IRecord::GetFieldCount), earlier + (result == kOk ? 3 : 0)) << allowed;
     }
-    EXPECT_EQ(Got(record, &IRecord::GetFieldCount) == 3, result == kOk) << allowed;
+    EXPECT_EQ(result, kOk);
+    EXPECT_GT(allowed, legacy.size());
   }
-  EXPECT_EQ(result, kOk);
-  EXPECT_GT(allowed, legacy.size());
 }
 
 TEST(RecordTest, FindsFieldsWithoutRegardToCase) {

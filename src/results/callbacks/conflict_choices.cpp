@@ -44,7 +44,9 @@ Result CConflictResolutionDataImpl::ChooseField(const char* label, const char* n
   return Guarded([&] {
     const FieldKey label_key(label);
     if (IsRecurrenceLabel(label_key)) {
-      AddChoice(kRepeatLabel, a_.RepeatField(), b_.RepeatField());
+      CRecordFieldImpl* recurrence_of_a = a_.RepeatField();
+      AddChoice(kRepeatLabel, recurrence_of_a ? recurrence_of_a->description().name() : u"", recurrence_of_a,
+                b_.RepeatField());
       return kOk;
     }
     const FieldDescription* description =
@@ -59,23 +61,25 @@ bool CConflictResolutionDataImpl::ChooseIfMapped(std::string_view label, const F
   if (!description_of_a || description_of_a->name().empty()) return false;
   const FieldDescription* description_of_b = b_.PartnerOf(*description_of_a);
   if (!description_of_b || description_of_b->name().empty()) return false;
-  AddChoice(label, a_.FieldByName(description_of_a->name_key()), b_.FieldByName(description_of_b->name_key()));
+  AddChoice(label, description_of_a->name(), a_.FieldByName(description_of_a->name_key()),
+            b_.FieldByName(description_of_b->name_key()));
   return true;
 }
 
 // Goes one level deep only: an item may bear the name of its head.
 void CConflictResolutionDataImpl::ChooseGroupItems(std::string_view label, const FieldDescription& head) {
-  if (head.name().empty() || !head.IsGroupHead()) return;
+  const CRecordFieldImpl* head_field = head.name().empty() ? nullptr : a_.FieldByName(head.name_key());
+  if (!head_field || !head_field->description().IsGroupHead()) return;
   for (int32_t index = 0; const CRecordFieldImpl* item = a_.record->GroupItem(head.name_key(), index); ++index) {
     ChooseIfMapped(label, FindByName(a_.layout(), item->description().name_key()));
   }
 }
 
-void CConflictResolutionDataImpl::AddChoice(std::string_view label, CRecordFieldImpl* field_of_a,
-                                            CRecordFieldImpl* field_of_b) {
+void CConflictResolutionDataImpl::AddChoice(std::string_view label, std::u16string_view name_of_a,
+                                            CRecordFieldImpl* field_of_a, CRecordFieldImpl* field_of_b) {
   MarkAsConflicting(field_of_a);
   MarkAsConflicting(field_of_b);
-  choices_.push_back({.name = field_of_a ? field_of_a->description().name() : u"",
+  choices_.push_back({.name = std::u16string(name_of_a),
                       .label = std::string(label),
                       .source = &b_,
                       .field = field_of_b,

@@ -64,7 +64,8 @@ class CConflictResolutionDataImpl final : public IPrivConfilctResolutionData {
   // The field of the other side's record that is mapped to the field `name` of `side`, or null.
   CRecordFieldImpl* MappedField(const ConflictSide& side, const FieldKey& name) const;
 
-  void AddChoice(std::string_view label, CRecordFieldImpl* field_of_a, CRecordFieldImpl* field_of_b);
+  void AddChoice(std::string_view label, std::u16string_view name_of_a, CRecordFieldImpl* field_of_a,
+                 CRecordFieldImpl* field_of_b);
   bool ChooseIfMapped(std::string_view label, const FieldDescription* description_of_a);
   void ChooseGroupItems(std::string_view label, const FieldDescription& head);
   void TakeEveryFieldFrom(const ConflictSide& side);

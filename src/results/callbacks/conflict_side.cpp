@@ -7,17 +7,19 @@
 
 namespace zrbond {
 
+// Each setter changes nothing when memory runs out, so that the definitions and the layout never disagree.
 void ConflictSide::SetFieldList(std::vector<FieldRecord> field_list) {
+  FieldLayout layout = MakeFieldLayout(ToFieldDefinitions(definitions_, field_list));
   field_list_ = std::move(field_list);
-  MakeLayout();
+  layout_ = std::move(layout);
 }
 
 void ConflictSide::SetDefinitions(std::span<const LegacyFieldDefinition> definitions) {
-  definitions_.assign(definitions.begin(), definitions.end());
-  MakeLayout();
+  std::vector copy(definitions.begin(), definitions.end());
+  FieldLayout layout = MakeFieldLayout(ToFieldDefinitions(copy, field_list_));
+  definitions_ = std::move(copy);
+  layout_ = std::move(layout);
 }
-
-void ConflictSide::MakeLayout() { layout_ = MakeFieldLayout(ToFieldDefinitions(definitions_, field_list_)); }
 
 const FieldDescription* ConflictSide::PartnerOf(const FieldDescription& other_field) const {
   const int16_t index = other_field.record().map_link;

@@ -27,8 +27,6 @@ class ConflictSide {
   RefPtr<CRecordImpl> record;
 
  private:
-  void MakeLayout();
-
   std::vector<FieldRecord> field_list_;
   std::vector<LegacyFieldDefinition> definitions_;
   FieldLayout layout_;

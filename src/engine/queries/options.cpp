@@ -52,9 +52,10 @@ Result CSyncEngineImpl::GetConnectorOptionByName(const Guid* connector, int32_t 
   return WhenInitialized([&] {
     if (!buffer || !size || *size < 0) return SE_E_NULL_POINTER;
     NamedOptionRequest request{.name = name};
-    RETURN_IF_FAILED(
-        CallOptionEntryPoint(kZRGetSetConnectorOptionByName, connector, type, subtype, &request, kGetConnectorOptions));
-    const platform::TaskPtr<char> value(request.value);
+    const Result answer =
+        CallOptionEntryPoint(kZRGetSetConnectorOptionByName, connector, type, subtype, &request, kGetConnectorOptions);
+    const platform::TaskPtr<char> value(request.value);  // the connector's, also after a failure
+    RETURN_IF_FAILED(answer);
     if (!value) return SE_E_CONNECTOR_OPERATION_FAILED;
     return CopyTextOut(platform::Utf8ToUtf16(value.get()), buffer, size);
   });

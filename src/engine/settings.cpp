@@ -29,10 +29,11 @@ Result CSyncEngineImpl::SetTraceSettings(uint32_t trace_on, uint32_t detail_on, 
     uint32_t flags = ReadTraceFlags() & ~(kTraceOn | kTraceDetailOn);
     if (trace_on) flags |= kTraceOn;
     if (detail_on) flags |= kTraceDetailOn;
+    const std::string verbosity = std::to_string(log_verbosity);
     ZRUTSetConfigString(kTraceSection, kTraceFlagsKey, std::to_string(flags).c_str());
-    ZRUTSetConfigInt(kTraceSection, kLogVerbosityKey, log_verbosity);
-    ZRUTSetConfigInt(kTraceSection, kComparisonLogKey, log_verbosity);
-    ZRUTSetConfigInt(kTraceSection, kTranslatorVerbosityKey, translator_verbosity);
+    ZRUTSetConfigString(kTraceSection, kLogVerbosityKey, verbosity.c_str());
+    ZRUTSetConfigString(kTraceSection, kComparisonLogKey, verbosity.c_str());
+    ZRUTSetConfigString(kTraceSection, kTranslatorVerbosityKey, std::to_string(translator_verbosity).c_str());
     return kOk;
   });
 }

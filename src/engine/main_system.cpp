@@ -112,6 +112,7 @@ Result CSyncEngineImpl::BuildApplicationList() {
 }
 
 Result CSyncEngineImpl::SyncProfileWithSystem() {
+  if (!main_system()) return SE_E_NO_SYSTEM_RECORD;
   CZRXProfile wanted;
   DescribeProfile(&wanted);
   if (platform::PathExists(m_ConfigurationMgr.GetProfilePath())) {

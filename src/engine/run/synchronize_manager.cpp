@@ -101,10 +101,12 @@ void CSynchronizeManager::RecordSuccess(int32_t section) {
 Result CSynchronizeManager::Finish() {
   if (!configuration_.IsInitialized()) return kOk;
   return Guarded([&] {
+    const bool three_way = configuration_.option_word2() & kOption2ThreeWay;
     configuration_.SetOptions(0, 0, 0, kOption2OneWayOnce, nullptr);
     SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
     const int32_t code = ZRX_dEndSession(&context_);
-    EndThreeWayPass(context_);
+    // Whatever the translator answered, so that the next run is not taken for a pass of this one.
+    if (three_way) EndThreeWayPass(context_);
     context_.value_maps = nullptr;
     value_maps_.reset();
     if (code == 0) FinishSummary(*context_.session);

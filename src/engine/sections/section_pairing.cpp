@@ -130,8 +130,10 @@ Result CSyncEngineImpl::MapDefaultFields(int32_t section) {
   RETURN_IF_FAILED(map.Load(/*refresh=*/false));
   const Result result = map.BuildDefaultValueMaps();
   // A new map reaches the tables file, and so the translator, only when that is closed.
-  ZRX_dCloseTable(&context());
-  ZRX_dOpenTable(&context());
+  if (context().tables) {
+    ZRX_dCloseTable(&context());
+    ZRX_dOpenTable(&context());
+  }
   return result;
 }
 

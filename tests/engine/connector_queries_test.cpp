@@ -232,15 +232,25 @@ TEST_F(ConnectorQueriesTest, UnknownAndEmptyAnswersHaveTheirFallbacks) {
   EXPECT_THAT(answer_all(1), ElementsAre(kFailed, kFailed, kFailed, kFailed, kFailed, SE_E_CODE_15367, kFailed));
   EXPECT_THAT(answer_all(0), ElementsAre(kOk, kOk, kFailed, kOk, kOk, kOk, kOk));
 
-  // A value that comes with a failure is the connector's all the same, and is freed (the leak check sees it).
+  // What comes with a failure is the connector's all the same, and is freed (the leak check sees it).
   host_.On(kZRGetSetConnectorOptionByName, [](NamedOptionRequest* request, uint32_t) {
     request->value = static_cast<char*>(platform::AllocateTask(8));
     std::memcpy(request->value, "Cards", 6);
     return 1;
   });
+  host_.On(kZRQueryConnectorOptions, [](OptionListRequest* request) {
+    request->options = static_cast<ConnectorOption*>(platform::AllocateTask(sizeof(ConnectorOption)));
+    *request->options = {.id = 1, .name = static_cast<char*>(platform::AllocateTask(8))};
+    std::memcpy(request->options->name, "View", 5);
+    request->count = 1;
+    return 1;
+  });
   std::u16string value(10, u'\0');
   int32_t size = 10;
   EXPECT_EQ(engine_->GetConnectorOptionByName(kConnector, kType, 0, u"View", value.data(), &size), kFailed);
+  Owned<IConnectorOptionsList> options;
+  EXPECT_EQ(engine_->QueryConnectorOptions(kConnector, kType, 0, Out(options)), kFailed);
+  EXPECT_FALSE(options);
 }
 
 TEST_F(ConnectorQueriesTest, ValidationCoversTheEnabledPairsOfTheConnector) {

@@ -1,4 +1,6 @@
 // Reading and setting a connector's options.
+#include <memory>
+
 #include "connectors/descriptions/connector_options.h"
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
@@ -30,8 +32,11 @@ Result CSyncEngineImpl::QueryConnectorOptions(const Guid* connector, int32_t typ
   return WhenInitialized([&] {
     if (!options) return SE_E_NULL_POINTER;
     OptionListRequest request{};
-    RETURN_IF_FAILED(CallOptionEntryPoint(kZRQueryConnectorOptions, connector, type, subtype, &request));
-    *options = new CConnectorOptionsListImpl(request.options, request.count, /*owned=*/true);
+    const Result answer = CallOptionEntryPoint(kZRQueryConnectorOptions, connector, type, subtype, &request);
+    // Takes the connector's array, also after a failure.
+    auto list = std::make_unique<CConnectorOptionsListImpl>(request.options, request.count, /*owned=*/true);
+    RETURN_IF_FAILED(answer);
+    *options = list.release();
     return kOk;
   });
 }

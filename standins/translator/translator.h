@@ -17,6 +17,17 @@ namespace zrbond::standin {
 inline constexpr int32_t kTranslatorFileAccess = 7;
 inline constexpr int32_t kTranslatorBadArgument = 8;
 
+// What the engine selected for the run that it is preparing.
+struct RunSelection {
+  int16_t first_system = 0;
+  int16_t second_system = 0;
+  uint16_t first_section = 0;
+  uint16_t second_section = 0;
+  std::string first_file;
+  std::string second_file;
+  bool session_open = false;
+};
+
 // It hangs on its context from start-up to shut-down, so any number of them can run in one process.
 class Translator {
  public:
@@ -46,6 +57,7 @@ class Translator {
   int32_t GetSectionList(int16_t system_id, int32_t section_type, platform::GlobalHandle* list, int32_t* count) const;
 
   TranslatorContext& context() const { return context_; }
+  RunSelection& run() { return run_; }
   const std::string& library_folder() const { return library_folder_; }
   const std::string& configuration_name() const { return configuration_name_; }
   // With its closing separator.
@@ -63,6 +75,7 @@ class Translator {
   bool tables_open_ = false;
   TranslatorSessionBlock session_block_{};
   std::map<int32_t, TranslatorValue> values_;
+  RunSelection run_;
 };
 
 // Runs the body of an entry point on the context's translator.

@@ -1,0 +1,34 @@
+// The text file in which a sample connector keeps a section's records, so that a person can read and edit it.
+//
+// UTF-8. A record is one "Field Name: value" line for each field that has a value, and a blank line ends it. A line
+// break inside a value is written "\n", and a backslash "\\". Lines that start with '#' are comments.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "connector_host/store_request.h"
+
+namespace zrbond::standin {
+
+struct StoreText {
+  std::vector<StoreRecord> records;
+  bool identifiers_added = false;
+};
+
+// `file` names the file in the message of a malformed line, which also gives its number.
+struct StoreTextError {
+  std::string message;
+};
+
+// Fields whose Name is not in `names` are malformed. A record without kRecordIdName gets the number after the highest
+// one of the file.
+std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<std::string, std::less<>>& names,
+                                        std::string_view file, StoreTextError* error);
+
+std::string FormatStoreText(const std::vector<StoreRecord>& records);
+
+}  // namespace zrbond::standin

@@ -1,0 +1,42 @@
+// The records of the two connectors' stores, reached through the connector host's store entry points.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "connector_host/store_request.h"
+#include "peers/translator_context.h"
+#include "peers/translator_entry_points.h"
+#include "platform/module.h"
+#include "translator/pair_layout.h"
+
+namespace zrbond::standin {
+
+// The answer of a failed store access, besides the host's own.
+inline constexpr int32_t kStoreHostMissing = kTranslatorEntryPointMissing;
+
+class ConnectorStores {
+ public:
+  // Loads the connector host that lies in `library_folder`.
+  int32_t Open(const std::string& library_folder);
+
+  // kStoreMissing when the store has no file yet. A malformed file gives kConnectorReportedError, with the host's text
+  // in `context`.
+  int32_t Read(const std::string& configuration_folder, const PairSide& side, TranslatorContext& context,
+               std::vector<StoreRecord>* records, bool* identifiers_added);
+  // Replaces the store's file as a whole.
+  int32_t Write(const std::string& configuration_folder, const PairSide& side, TranslatorContext& context,
+                const std::vector<StoreRecord>& records);
+
+ private:
+  platform::Module host_;
+  StoreEntryPoint* read_ = nullptr;
+  StoreEntryPoint* write_ = nullptr;
+};
+
+// Hands a failure's text on, as connectors do: into the context and its session block, and to standard error, since
+// no operation gives it to a host. Returns kConnectorReportedError.
+int32_t ReportToHost(TranslatorContext& context, Result result, const std::string& text);
+
+}  // namespace zrbond::standin

@@ -1,0 +1,141 @@
+#include "translator/run_history.h"
+
+#include "history_writer/history_writer.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "results/store/data_file.h"
+#include "results/store/history_format.h"
+#include "results/store/history_names.h"
+#include "runtime/files.h"
+#include "zrbond/connector_fields.h"
+
+namespace zrbond::standin {
+namespace {
+
+constexpr uint32_t kKeptAttribs = kFieldFlagGroupHead | kHistoryAttribMultiLine;
+
+// The fields that a history keeps: the first item of each Label.
+bool IsKept(const FieldRecord& field) { return field.ItemNo <= 1; }
+
+std::string LabelOf(const FieldRecord& field) { return std::string(FixedText(field.Label)); }
+
+std::string ToKey(const FieldRecord& field, const std::string& value, IFieldValueMatch* maps) {
+  const char* key = nullptr;
+  if (!(field.Attribs & kFieldFlagFixedList) || !maps || value.empty()) return value;
+  return Succeeded(maps->IsValueMapped(LabelOf(field).c_str(), value.c_str(), &key)) && key ? std::string(key) : value;
+}
+
+std::string FromKey(const FieldRecord& field, const std::string& stored, IFieldValueMatch* maps) {
+  const char* text = nullptr;
+  if (!(field.Attribs & kFieldFlagFixedList) || !maps || stored.empty()) return stored;
+  return Succeeded(maps->GetMappedValue(LabelOf(field).c_str(), stored.c_str(), &text)) && text ? std::string(text)
+                                                                                                : stored;
+}
+
+std::string FromStored(ByteSpan value) {
+  std::string text(UpToNul(AsText(value)));
+  for (char& c : text) {
+    if (c == kHistoryLineBreak) c = '\n';
+  }
+  return text;
+}
+
+// Where a descriptor's value goes: a main field, or a partner field.
+struct Target {
+  bool is_partner;
+  size_t field;
+};
+
+std::optional<Target> TargetOf(const PairLayout& layout, std::string_view name) {
+  const bool is_partner = name.starts_with(kOwnSideMark);
+  if (is_partner) name.remove_prefix(1);
+  const std::vector<FieldRecord>& fields = (is_partner ? layout.partner : layout.main).fields.fields;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (IsKept(fields[i]) && FixedText(fields[i].Label) == name) return Target{is_partner, i};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string PairHistory::PathOf(int32_t backup) const {
+  return platform::JoinPath(folder_, name_ + HistoryExtension(backup));
+}
+
+bool PairHistory::Exists() const { return platform::PathExists(PathOf(-1)); }
+
+std::optional<std::vector<HistoryEntry>> PairHistory::Read(const PairLayout& layout, IFieldValueMatch* maps) const {
+  DataFile file;
+  if (file.Open(PathOf(-1), DataFileMode::kReadOnly) != 0) return std::nullopt;
+  Bytes table;
+  if (file.ReadWholeRecord(kDescriptorTableRecord, &table) != 0) return std::nullopt;
+  const auto descriptors = ParseDescriptorTable(table);
+  if (!descriptors) return std::nullopt;
+  std::vector<std::optional<Target>> targets;
+  for (const HistoryFieldDescriptor& descriptor : *descriptors) {
+    targets.push_back(TargetOf(layout, FixedText(descriptor.name)));
+  }
+
+  std::vector<HistoryEntry> entries;
+  for (int32_t number = kFirstHistoryRecord; number < file.capacity(); ++number) {
+    Bytes record;
+    uint32_t length = 0;
+    if (file.GetRecordLength(number, &length) != 0) continue;
+    if (file.ReadWholeRecord(number, &record) != 0) return std::nullopt;
+    HistoryEntry entry{number, FieldValues(layout.main.fields.fields.size()),
+                       FieldValues(layout.partner.fields.fields.size())};
+    for (size_t i = 0; i < targets.size(); ++i) {
+      const auto value = HistoryValue(record, i);
+      if (!targets[i] || !value) continue;
+      const Target& target = *targets[i];
+      if (target.is_partner) {
+        entry.partner[target.field] = FromStored(*value);
+      } else {
+        entry.main[target.field] = FromKey(layout.main.fields.fields[target.field], FromStored(*value), maps);
+      }
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+bool PairHistory::Rotate(int32_t kept) const {
+  std::vector<int32_t> backups;
+  for (int32_t backup = 0; platform::PathExists(PathOf(backup)); ++backup) backups.push_back(backup);
+  for (auto backup = backups.rbegin(); backup != backups.rend(); ++backup) {
+    const bool is_kept = *backup + 1 <= kept;
+    const platform::Error error =
+        is_kept ? platform::RenameFile(PathOf(*backup), PathOf(*backup + 1)) : platform::RemoveFile(PathOf(*backup));
+    if (error != platform::kNoError) return false;
+  }
+  return !Exists() || platform::RenameFile(PathOf(-1), PathOf(0)) == platform::kNoError;
+}
+
+bool PairHistory::Write(const PairLayout& layout, const std::vector<HistoryEntry>& entries,
+                        IFieldValueMatch* maps) const {
+  std::vector<HistoryField> descriptors;
+  std::vector<std::pair<bool, size_t>> sources;
+  for (const bool is_partner : {false, true}) {
+    const std::vector<FieldRecord>& fields = (is_partner ? layout.partner : layout.main).fields.fields;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (!IsKept(fields[i])) continue;
+      const uint32_t own_bits = is_partner ? 0 : fields[i].Attribs & kFieldFlagFixedList;
+      descriptors.push_back({.name = (is_partner ? std::string(1, kOwnSideMark) : std::string()) + LabelOf(fields[i]),
+                             .type = static_cast<char>(fields[i].Type),
+                             .attribs = (fields[i].Attribs & kKeptAttribs) | own_bits});
+      sources.emplace_back(is_partner, i);
+    }
+  }
+  HistoryWriter writer(descriptors, {}, DataFileOptions{.compress = true});
+  for (const HistoryEntry& entry : entries) {
+    std::vector<std::string> values;
+    for (const auto& [is_partner, field] : sources) {
+      const std::string& value = is_partner ? entry.partner[field] : entry.main[field];
+      values.push_back(HistoryText(is_partner ? value : ToKey(layout.main.fields.fields[field], value, maps)));
+    }
+    writer.Add(entry.number, values);
+  }
+  return ZRUTCreateDirectoryPath(folder_.c_str()) == 0 && writer.Write(PathOf(-1)) == platform::kNoError;
+}
+
+}  // namespace zrbond::standin

@@ -1,0 +1,300 @@
+#include "translator/synchronization.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/bytes.h"
+#include "platform/clock.h"
+#include "platform/compound_file.h"
+#include "platform/paths.h"
+#include "platform/return_if.h"
+#include "platform/text.h"
+#include "results/store/history_format.h"
+#include "results/store/status_store.h"
+#include "runtime/files.h"
+#include "runtime/profile/profile.h"
+#include "runtime/result_translation.h"
+#include "translator/connector_stores.h"
+#include "translator/host_questions.h"
+#include "translator/pair_plan.h"
+#include "translator/run_history.h"
+#include "zrbond/result_codes.h"
+#include "zrbond/section_data.h"
+
+namespace zrbond::standin {
+namespace {
+
+// Records of a history are numbered from kFirstHistoryRecord; the results read no number above this.
+constexpr size_t kMostPairs = kLastHistoryRecord - kFirstHistoryRecord + 1;
+
+// Answers of a run that cannot go on, each with a text for the host.
+constexpr int32_t kRunFailed = kConnectorReportedError;
+
+constexpr int32_t kAppointments = 0;
+
+// The letter of "_Delta" for what a side did to a conflicting record: changed it, or deleted it.
+char16_t DeltaLetter(const FieldValues& before) { return before.empty() ? u'D' : u'C'; }
+
+RunDirections DirectionsOf(int16_t direction) {
+  switch (direction) {
+    case kSectionDirectionToMain:
+    case kSectionDirectionExtendedToMain:
+      return {.to_main = true, .to_partner = false};
+    case kSectionDirectionToPartner:
+    case kSectionDirectionExtendedToPartner:
+      return {.to_main = false, .to_partner = true};
+    default:
+      return {};
+  }
+}
+
+class PairRun {
+ public:
+  explicit PairRun(Translator& translator) : translator_(translator), context_(translator.context()) {}
+
+  int32_t Run();
+
+ private:
+  int32_t Fail(Result result, const std::string& text) { return ReportToHost(context_, result, text); }
+  int32_t LoadPair();
+  int32_t ReadStores();
+  int32_t ReadStore(const PairSide& side, std::vector<FieldValues>* records, bool* identifiers_added);
+  int32_t ReadHistory();
+  int32_t CheckBeforeChanges();
+  int32_t WriteStores();
+  void BuildOutcome();
+  int32_t StoreRun();
+  std::string FolderOfStatus() const;
+
+  Translator& translator_;
+  TranslatorContext& context_;
+  const CZRXProfile* profile_ = nullptr;
+  std::optional<PairLayout> layout_;
+  ConnectorStores stores_;
+  IFieldValueMatch* maps_ = nullptr;
+  std::vector<FieldValues> main_records_;
+  std::vector<FieldValues> partner_records_;
+  bool main_ids_added_ = false;
+  bool partner_ids_added_ = false;
+  std::optional<PairHistory> history_;
+  std::vector<HistoryEntry> previous_;
+  PairPlan plan_;
+  std::vector<HistoryEntry> next_;
+  SectionOutcomeRecord outcome_;
+};
+
+std::string PairRun::FolderOfStatus() const {
+  const TranslatorSessionBlock* session = context_.session;
+  if (!session) return {};
+  return std::string(session->status_folder_start ? session->status_folder_start : "") +
+         std::string(FixedText(session->status_folder_end));
+}
+
+int32_t PairRun::LoadPair() {
+  profile_ = reinterpret_cast<const CZRXProfile*>(translator_.GetValue(ZRXV_PROFILE));
+  if (!profile_) return kTranslatorNoSession;
+  std::string problem;
+  layout_ = LoadPairLayout(translator_.tables(), profile_->main_system_id, profile_->partner_system_id,
+                           profile_->section_type, profile_->section_sub_type, &problem);
+  if (!layout_) return Fail(SE_E_NO_SECTIONS, "The section pair cannot be synchronized: " + problem + ".");
+  maps_ = context_.value_maps;
+  const std::string name = layout_->main.app_loc() + "-" + layout_->partner.app_loc() + "-" + layout_->main.code();
+  history_.emplace(FolderOfStatus(), name);
+  if (stores_.Open(translator_.library_folder()) != 0) {
+    return Fail(SE_E_CONNECTOR_ERROR_REPORTED, "The connector host has no store entry points.");
+  }
+  return 0;
+}
+
+int32_t PairRun::ReadStore(const PairSide& side, std::vector<FieldValues>* records, bool* identifiers_added) {
+  std::vector<StoreRecord> stored;
+  const int32_t answer = stores_.Read(translator_.configuration_path(), side, context_, &stored, identifiers_added);
+  if (answer == kStoreMissing) {
+    // Without a file, a store that an earlier run has filled would lose all its records on the other side.
+    if (history_->Exists()) {
+      return Fail(SE_E_FILE_ACCESS,
+                  side.app_loc() + "/" + side.code() + ".txt is missing, though an earlier run wrote it.");
+    }
+    return 0;
+  }
+  if (answer != 0) return answer;
+  for (const StoreRecord& record : stored) records->push_back(ValuesOf(side, record));
+  return 0;
+}
+
+int32_t PairRun::ReadStores() {
+  RETURN_IF_ERROR(ReadStore(layout_->main, &main_records_, &main_ids_added_));
+  return ReadStore(layout_->partner, &partner_records_, &partner_ids_added_);
+}
+
+int32_t PairRun::ReadHistory() {
+  if (!history_->Exists()) return 0;
+  auto entries = history_->Read(*layout_, maps_);
+  if (!entries) return Fail(SE_E_FILE_ACCESS, "The history " + history_->name() + ".zhf cannot be read.");
+  previous_ = std::move(*entries);
+  return 0;
+}
+
+// Whatever can stop the run once it has decided must stop it before a store changes.
+int32_t PairRun::CheckBeforeChanges() {
+  BuildOutcome();
+  if (next_.size() > kMostPairs) {
+    return Fail(SE_E_OUT_OF_MEMORY, "The pair has more records than a history can number.");
+  }
+  const std::string folder = FolderOfStatus();
+  if (ZRUTCreateDirectoryPath(folder.c_str()) != 0)
+    return Fail(SE_E_STATUS_CREATE, "The status folder cannot be made.");
+  {
+    platform::CompoundFile status;
+    if (Failed(status.OpenOrCreate(platform::JoinPath(folder, kStatusFileName)))) {
+      return Fail(SE_E_STATUS_OPEN, "The status store cannot be opened; a result may still hold it.");
+    }
+  }
+  const int32_t kept = std::clamp(static_cast<int32_t>(context_.session->summary_count), 0, kMaxOlderRuns);
+  if (!history_->Rotate(kept)) {
+    return Fail(SE_E_FILE_ACCESS, "The history files cannot be renamed; a result may still hold them.");
+  }
+  return 0;
+}
+
+int32_t PairRun::WriteStores() {
+  std::vector<StoreRecord> main;
+  std::vector<StoreRecord> partner;
+  bool main_changed = main_ids_added_;
+  bool partner_changed = partner_ids_added_;
+  // The records that were there keep their order; new ones come last.
+  std::vector<const PlannedPair*> ordered;
+  for (const PlannedPair& pair : plan_.pairs) ordered.push_back(&pair);
+  for (const PlannedPair* pair : ordered) {
+    if (pair->main.values) main.push_back(RecordOf(layout_->main, *pair->main.values));
+    if (pair->partner.values) partner.push_back(RecordOf(layout_->partner, *pair->partner.values));
+    main_changed = main_changed || pair->main.change != Change::kNone;
+    partner_changed = partner_changed || pair->partner.change != Change::kNone;
+  }
+  // Records that the run left out of every pair stay in their store.
+  const auto keep_unpaired = [&](const PairSide& side, const std::vector<FieldValues>& records,
+                                 std::vector<StoreRecord>& out, FieldValues PlannedPair::* before) {
+    for (const FieldValues& values : records) {
+      const bool paired = std::ranges::any_of(plan_.pairs, [&](const PlannedPair& p) { return p.*before == values; });
+      if (!paired) out.push_back(RecordOf(side, values));
+    }
+  };
+  keep_unpaired(layout_->main, main_records_, main, &PlannedPair::main_before);
+  keep_unpaired(layout_->partner, partner_records_, partner, &PlannedPair::partner_before);
+  if (main_changed) RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), layout_->main, context_, main));
+  if (partner_changed) {
+    RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), layout_->partner, context_, partner));
+  }
+  return 0;
+}
+
+void PairRun::BuildOutcome() {
+  next_.clear();
+  outcome_ = {};
+  outcome_.time = platform::LocalNow();
+  outcome_.history_name = history_->name();
+  for (const PlannedPair& pair : plan_.pairs) {
+    const bool has_entry = pair.kept_as_before ? pair.base != nullptr : pair.main.values && pair.partner.values;
+    const auto number = static_cast<uint32_t>(kFirstHistoryRecord + next_.size());
+    if (has_entry) {
+      if (pair.kept_as_before) {
+        next_.push_back({static_cast<int32_t>(number), pair.base->main, pair.base->partner});
+      } else {
+        next_.push_back({static_cast<int32_t>(number), *pair.main.values, *pair.partner.values});
+      }
+    }
+    for (const bool is_main : {true, false}) {
+      const SideState& side = is_main ? pair.main : pair.partner;
+      OutcomeRecordLists& lists = (is_main ? outcome_.main : outcome_.other).records;
+      if (pair.kept_as_before && pair.conflict && has_entry) lists.other.push_back(number);
+      if (side.change == Change::kAdded && has_entry) lists.added.push_back(number);
+      if (side.change == Change::kChanged && has_entry) {
+        lists.changed.push_back(number);
+        lists.changed_from.push_back(pair.base ? pair.base->number : 0);
+      }
+      if (side.change == Change::kDeleted && pair.base)
+        lists.deleted.push_back(static_cast<uint32_t>(pair.base->number));
+    }
+    if (pair.conflict) {
+      StoredConflict conflict{
+          .first_code = *pair.conflict, .second_code = pair.resolution, .record_id = has_entry ? number : 0};
+      ConflictFieldRecord delta;
+      SetFixedText(delta.first_name, kDeltaFieldName);
+      SetFixedText(delta.second_name, kDeltaFieldName);
+      SetFixedText(delta.first_value, std::u16string(1, DeltaLetter(pair.main_before)));
+      SetFixedText(delta.second_value, std::u16string(1, DeltaLetter(pair.partner_before)));
+      conflict.fields.push_back(delta);
+      const std::vector<CarriedField>& fields = pair.conflicting.empty() ? layout_->carried : pair.conflicting;
+      for (const CarriedField& field : fields) {
+        const std::string main_value = pair.main_before.empty() ? std::string() : pair.main_before[field.main];
+        const std::string partner_value =
+            pair.partner_before.empty() ? std::string() : pair.partner_before[field.partner];
+        if (pair.conflicting.empty() && main_value == layout_->ToMain(field, partner_value, maps_)) continue;
+        ConflictFieldRecord stored;
+        SetFixedText(stored.first_name, platform::Utf8ToUtf16(FixedText(layout_->main.fields.fields[field.main].Name)));
+        SetFixedText(stored.second_name,
+                     platform::Utf8ToUtf16(FixedText(layout_->partner.fields.fields[field.partner].Name)));
+        SetFixedText(stored.first_value, platform::Utf8ToUtf16(main_value));
+        SetFixedText(stored.second_value, platform::Utf8ToUtf16(partner_value));
+        const bool main_won = pair.main.values && (*pair.main.values)[field.main] == main_value;
+        stored.side = main_won ? kConflictSideMain : kConflictSideOther;
+        conflict.fields.push_back(stored);
+      }
+      outcome_.conflicts.push_back(std::move(conflict));
+    }
+  }
+  for (SideOutcome* side : {&outcome_.main, &outcome_.other}) {
+    side->counts.writer_counts[0] = static_cast<uint32_t>(side->records.added.size());
+    side->counts.writer_counts[1] = static_cast<uint32_t>(side->records.changed.size());
+    side->counts.writer_counts[2] = static_cast<uint32_t>(side->records.deleted.size());
+    side->counts.other = static_cast<uint32_t>(side->records.other.size());
+  }
+}
+
+int32_t PairRun::StoreRun() {
+  if (!history_->Write(*layout_, next_, maps_)) {
+    return Fail(SE_E_FILE_ACCESS, "The history " + history_->name() + ".zhf cannot be written.");
+  }
+  SystemsInfoRecord systems;
+  systems.section = profile_->section_type;
+  systems.subsection = profile_->section_sub_type;
+  SetFixedText(systems.main_system, platform::Utf8ToUtf16(layout_->main.class_text()));
+  SetFixedText(systems.other_system, platform::Utf8ToUtf16(layout_->partner.class_text()));
+  SetFixedText(systems.system_name, platform::Utf8ToUtf16(layout_->partner.name()));
+  systems.history_mode = kHistoryOfOtherSystem;
+  CSyncAttributesStorage status(FolderOfStatus());
+  status.SetKeepCount(static_cast<int32_t>(context_.session->summary_count));
+  const int32_t error = status.Save(&systems, &outcome_, false, nullptr);
+  return error == 0 ? 0 : Fail(ResultFromLegacy(error), "The run cannot be stored in the status store.");
+}
+
+int32_t PairRun::Run() {
+  RETURN_IF_ERROR(LoadPair());
+  RETURN_IF_ERROR(ReadStores());
+  RETURN_IF_ERROR(ReadHistory());
+  const bool has_range = profile_->section_type == kAppointments;
+  const std::optional<DayRange> range =
+      has_range ? std::optional(DayRange{static_cast<int32_t>(translator_.GetValue(ZRXV_RANGE_START)),
+                                         static_cast<int32_t>(translator_.GetValue(ZRXV_RANGE_END))})
+                : std::nullopt;
+  plan_ =
+      PlanPair(*layout_, main_records_, partner_records_, previous_, DirectionsOf(profile_->direction), range, maps_);
+
+  const SyncCallbackList* callbacks = context_.session ? context_.session->callback_list : nullptr;
+  if (ResolveConflicts(callbacks, *layout_, plan_, maps_) == HostAnswer::kCancel ||
+      ConfirmChanges(callbacks, *layout_, plan_) == HostAnswer::kCancel) {
+    context_.cancelled = 1;
+    return kTranslatorCancelled;
+  }
+  RETURN_IF_ERROR(CheckBeforeChanges());
+  RETURN_IF_ERROR(WriteStores());
+  return StoreRun();
+}
+
+}  // namespace
+
+int32_t SynchronizePair(Translator& translator) { return PairRun(translator).Run(); }
+
+}  // namespace zrbond::standin

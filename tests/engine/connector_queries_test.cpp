@@ -161,15 +161,19 @@ TEST_F(ConnectorQueriesTest, AFaultyUserListIsReported) {
   EXPECT_EQ(engine_->QueryUserList(kConnector, Out(users)), SE_E_CODE_15369);
 
   bool has_array = false;
+  int32_t answer = 0;
   host_.On(kZRQueryUserList, [&](UserListRequest* request) {
     request->count = 2;
-    if (!has_array) return 0;
+    if (!has_array) return answer;
     request->names = standin::AllocateArray<Char*>(platform::AllocateTask, 2);
     request->names[1] = standin::AllocateArray<Char>(platform::AllocateTask, 1);
-    return 0;
+    return answer;
   });
   EXPECT_EQ(engine_->QueryUserList(kConnector, Out(users)), SE_E_CONNECTOR_REQUEST_FAILED);
   has_array = true;
+  answer = 4100;  // the names that come with it are freed all the same (the leak check sees it)
+  EXPECT_EQ(engine_->QueryUserList(kConnector, Out(users)), MakeResult(0x82BC1004));
+  answer = 0;
   EXPECT_EQ(engine_->QueryUserList(kConnector, Out(users)), SE_E_NULL_POINTER);
   uint32_t count = 0;
   EXPECT_EQ(users->GetCount(&count), SE_E_OBJECT_CREATE_FAILED);

@@ -10,6 +10,12 @@ namespace {
 constexpr AnswerRules kUserRules = {.entry_point_missing = SE_E_CONNECTOR_NOT_READY};
 constexpr AnswerRules kQueryUserRules = {.entry_point_missing = E_NOTIMPL};
 
+// The names that a connector hands over with a failure are its all the same.
+void FreeUserNames(const UserListRequest& answer) {
+  for (int32_t i = 0; answer.names && i < answer.count; ++i) platform::FreeTask(answer.names[i]);
+  platform::FreeTask(answer.names);
+}
+
 // Frees the connector's names, whatever becomes of the list. After a failure it holds those before the bad one.
 Result TakeUserNames(const UserListRequest& answer, IUserList** users) {
   const platform::TaskPtr<Char*> names(answer.names);
@@ -61,7 +67,10 @@ Result CSyncEngineImpl::QueryUserList(const Guid* connector, IUserList** users) 
     RETURN_IF_FAILED(FindUserSession(connector, &link));
     UserListRequest request{.session = link.session};
     const Result answer = CallConnector(link, kZRQueryUserList, kUserRules, &request.error, &request);
-    RETURN_IF_FAILED(answer);
+    if (Failed(answer)) {
+      FreeUserNames(request);
+      return answer;
+    }
     RETURN_IF_FAILED(TakeUserNames(request, users));
     return answer;
   });

@@ -1,0 +1,286 @@
+// Synchronizations of Desk's addresses with Phone's, through the public interfaces, and what the host reads back.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "support/getters.h"
+#include "system/system_fixture.h"
+
+namespace zrbond::test {
+namespace {
+
+const int32_t kAddresses = kDesk.sections.addresses;
+
+constexpr char kDeskStore[] = "desk/addresses.txt";
+constexpr char kPhoneStore[] = "phone/addresses.txt";
+
+// Answers conflicts and confirmations as a test says.
+class HostCallback final : public ISyncCallback {
+ public:
+  explicit HostCallback(uint32_t flags) : flags_(flags) {}
+
+  Result GetFlags(uint32_t* flags) override {
+    *flags = flags_;
+    return kOk;
+  }
+  Result OnConfirm(IConfirmationData* data) override { return on_confirm ? on_confirm(*data) : kOk; }
+  Result OnConflict(IConflictResolutionData* data) override {
+    ++conflicts;
+    return on_conflict ? on_conflict(*data) : kOk;
+  }
+  Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
+  Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
+  Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+
+  std::function<Result(IConfirmationData&)> on_confirm;
+  std::function<Result(IConflictResolutionData&)> on_conflict;
+  int conflicts = 0;
+
+ private:
+  uint32_t flags_;
+};
+
+std::string Field(IRecord& record, std::u16string_view name) {
+  int32_t count = 0;
+  record.GetFieldCount(&count);
+  for (int32_t i = 0; i < count; ++i) {
+    Owned<IRecordField> field;
+    EXPECT_EQ(record.GetField(i, Out(field)), kOk);
+    if (GotText(*field, &IConnectorField::GetName) != name) continue;
+    std::u16string text(4000, u'\0');
+    int32_t size = static_cast<int32_t>(text.size());
+    if (Failed(field->GetText(text.data(), &size))) return "(none)";
+    return std::string(text.begin(), text.begin() + size - 1);  // the samples are ASCII
+  }
+  return "(no field)";
+}
+
+int32_t ConflictCount(ISyncStatus& status) {
+  int32_t count = -1;
+  EXPECT_EQ(status.GetConflictCount(kAddresses, &count), kOk);
+  return count;
+}
+
+class SynchronizationTest : public SystemFixture {
+ protected:
+  SynchronizationTest() {
+    folder_.Write(kDeskStore,
+                  "_UniqueID: 1\nFirst Name: Ada\nLast Name: Lovelace\nMobile Phone: 111\n\n"
+                  "First Name: Alan\nLast Name: Turing\nMobile Phone: 222\n");
+    folder_.Write(kPhoneStore, "_UniqueID: 7\nGiven Name: Grace\nSurname: Hopper\nCell: 333\n");
+    session_ = Create();
+    EXPECT_EQ(session_->SetSectionConnector(kAddresses, &kPhone.class_id), kOk);
+    EditSection(*session_, kAddresses, [](ISectionData& data) {
+      ISyncSummarySettings* summary = nullptr;
+      const Result got = data.GetSummarySettings(&summary);
+      if (Failed(got)) return got;
+      summary->SetMaxCount(2);
+      summary->Release();
+      return data.SetEnabled(1);
+    });
+  }
+
+  Result Sync() { return session_->Synchronize(kAddresses, nullptr); }
+
+  Owned<ISyncStatus> Status() {
+    Owned<ISyncStatus> status;
+    EXPECT_EQ(session_->GetSyncStatus(Out(status)), kOk);
+    return status;
+  }
+
+  // The value of `field` in each record of a kind, in list order.
+  std::vector<std::string> Records(ISyncStatus& status, bool side, int32_t kind, std::u16string_view field,
+                                   std::vector<std::string>* earlier = nullptr) {
+    Owned<ISyncResult> result;
+    EXPECT_EQ(status.GetSyncResult(kAddresses, Out(result), side), kOk);
+    Owned<IRecordList> list;
+    Owned<IRecordList> earlier_list;
+    EXPECT_EQ(result->GetRecordList(kind, Out(list), Out(earlier_list)), kOk);
+    std::vector<std::string> values;
+    for (int32_t i = 0; list && i < Got(*list, &IRecordList::GetCount); ++i) {
+      Owned<IRecord> record;
+      EXPECT_EQ(list->GetRecord(i, Out(record)), kOk);
+      values.push_back(Field(*record, field));
+      if (!earlier) continue;
+      EXPECT_EQ(earlier_list->GetRecord(i, Out(record)), kOk);
+      earlier->push_back(Field(*record, field));
+    }
+    return values;
+  }
+
+  void EditStore(const char* store, const std::string& from, const std::string& to) {
+    std::string text = folder_.Read(store);
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    folder_.Write(store, text.replace(at, from.size(), to));
+  }
+
+  EngineSession session_;
+};
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+TEST_F(SynchronizationTest, TheFirstRunFillsBothSidesAndTheSecondChangesNoStore) {
+  ASSERT_EQ(Sync(), kOk);
+  EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Given Name: Alan\nCell: 222\n"));
+  EXPECT_THAT(folder_.Read(kDeskStore), HasSubstr("First Name: Grace\nLast Name: Hopper\nMobile Phone: 333\n"));
+  EXPECT_THAT(folder_.Read(kDeskStore), HasSubstr("_UniqueID: 2\nFirst Name: Alan"));  // typed in without one
+  {
+    const Owned<ISyncStatus> status = Status();
+    EXPECT_THAT(Records(*status, kMainSide, kSyncRecordsAdded, u"Last Name"), ElementsAre("Hopper"));
+    EXPECT_THAT(Records(*status, kOtherSide, kSyncRecordsAdded, u"Surname"), ElementsAre("Lovelace", "Turing"));
+  }
+
+  const std::string desk = folder_.Read(kDeskStore);
+  const std::string phone = folder_.Read(kPhoneStore);
+  ASSERT_EQ(Sync(), kOk);
+  EXPECT_EQ(folder_.Read(kDeskStore), desk);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+  const Owned<ISyncStatus> status = Status();
+  for (const bool side : {kMainSide, kOtherSide}) {
+    for (const int32_t kind : {kSyncRecordsAdded, kSyncRecordsChanged, kSyncRecordsDeleted}) {
+      EXPECT_THAT(Records(*status, side, kind, u"_UniqueID"), IsEmpty()) << side << kind;
+    }
+  }
+}
+
+TEST_F(SynchronizationTest, AnAddAChangeAndADeleteOnEitherSideArriveOnTheOther) {
+  ASSERT_EQ(Sync(), kOk);
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1111");
+  EditStore(kPhoneStore, "Cell: 333", "Cell: 3333");
+  EditStore(kDeskStore, "_UniqueID: 2\nFirst Name: Alan\nLast Name: Turing\nMobile Phone: 222\n", "");
+  folder_.Write(kPhoneStore, folder_.Read(kPhoneStore) + "\nGiven Name: Edsger\nSurname: Dijkstra\n");
+  ASSERT_EQ(Sync(), kOk);
+
+  EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Cell: 1111"));
+  EXPECT_THAT(folder_.Read(kPhoneStore), Not(HasSubstr("Turing")));
+  EXPECT_THAT(folder_.Read(kDeskStore), HasSubstr("Mobile Phone: 3333"));
+  EXPECT_THAT(folder_.Read(kDeskStore), HasSubstr("Last Name: Dijkstra"));
+
+  const Owned<ISyncStatus> status = Status();
+  std::vector<std::string> earlier;
+  EXPECT_THAT(Records(*status, kOtherSide, kSyncRecordsChanged, u"Cell", &earlier), ElementsAre("1111"));
+  EXPECT_THAT(earlier, ElementsAre("111"));
+  EXPECT_THAT(Records(*status, kOtherSide, kSyncRecordsDeleted, u"Surname"), ElementsAre("Turing"));
+  EXPECT_THAT(Records(*status, kMainSide, kSyncRecordsChanged, u"Mobile Phone"), ElementsAre("3333"));
+  EXPECT_THAT(Records(*status, kMainSide, kSyncRecordsAdded, u"Last Name"), ElementsAre("Dijkstra"));
+  Owned<ISyncResult> result;
+  ASSERT_EQ(status->GetSyncResult(kAddresses, Out(result), kOtherSide), kOk);
+  int32_t count = 0;
+  EXPECT_EQ(result->GetCount(kSyncRecordsChanged, &count), kOk);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(SynchronizationTest, ChangesToDifferentFieldsMergeAndAConflictReachesTheHost) {
+  ASSERT_EQ(Sync(), kOk);
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-desk\nCompany: Engines");
+  EditStore(kPhoneStore, "Cell: 111", "Cell: 1-phone");
+  HostCallback host(kCallbackConflicts);
+  host.on_conflict = [](IConflictResolutionData& data) {
+    EXPECT_EQ(Got(data, &IConflictResolutionData::GetConflictKind), kConflictBothChanged);
+    return data.SetResolution(kResolutionByField, &kPhone.class_id, 0);
+  };
+  ASSERT_EQ(session_->RegisterSyncCallback(&host), kOk);
+  ASSERT_EQ(Sync(), kOk);
+  ASSERT_EQ(session_->UnregisterSyncCallback(&host), kOk);
+  EXPECT_EQ(host.conflicts, 1);
+  EXPECT_THAT(folder_.Read(kDeskStore), HasSubstr("Mobile Phone: 1-phone"));
+  EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Organization: Engines"));  // merged
+
+  const Owned<ISyncStatus> status = Status();
+  ASSERT_EQ(ConflictCount(*status), 1);
+  Owned<ISyncConflict> conflict;
+  ASSERT_EQ(status->GetConflict(kAddresses, 0, Out(conflict)), kOk);
+  EXPECT_EQ(Got(*conflict, &ISyncConflict::GetFirstCode), kConflictBothChanged);
+  EXPECT_EQ(Got(*conflict, &ISyncConflict::GetSecondCode), kResolutionByField);
+  Owned<IRecord> desk_record;
+  ASSERT_EQ(conflict->GetRecord(&kDesk.class_id, Out(desk_record)), kOk);
+  EXPECT_EQ(Field(*desk_record, u"Mobile Phone"), "1-desk");
+  Owned<IRecord> phone_record;
+  ASSERT_EQ(conflict->GetRecord(&kPhone.class_id, Out(phone_record)), kOk);
+  EXPECT_EQ(Field(*phone_record, u"Cell"), "1-phone");
+}
+
+TEST_F(SynchronizationTest, WithoutAHostAConflictStaysAndComesBack) {
+  ASSERT_EQ(Sync(), kOk);
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-desk");
+  EditStore(kPhoneStore, "Cell: 111", "Cell: 1-phone");
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(Sync(), kOk);
+    EXPECT_THAT(folder_.Read(kDeskStore), HasSubstr("Mobile Phone: 1-desk"));
+    EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Cell: 1-phone"));
+    const Owned<ISyncStatus> status = Status();
+    ASSERT_EQ(ConflictCount(*status), 1);
+    Owned<ISyncConflict> conflict;
+    ASSERT_EQ(status->GetConflict(kAddresses, 0, Out(conflict)), kOk);
+    EXPECT_EQ(Got(*conflict, &ISyncConflict::GetSecondCode), kResolutionIgnore);
+  }
+}
+
+TEST_F(SynchronizationTest, ARefusedChangeIsNotAppliedAndACancelledRunChangesNoStore) {
+  ASSERT_EQ(Sync(), kOk);
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-new");
+  HostCallback host(kCallbackConfirmations);
+  host.on_confirm = [](IConfirmationData& data) {
+    Owned<IConfirmationRecord> record;
+    const Result got = data.GetRecord(&kPhone.class_id, 0, kConfirmChanged, nullptr, Out(record));
+    return Failed(got) ? got : record->SetConfirmation(kConfirmationRefused);
+  };
+  ASSERT_EQ(session_->RegisterSyncCallback(&host), kOk);
+  const std::string phone = folder_.Read(kPhoneStore);
+  ASSERT_EQ(Sync(), kOk);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+
+  host.on_confirm = [](IConfirmationData&) { return SE_E_CANCELLED; };
+  const std::string desk = folder_.Read(kDeskStore);
+  EXPECT_EQ(Sync(), SE_E_SYNC_CANCELLED);
+  EXPECT_EQ(folder_.Read(kDeskStore), desk);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+
+  host.on_confirm = nullptr;
+  ASSERT_EQ(Sync(), kOk);  // the refused change is offered again
+  EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Cell: 1-new"));
+  ASSERT_EQ(session_->UnregisterSyncCallback(&host), kOk);
+}
+
+TEST_F(SynchronizationTest, TheSummaryGivesTheEarlierRunsUpToItsCount) {
+  ASSERT_EQ(Sync(), kOk);
+  std::string before = "111";
+  for (const std::string after : {"a", "b", "c"}) {
+    EditStore(kDeskStore, "Mobile Phone: " + before + "\n", "Mobile Phone: " + after + "\n");
+    ASSERT_EQ(Sync(), kOk);
+    before = after;
+  }
+  Owned<ISyncSummary> summary;
+  ASSERT_EQ(session_->GetSyncSummary(kAddresses, Out(summary)), kOk);
+  int32_t count = 0;
+  ASSERT_EQ(summary->GetCount(&count), kOk);
+  EXPECT_EQ(count, 2);
+  Owned<ISyncStatus> older;
+  ASSERT_EQ(summary->GetItem(1, Out(older)), kOk);
+  std::vector<std::string> earlier;
+  EXPECT_THAT(Records(*older, kOtherSide, kSyncRecordsChanged, u"Cell", &earlier), ElementsAre("b"));
+  EXPECT_THAT(earlier, ElementsAre("a"));
+  Owned<ISyncStatus> none;
+  EXPECT_EQ(summary->GetItem(2, Out(none)), SE_E_INDEX_OUT_OF_RANGE);
+}
+
+TEST_F(SynchronizationTest, AMalformedOrMissingStoreFailsTheRunAndChangesNothing) {
+  ASSERT_EQ(Sync(), kOk);
+  const std::string phone = folder_.Read(kPhoneStore);
+  folder_.Write(kDeskStore, "_UniqueID: 1\nFirst Name Ada\n");
+  EXPECT_EQ(Sync(), SE_E_CONNECTOR_ERROR_REPORTED);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+
+  ASSERT_EQ(platform::RemoveFile(folder_.Path(kDeskStore)), platform::kNoError);
+  EXPECT_EQ(Sync(), SE_E_FILE_ACCESS);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+}
+
+}  // namespace
+}  // namespace zrbond::test

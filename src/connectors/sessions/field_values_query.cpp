@@ -15,11 +15,13 @@ constexpr AnswerRules kRules = {.entry_point_missing = SE_E_CONNECTOR_NOT_READY,
                                 .general_meanings = false,
                                 .listed = kMeanings};
 
-// Frees the texts and the ids, whatever comes of it.
-Result TakeValues(const FieldValuesRequest& answer, IFieldValueList** values) {
+// Frees the texts and the ids, whatever comes of it: they are ours once the connector has answered, also when its
+// answer is a failure. The array of text pointers stays the connector's.
+Result TakeValues(Result answered, const FieldValuesRequest& answer, IFieldValueList** values) {
   const platform::TaskPtr<uint32_t> ids(answer.ids);
   std::vector<platform::TaskPtr<char>> texts;
   for (int32_t i = 0; answer.texts && i < answer.count; ++i) texts.emplace_back(answer.texts[i]);
+  RETURN_IF_FAILED(answered);
   if (answer.count < 0 || (answer.count > 0 && (!answer.texts || !ids))) return SE_E_CONNECTOR_REQUEST_FAILED;
 
   auto list = std::make_unique<CFieldValueListImpl>();
@@ -39,8 +41,8 @@ Result QueryConnectorFieldValues(CSessionManager& sessions, const Guid& connecto
     RETURN_IF_FAILED(sessions.GetSession(&connector, kRoleFields, &link));
     FieldValuesRequest request{
         .session = link.session, .field = &field, .section_type = section.type, .section_sub_type = section.sub_type};
-    RETURN_IF_FAILED(CallConnector(link, kZRQueryFieldValues, kRules, nullptr, &request));
-    return TakeValues(request, values);
+    const Result answered = CallConnector(link, kZRQueryFieldValues, kRules, nullptr, &request);
+    return TakeValues(answered, request, values);
   });
 }
 

@@ -115,6 +115,12 @@ TEST_F(FieldValuesQueryTest, AFailureGivesNoListAndStillEndsTheSession) {
     host().Answer(kZRQueryFieldValues, answer);
     EXPECT_EQ(Query(), E_FAIL) << answer;
   }
+  // Values that come with a failure are freed all the same (the leak check sees them).
+  host().On(kZRQueryFieldValues, [&](FieldValuesRequest* request) {
+    host().CallStandIn(kZRQueryFieldValues, request);
+    return 1;
+  });
+  EXPECT_EQ(Query(), E_FAIL);
   for (const int32_t count_without_arrays : {2, -1}) {
     host().On(kZRQueryFieldValues, [=](FieldValuesRequest* request) {
       request->count = count_without_arrays;

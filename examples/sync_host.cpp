@@ -98,14 +98,16 @@ void PairWithPhone(ISyncEngine& engine, int32_t section) {
   Check(engine.SetSectionData(section, data.get(), range.get()), "storing a section");
 }
 
-// Names a record by its first two texts, such as a first and a last name.
+// Names a record by its first two plain texts, such as a first and a last name.
 std::string NameOf(IRecord& record) {
   int32_t count = 0;
   record.GetFieldCount(&count);
   std::string name;
   for (int32_t i = 0, shown = 0; i < count && shown < 2; ++i) {
     Owned<IRecordField> field;
+    uint32_t type = 0;
     if (Failed(record.GetField(i, Out(field)))) continue;
+    if (Failed(field->GetType(&type)) || type != kFieldTypeText) continue;
     const std::string label = TextOf([&](Char* b, int32_t* s) { return field->GetName(b, s); });
     const std::string text = TextOf([&](Char* b, int32_t* s) { return field->GetText(b, s); });
     if (label.starts_with('_') || text.empty()) continue;
@@ -114,7 +116,9 @@ std::string NameOf(IRecord& record) {
   return name.empty() ? "(empty)" : name;
 }
 
-void PrintSide(ISyncStatus& status, int32_t section, bool side, const char* connector) {
+// Returns the number of records printed.
+int PrintSide(ISyncStatus& status, int32_t section, bool side, const char* connector) {
+  int printed = 0;
   constexpr struct {
     int32_t kind;
     const char* what;
@@ -130,11 +134,14 @@ void PrintSide(ISyncStatus& status, int32_t section, bool side, const char* conn
       Owned<IRecord> record;
       records->GetRecord(i, Out(record));
       std::printf("  %s: %s %s\n", connector, kind.what, NameOf(*record).c_str());
+      ++printed;
     }
   }
+  return printed;
 }
 
-void PrintConflicts(ISyncStatus& status, int32_t section) {
+// Returns the number of conflicts printed.
+int PrintConflicts(ISyncStatus& status, int32_t section) {
   constexpr const char* kKinds[] = {"changed on both sides", "changed on one side, deleted on the other",
                                     "added on both sides"};
   constexpr const char* kResolutions[] = {"left as it was", "settled field by field", "settled for the whole record",
@@ -161,6 +168,7 @@ void PrintConflicts(ISyncStatus& status, int32_t section) {
                   TextOf([&](Char* b, int32_t* s) { return field->GetSecondValue(b, s); }).c_str());
     }
   }
+  return count;
 }
 
 void Run(ISyncEngine& engine, const std::u16string& folder) {
@@ -190,9 +198,9 @@ void Run(ISyncEngine& engine, const std::u16string& folder) {
       std::printf("  not synchronized\n");
       continue;
     }
-    PrintSide(*status, section, kMainSide, "Desk");
-    PrintSide(*status, section, kOtherSide, "Phone");
-    PrintConflicts(*status, section);
+    const int printed = PrintSide(*status, section, kMainSide, "Desk") +
+                        PrintSide(*status, section, kOtherSide, "Phone") + PrintConflicts(*status, section);
+    if (printed == 0) std::printf("  nothing changed\n");
   }
 }
 

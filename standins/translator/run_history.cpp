@@ -120,7 +120,9 @@ bool PairHistory::Write(const PairLayout& layout, const std::vector<HistoryEntry
     for (size_t i = 0; i < fields.size(); ++i) {
       if (!IsKept(fields[i])) continue;
       const uint32_t own_bits = is_partner ? 0 : fields[i].Attribs & kFieldFlagFixedList;
-      descriptors.push_back({.name = (is_partner ? std::string(1, kOwnSideMark) : std::string()) + LabelOf(fields[i]),
+      std::string name = is_partner ? std::string(1, kOwnSideMark) : std::string();
+      name.append(FixedText(fields[i].Label));
+      descriptors.push_back({.name = std::move(name),
                              .type = static_cast<char>(fields[i].Type),
                              .attribs = (fields[i].Attribs & kKeptAttribs) | own_bits});
       sources.emplace_back(is_partner, i);

@@ -160,11 +160,13 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
       if (main_paired[found->second]) continue;
       main_paired[found->second] = true;
       pair.main.values = pair.main_before = main_records[found->second];
+      pair.main_index = found->second;
     }
     if (const auto found = partner_ids.find(IdOf(layout.partner, entry.partner)); found != partner_ids.end()) {
       if (partner_paired[found->second]) continue;
       partner_paired[found->second] = true;
       pair.partner.values = pair.partner_before = partner_records[found->second];
+      pair.partner_index = found->second;
     }
     if (!pair.main.values && !pair.partner.values) continue;  // gone from both
     if (pair.main.values && pair.partner.values) {
@@ -180,6 +182,7 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
     if (main_paired[i] || !directions.to_partner || !InRange(layout.main, main_records[i], range)) continue;
     PlannedPair pair;
     pair.main.values = pair.main_before = main_records[i];
+    pair.main_index = i;
     FieldValues added = CarriedToPartner(layout, main_records[i], maps);
     if (const auto id = layout.partner.FindField(kRecordIdName)) added[*id] = std::to_string(next_partner_id++);
     pair.partner = {std::move(added), Change::kAdded};
@@ -190,6 +193,7 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
     if (partner_paired[i] || !directions.to_main || !InRange(layout.partner, partner_records[i], range)) continue;
     PlannedPair pair;
     pair.partner.values = pair.partner_before = partner_records[i];
+    pair.partner_index = i;
     FieldValues added = CarriedToMain(layout, partner_records[i], maps);
     if (const auto id = layout.main.FindField(kRecordIdName)) added[*id] = std::to_string(next_main_id++);
     pair.main = {std::move(added), Change::kAdded};

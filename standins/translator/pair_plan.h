@@ -38,6 +38,8 @@ struct PlannedPair {
   SideState partner;
   FieldValues main_before;  // empty when the record did not exist
   FieldValues partner_before;
+  std::optional<size_t> main_index;  // of the record among those that were read
+  std::optional<size_t> partner_index;
 
   std::optional<ConflictKind> conflict;
   std::vector<CarriedField> conflicting;  // of kConflictBothChanged

@@ -159,30 +159,38 @@ int32_t PairRun::CheckBeforeChanges() {
   return 0;
 }
 
+// A store keeps the order of its records, with the new ones at the end. Records that no pair holds stay as they are.
+std::vector<StoreRecord> StoreAfterRun(const PairSide& side, const std::vector<FieldValues>& records,
+                                       const std::vector<PlannedPair>& pairs, bool is_main, bool* changed) {
+  std::vector<const SideState*> paired(records.size());
+  std::vector<StoreRecord> store;
+  std::vector<StoreRecord> added;
+  for (const PlannedPair& pair : pairs) {
+    const SideState& state = is_main ? pair.main : pair.partner;
+    const std::optional<size_t>& index = is_main ? pair.main_index : pair.partner_index;
+    *changed = *changed || state.change != Change::kNone;
+    if (index) {
+      paired[*index] = &state;
+    } else if (state.values) {
+      added.push_back(RecordOf(side, *state.values));
+    }
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (!paired[i]) {
+      store.push_back(RecordOf(side, records[i]));
+    } else if (paired[i]->values) {
+      store.push_back(RecordOf(side, *paired[i]->values));
+    }
+  }
+  store.insert(store.end(), added.begin(), added.end());
+  return store;
+}
+
 int32_t PairRun::WriteStores() {
-  std::vector<StoreRecord> main;
-  std::vector<StoreRecord> partner;
   bool main_changed = main_ids_added_;
   bool partner_changed = partner_ids_added_;
-  // The records that were there keep their order; new ones come last.
-  std::vector<const PlannedPair*> ordered;
-  for (const PlannedPair& pair : plan_.pairs) ordered.push_back(&pair);
-  for (const PlannedPair* pair : ordered) {
-    if (pair->main.values) main.push_back(RecordOf(layout_->main, *pair->main.values));
-    if (pair->partner.values) partner.push_back(RecordOf(layout_->partner, *pair->partner.values));
-    main_changed = main_changed || pair->main.change != Change::kNone;
-    partner_changed = partner_changed || pair->partner.change != Change::kNone;
-  }
-  // Records that the run left out of every pair stay in their store.
-  const auto keep_unpaired = [&](const PairSide& side, const std::vector<FieldValues>& records,
-                                 std::vector<StoreRecord>& out, FieldValues PlannedPair::* before) {
-    for (const FieldValues& values : records) {
-      const bool paired = std::ranges::any_of(plan_.pairs, [&](const PlannedPair& p) { return p.*before == values; });
-      if (!paired) out.push_back(RecordOf(side, values));
-    }
-  };
-  keep_unpaired(layout_->main, main_records_, main, &PlannedPair::main_before);
-  keep_unpaired(layout_->partner, partner_records_, partner, &PlannedPair::partner_before);
+  const auto main = StoreAfterRun(layout_->main, main_records_, plan_.pairs, true, &main_changed);
+  const auto partner = StoreAfterRun(layout_->partner, partner_records_, plan_.pairs, false, &partner_changed);
   if (main_changed) RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), layout_->main, context_, main));
   if (partner_changed) {
     RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), layout_->partner, context_, partner));

@@ -1,6 +1,7 @@
 // Synchronizations of Desk's addresses with Phone's, through the public interfaces, and what the host reads back.
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/file.h"
@@ -280,6 +281,38 @@ TEST_F(SynchronizationTest, AMalformedOrMissingStoreFailsTheRunAndChangesNothing
   ASSERT_EQ(platform::RemoveFile(folder_.Path(kDeskStore)), platform::kNoError);
   EXPECT_EQ(Sync(), SE_E_FILE_ACCESS);
   EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+}
+
+TEST_F(SynchronizationTest, AOneWayRunKeepsToItsDirectionAndItsDates) {
+  const int32_t appointments = kDesk.sections.appointments;
+  folder_.Write("desk/appointments.txt",
+                "Subject: Inside\nStart Date: 20270115\n\nSubject: Outside\nStart Date: 20270120\n");
+  folder_.Write("phone/appointments.txt", "Title: Phone's own\nDay: 20270110\n");
+  ASSERT_EQ(session_->SetSectionConnector(appointments, &kPhone.class_id), kOk);
+  Owned<ISectionData> data;
+  Owned<IDateRange> range;
+  ASSERT_EQ(session_->GetSectionData(appointments, Out(data), Out(range)), kOk);
+  ASSERT_EQ(data->SetEnabled(1), kOk);
+  ASSERT_EQ(data->SetDirection(kSectionDirectionToPartner), kOk);
+  ASSERT_EQ(range->SetRangeType(kDateRangeCustom), kOk);
+  for (const auto& [get, set, day] : {std::tuple(&IDateRange::GetStart, &IDateRange::SetStart, 1),
+                                      std::tuple(&IDateRange::GetEnd, &IDateRange::SetEnd, 16)}) {
+    Owned<IDateTime> date;
+    ASSERT_EQ(((*range).*get)(Out(date)), kOk);
+    ASSERT_EQ(date->SetDate(2027, 1, day), kOk);
+    ASSERT_EQ(((*range).*set)(date.get()), kOk);
+  }
+  ASSERT_EQ(session_->SetSectionData(appointments, data.get(), range.get()), kOk);
+
+  ASSERT_EQ(session_->Synchronize(appointments, nullptr), kOk);
+  EXPECT_THAT(folder_.Read("phone/appointments.txt"), HasSubstr("Title: Inside"));
+  EXPECT_THAT(folder_.Read("phone/appointments.txt"), Not(HasSubstr("Outside")));
+  EXPECT_THAT(folder_.Read("desk/appointments.txt"), Not(HasSubstr("Phone's own")));
+
+  EditStore("phone/appointments.txt", "Title: Inside", "Title: Changed on the phone");
+  const std::string desk = folder_.Read("desk/appointments.txt");
+  ASSERT_EQ(session_->Synchronize(appointments, nullptr), kOk);
+  EXPECT_EQ(folder_.Read("desk/appointments.txt"), desk);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ namespace {
 
 constexpr uint32_t kKeptAttribs = kFieldFlagGroupHead | kHistoryAttribMultiLine;
 
+// A history file that falls out of the rotation has this appended until the rotation is complete.
+constexpr char kDroppedExtension[] = ".old";
+
 // The fields that a history keeps: the first item of each Label.
 bool IsKept(const FieldRecord& field) { return field.ItemNo <= 1; }
 
@@ -99,16 +102,30 @@ std::optional<std::vector<HistoryEntry>> PairHistory::Read(const PairLayout& lay
   return entries;
 }
 
+// Every file moves back by one, or none does: a file that a host still holds open stops the rotation, and the ones
+// moved before it are moved back. The files that fall out are removed only when all have moved.
 bool PairHistory::Rotate(int32_t kept) const {
   std::vector<int32_t> backups;
   for (int32_t backup = 0; platform::PathExists(PathOf(backup)); ++backup) backups.push_back(backup);
+  std::vector<std::pair<std::string, std::string>> moves;
+  std::vector<std::string> dropped;
   for (auto backup = backups.rbegin(); backup != backups.rend(); ++backup) {
     const bool is_kept = *backup + 1 <= kept;
-    const platform::Error error =
-        is_kept ? platform::RenameFile(PathOf(*backup), PathOf(*backup + 1)) : platform::RemoveFile(PathOf(*backup));
-    if (error != platform::kNoError) return false;
+    moves.emplace_back(PathOf(*backup), is_kept ? PathOf(*backup + 1) : PathOf(*backup) + kDroppedExtension);
+    if (!is_kept) dropped.push_back(moves.back().second);
   }
-  return !Exists() || platform::RenameFile(PathOf(-1), PathOf(0)) == platform::kNoError;
+  if (Exists()) moves.emplace_back(PathOf(-1), PathOf(0));
+
+  for (size_t done = 0; done < moves.size(); ++done) {
+    if (platform::RenameFile(moves[done].first, moves[done].second, platform::IfExists::kReplace) ==
+        platform::kNoError) {
+      continue;
+    }
+    while (done-- > 0) platform::RenameFile(moves[done].second, moves[done].first);
+    return false;
+  }
+  for (const std::string& path : dropped) platform::RemoveFile(path);
+  return true;
 }
 
 bool PairHistory::Write(const PairLayout& layout, const std::vector<HistoryEntry>& entries,

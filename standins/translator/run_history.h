@@ -36,8 +36,8 @@ class PairHistory {
   // The entries of the latest file. Nothing when it exists but cannot be read.
   std::optional<std::vector<HistoryEntry>> Read(const PairLayout& layout, IFieldValueMatch* maps) const;
 
-  // Moves each file back by one, keeping the latest `kept` besides the one that is now latest. False when one cannot be
-  // moved: then nothing has been written, and an earlier run's file may have been moved already.
+  // Moves each file back by one, keeping the latest `kept` besides the one that is now latest. False, with every file
+  // where it was, when one cannot be moved.
   bool Rotate(int32_t kept) const;
 
   // Writes the latest file; the entries' numbers are the record numbers.

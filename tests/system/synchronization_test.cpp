@@ -283,6 +283,34 @@ TEST_F(SynchronizationTest, AMalformedOrMissingStoreFailsTheRunAndChangesNothing
   EXPECT_EQ(folder_.Read(kPhoneStore), phone);
 }
 
+TEST_F(SynchronizationTest, AResultThatHoldsTheHistoryStopsTheNextRunBeforeAnyStoreChanges) {
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(Sync(), kOk);  // the history has a file before the latest
+  Owned<ISyncStatus> status = Status();
+  EXPECT_THAT(Records(*status, kOtherSide, kSyncRecordsAdded, u"Surname"), IsEmpty());
+  Owned<ISyncResult> result;
+  ASSERT_EQ(status->GetSyncResult(kAddresses, Out(result), kMainSide), kOk);
+  Owned<IRecordList> list;
+  ASSERT_EQ(result->GetRecordList(kSyncRecordsOther, Out(list), nullptr), kOk);  // no records: opens nothing
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-new");
+  ASSERT_EQ(Sync(), kOk);
+  status = Status();
+  ASSERT_EQ(status->GetSyncResult(kAddresses, Out(result), kOtherSide), kOk);
+  ASSERT_EQ(result->GetRecordList(kSyncRecordsChanged, Out(list), nullptr), kOk);  // holds the latest history
+
+  EditStore(kDeskStore, "Mobile Phone: 1-new", "Mobile Phone: 1-newer");
+  const std::string phone = folder_.Read(kPhoneStore);
+  EXPECT_EQ(Sync(), SE_E_FILE_ACCESS);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+  list.reset();
+  result.reset();
+  status.reset();
+  ASSERT_EQ(Sync(), kOk);
+  EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Cell: 1-newer"));
+  std::vector<std::string> earlier;
+  EXPECT_THAT(Records(*Status(), kOtherSide, kSyncRecordsChanged, u"Cell", &earlier), ElementsAre("1-newer"));
+  EXPECT_THAT(earlier, ElementsAre("1-new"));
+}
+
 TEST_F(SynchronizationTest, AOneWayRunKeepsToItsDirectionAndItsDates) {
   const int32_t appointments = kDesk.sections.appointments;
   folder_.Write("desk/appointments.txt",

@@ -80,11 +80,7 @@ Result CHistoryFile::Open(std::string_view path) {
   if (file_.is_open() && path == path_) return kOk;
   if (file_.is_open()) Close();
   path_ = std::string(path);
-  if (file_.Open(path, DataFileMode::kReadOnly) != 0) {
-    file_.CloseAndFree(false);
-    return SE_E_FILE_ACCESS;
-  }
-  return kOk;
+  return file_.Open(path, DataFileMode::kReadOnly) == 0 ? kOk : SE_E_FILE_ACCESS;
 }
 
 Result CHistoryFile::Close() {

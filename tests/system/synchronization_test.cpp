@@ -126,6 +126,18 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
+TEST_F(SynchronizationTest, BeforeTheFirstRunThereIsNoStatusAndASummaryNeedsACount) {
+  Owned<ISyncStatus> status;
+  EXPECT_EQ(session_->GetSyncStatus(Out(status)), SE_E_NO_SYNC_STATUS);
+  EXPECT_EQ(status, nullptr);
+  Owned<ISyncSummary> summary;
+  EXPECT_EQ(session_->GetSyncSummary(kDesk.sections.todos, Out(summary)), SE_E_NO_SYNC_SUMMARY);
+  ASSERT_EQ(session_->GetSyncSummary(kAddresses, Out(summary)), kOk);
+  int32_t count = -1;
+  EXPECT_EQ(summary->GetCount(&count), SE_E_NO_SYNC_STATUS);
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(SynchronizationTest, TheFirstRunFillsBothSidesAndTheSecondChangesNoStore) {
   ASSERT_EQ(Sync(), kOk);
   EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Given Name: Alan\nCell: 222\n"));

@@ -29,9 +29,6 @@ namespace {
 // Records of a history are numbered from kFirstHistoryRecord; the results read no number above this.
 constexpr size_t kMostPairs = kLastHistoryRecord - kFirstHistoryRecord + 1;
 
-// Answers of a run that cannot go on, each with a text for the host.
-constexpr int32_t kRunFailed = kConnectorReportedError;
-
 constexpr int32_t kAppointments = 0;
 
 // The letter of "_Delta" for what a side did to a conflicting record: changed it, or deleted it.

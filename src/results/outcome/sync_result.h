@@ -42,6 +42,8 @@ class CSyncResultImpl final : public ISyncResult {
   Result ReadConflictRecord(uint32_t record_id, RefPtr<CRecordImpl>* record);
 
   const std::vector<FieldDefinition>& definitions() const { return definitions_; }
+  // The stored run that this result belongs to, kCurrentRun or an older one.
+  int32_t run_index() const { return run_index_; }
 
  private:
   uint32_t ReadSide() const;

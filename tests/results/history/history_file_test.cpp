@@ -80,11 +80,7 @@ TEST_F(HistoryFileTest, WritesTheValuesOfEachKindIntoTheirFields) {
                         {"Status", 'A', kFieldFlagFixedList},
                         {"_UniqueID"},
                         {"_FolderGroup"}});
-  writer.Add(kRecord, {"a\x1F"
-                       "b",
-                       "c\x1F"
-                       "d",
-                       "x\x1Fy", "p\x1Fq", "7", "u1", "g"});
+  writer.Add(kRecord, {"a\037b", "c\037d", "x\037y", "p\037q", "7", "u1", "g"});
   writer.Add(kRecord + 1, {"plain", "", "one line", "", "8", "", ""});
   OneKeyMap map;
   reader_.SetValueMapManager(&map);
@@ -113,9 +109,7 @@ TEST_F(HistoryFileTest, WritesTheValuesOfEachKindIntoTheirFields) {
 
 TEST_F(HistoryFileTest, TakesTheTimeAndTheValuesOfItsSide) {
   HistoryWriter writer({{"_recTLM"}, {kMark + "_recTLM"}, {kMark + "Name"}, {"Notes"}});
-  writer.Add(kRecord, {"20261229\x1F"
-                       "0700",
-                       "20251231", "mine", "shared"});
+  writer.Add(kRecord, {"20261229\0370700", "20251231", "mine", "shared"});
   ASSERT_EQ(reader_.Open(Write(writer)), kOk);
 
   const auto layout = NewRecord();

@@ -210,7 +210,7 @@ TEST_F(StatusStoreTest, SkipsRunsThatCannotBeReadWhole) {
     return std::string(reinterpret_cast<const char*>(values.data()), values.size() * 4);
   };
   const std::string long_name_header = std::string(16, '\0') + words({300}) + std::string(300, 'a');
-  const std::string escaping_header = std::string(16, '\0') + words({6}) + std::string("..\\x\0", 6);
+  const std::string escaping_header = std::string(16, '\0') + words({5}) + std::string("..\\x") + '\0';
   const Case cases[] = {
       {"no systems", {"SystemsInfo"}, ""},
       {"no conflict fields", {"Conflicts", "ConflictFields"}, ""},

@@ -10,8 +10,10 @@
 #include "tables/formats/carriers/rc2_carrier.h"
 #include "tables/formats/carriers/text_file_carrier.h"
 #include "tables/formats/source_file.h"
+#include "tables/formats/split/split_form.h"
 #include "tables/formats/text/table_text_parser.h"
 #include "tables/formats/text/text_values.h"
+#include "tables/formats/xml/xml_tables.h"
 
 namespace zrbond {
 namespace {
@@ -52,6 +54,19 @@ int32_t ReadModule(const ReadRequest& request) {
   return ParseAndClose(request, *source);
 }
 
+// The body names the table; it is combined with its string list into a binary tables file, which is then read.
+int32_t ReadSplit4(const ReadRequest& request) {
+  std::unique_ptr<TableLineSource> body;
+  if (OpenRc2Table(SplitBodyPath(request.path), request.log, &body, request.table_name) == kTableOk) body->Close();
+  platform::TemporaryFile combined;
+  const int32_t result = CombineZtr(request.path, request.log, &combined);
+  if (result != kTableOk && result != kSplitFormReadOnly) return result;
+  RETURN_IF_ERROR(ProcessZtbFile(combined.path(), request.log, request.tables));
+  return result;
+}
+
+int32_t ReadXml(const ReadRequest& request) { return ReadXmlTable(request.path, request.log, request.tables); }
+
 // Version 3 of the split form can be written, but there is no way to combine it again.
 int32_t RefuseSplit3(const ReadRequest&) { return kTableTypeNotAccepted; }
 
@@ -73,6 +88,8 @@ constexpr FileReader kFileReaders[] = {
     {TableFileType::kModule3, 3, "Version 3 FIL table", ReadModule},
     {TableFileType::kModule4, 4, "Version 4 FIL table", ReadModule},
     {TableFileType::kSplit3, 3, "Version 3 ZTR table file", RefuseSplit3},
+    {TableFileType::kSplit4, 4, "Version 4 ZTR table file", ReadSplit4},
+    {TableFileType::kXml, 0, "XML table file", ReadXml},
 };
 
 int32_t RefuseBinaryVersion(int version, const std::string& path, const TableLogFn& log) {
@@ -119,6 +136,8 @@ int32_t ReadTablesFromMemory(const char* text, TableDatabase& tables, TableFileT
       return ParseTableText(tables, *OpenMemoryTable(text), 3, nullptr);
     case TableFileType::kMemoryText4:
       return ParseTableText(tables, *OpenMemoryTable(text), 4, nullptr);
+    case TableFileType::kMemoryXml:
+      return ReadXmlTableFromMemory(text, tables);
     default:
       return kTableTypeNotAccepted;
   }

@@ -13,6 +13,7 @@
 #include "zrbond/dates.h"
 #include "zrbond/field_map.h"
 #include "zrbond/field_value_list.h"
+#include "zrbond/filters.h"
 #include "zrbond/folders.h"
 #include "zrbond/owned.h"
 #include "zrbond/recipients.h"

@@ -46,6 +46,9 @@ enum ZrxValueId : int32_t {
   kTranslatorValue41 = 41,
 };
 
+// A bit of ZRXV_TRANSLATOR_FLAGS: the compiled filter of ZRXV_USER_FILTER applies to the run.
+inline constexpr uint32_t kTranslatorFlagUserFilter = 0x200000;
+
 // An address, or a number of which only the low 32 bits count.
 using TranslatorValue = uintptr_t;
 

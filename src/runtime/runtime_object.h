@@ -42,6 +42,8 @@ class CRuntimeObject {
   // The two halves of Adopt. A child stands in one list only, and only once.
   void AddChild(CRuntimeObject* child);
   void SetParent(CRuntimeObject* parent) { parent_ = parent; }
+  // Null once the parent is gone. A copy that is to stand beside this object is adopted by it.
+  CRuntimeObject* parent() const { return parent_; }
 
   // Does nothing when `child` is not a child of this object.
   void RemoveChild(CRuntimeObject* child);

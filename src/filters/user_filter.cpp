@@ -1,0 +1,208 @@
+#include "filters/user_filter.h"
+
+#include "platform/file.h"
+#include "runtime/logging.h"
+
+namespace zrbond {
+namespace {
+
+constexpr LogSource kLog("UserFilt");
+constexpr size_t kGroupCountDigits = 2;
+
+// Closes the file on every path. A failed close of a file that was written is a failed operation.
+class OpenFiltersFile {
+ public:
+  ~OpenFiltersFile() {
+    if (file_.file) RecordFileClose(file_);
+  }
+  bool Open(const std::string& path, int mode) { return RecordFileOpen(file_, path, mode) == kTableOk; }
+  // Read-write, so that an old record can be brought up to date; read-only when that is refused.
+  bool OpenForReading(const std::string& path) {
+    return Open(path, kRecordFileReadWrite) || Open(path, kRecordFileRead);
+  }
+  bool Close() { return RecordFileClose(file_) == kTableOk; }
+  RecordFile& get() { return file_; }
+
+ private:
+  RecordFile file_;
+};
+
+}  // namespace
+
+void CZRUserFilterObj::Reset() {
+  key = kNoRecordKey;
+  paired_system_id = section_id = field_list_index = 0xFFFF;
+  flag = logic = refresh_word = 0;
+  file_path.clear();
+  name.clear();
+  tuples.clear();
+  groups.clear();
+}
+
+int CZRUserFilterObj::Load(int32_t new_key, const std::string& path) {
+  Reset();
+  file_path = path;
+  if (new_key < 0) return 0;
+  key = new_key;
+  std::string part1;
+  if (!ReadFields(&part1, false)) return 0;
+  return (logic == kLogicRecordBased ? ParseGroups(part1) : ParseTuples(part1)) ? 1 : 0;
+}
+
+bool CZRUserFilterObj::ParseTuples(std::string_view part1) {
+  for (size_t at = 0; at < part1.size();) {
+    UserFilterTuple tuple;
+    if (!ReadUserFilterTuple(part1, &at, &tuple)) return false;
+    tuples.push_back(std::move(tuple));
+    if (at < part1.size() && (part1[at++] != kItemSeparator || at == part1.size())) return false;
+  }
+  return true;
+}
+
+bool CZRUserFilterObj::ParseGroups(std::string_view part1) {
+  for (size_t at = 0; at < part1.size();) {
+    if (part1.size() - at < kGroupCountDigits) return false;
+    int count = 0;
+    for (size_t i = 0; i < kGroupCountDigits; ++i) {
+      const char c = part1[at + i];
+      if (c < '0' || c > '9') return false;
+      count = count * 10 + (c - '0');
+    }
+    at += kGroupCountDigits;
+    std::vector<UserFilterTuple>& group = groups.emplace_back();
+    for (int i = 0; i < count; ++i) {
+      if (i > 0 && (at >= part1.size() || part1[at++] != kItemSeparator)) return false;
+      UserFilterTuple tuple;
+      if (!ReadUserFilterTuple(part1, &at, &tuple)) return false;
+      group.push_back(std::move(tuple));
+    }
+    if (at < part1.size() && (part1[at++] != kItemSeparator || at == part1.size())) return false;
+  }
+  return true;
+}
+
+int CZRUserFilterObj::ReadFields(std::string* text, bool both_parts) {
+  OpenFiltersFile file;
+  if (!file.OpenForReading(file_path)) return kLog.Trace("Error opening file " + file_path), 0;
+  std::string record;
+  UserFilterFields fields;
+  ExpressionParts parts;
+  if (!ReadUserFilterRecord(file.get(), key, &record) || !ReadUserFilterHead(record, &fields) ||
+      !SplitExpressionArea(record, &parts)) {
+    return 0;
+  }
+  name = fields.name;
+  paired_system_id = fields.paired_system_id;
+  section_id = fields.section_id;
+  field_list_index = fields.field_list_index;
+  new_format = fields.new_format;
+  flag = fields.flag;
+  logic = fields.logic;
+  *text = std::string(both_parts ? parts.area : parts.part1);
+  return 1;
+}
+
+int CZRUserFilterObj::Save(uint16_t new_system_id, uint16_t new_section_id, uint16_t new_field_list_index,
+                           std::string_view new_name, uint32_t new_flag) {
+  if (file_path.empty()) return 0;
+  paired_system_id = new_system_id;
+  section_id = new_section_id;
+  field_list_index = new_field_list_index;
+  name = new_name;
+  flag = new_flag;
+  // Everything that can fail without touching the file comes first.
+  std::string expression;
+  if (!BuildExpressionText(&expression)) return kLog.Trace("Error building the filter's expression"), 0;
+  const UserFilterFields fields{.name = name,
+                                .paired_system_id = paired_system_id,
+                                .section_id = section_id,
+                                .field_list_index = field_list_index,
+                                .flag = flag,
+                                .logic = logic,
+                                .new_format = new_format};
+  const std::string record = MakeUserFilterRecord(fields, expression) + '\0';
+
+  OpenFiltersFile file;
+  if (!file.Open(file_path, kRecordFileReadWrite)) {
+    // Only a missing file is made anew: creating truncates, and a damaged file still holds the other filters.
+    if (platform::PathExists(file_path)) return kLog.Trace("Error opening file " + file_path), 0;
+    if (RecordFileCreate(file_path, kMaxRecordKeys) != kTableOk)
+      return kLog.Trace("Error creating file " + file_path), 0;
+    if (!file.Open(file_path, kRecordFileReadWrite)) return kLog.Trace("Error opening file " + file_path), 0;
+  }
+  RecordFile& records = file.get();
+  int32_t target_key = key;
+  int32_t old_offset = target_key == kNoRecordKey ? 0 : RecordFileGetKeyOffset(records, target_key);
+  if (target_key == kNoRecordKey) {
+    target_key = RecordFileFindFreeKey(records);
+    if (target_key == kNoRecordKey) return kLog.Trace("No free key in " + file_path), 0;
+  } else if (old_offset != 0 && !IsRecordOffset(old_offset)) {
+    return 0;
+  }
+  if (IsRecordOffset(old_offset)) {
+    const int32_t offset = RecordFileRewrite(records, old_offset, TextBytes(record));
+    if (!IsRecordOffset(offset) || RecordFileSetKeyOffset(records, target_key, offset) != kTableOk) return 0;
+  } else {
+    const int32_t offset = RecordFileAppend(records, TextBytes(record));
+    if (!IsRecordOffset(offset) || RecordFileLinkKey(records, target_key, offset) != kTableOk) return 0;
+  }
+  if (!file.Close()) return kLog.Trace("Error closing file " + file_path), 0;
+  key = target_key;
+  return 1;
+}
+
+int CZRUserFilterObj::Delete() {
+  tuples.clear();
+  groups.clear();
+  OpenFiltersFile file;
+  if (!file.Open(file_path, kRecordFileReadWrite)) return kLog.Trace("Error opening file " + file_path), 0;
+  const int32_t offset = RecordFileGetKeyOffset(file.get(), key);
+  if (!IsRecordOffset(offset) || RecordFileUnlinkKey(file.get(), key) != kTableOk) {
+    return kLog.Trace("Error deleting key."), 0;
+  }
+  if (RecordFileFreeRecord(file.get(), offset) != kTableOk) return kLog.Trace("Error deleting record."), 0;
+  if (!file.Close()) return 0;
+  key = kNoRecordKey;
+  return 1;
+}
+
+template <typename Visit>
+bool CZRUserFilterObj::ForEachMatchingRecord(uint32_t system_id, uint32_t section, uint32_t wanted_flag, Visit visit) {
+  OpenFiltersFile file;
+  if (!file.OpenForReading(file_path)) return false;
+  RecordFile& records = file.get();
+  const auto key_count = static_cast<int32_t>(records.key_offsets.size());
+  for (int32_t each = 0; each < key_count; ++each) {
+    if (records.key_offsets[each] == 0) continue;
+    std::string record;
+    UserFilterFields fields;
+    // One damaged record hides nothing else.
+    if (!ReadUserFilterRecord(records, each, &record) || !ReadUserFilterHead(record, &fields)) continue;
+    if (fields.paired_system_id != system_id || fields.section_id != section || fields.flag != wanted_flag) continue;
+    if (!visit(each, fields)) break;
+  }
+  return true;
+}
+
+std::vector<StoredFilterEntry> CZRUserFilterObj::ListFilters(uint32_t system_id, uint32_t section,
+                                                             uint32_t wanted_flag) {
+  std::vector<StoredFilterEntry> found;
+  ForEachMatchingRecord(system_id, section, wanted_flag, [&](int32_t each, const UserFilterFields& fields) {
+    found.push_back({each, fields.name});
+    return true;
+  });
+  return found;
+}
+
+int32_t CZRUserFilterObj::FindFilterByName(uint32_t system_id, uint32_t section, std::string_view wanted_name,
+                                           uint32_t wanted_flag) {
+  int32_t found = kNoRecordKey;
+  ForEachMatchingRecord(system_id, section, wanted_flag, [&](int32_t each, const UserFilterFields& fields) {
+    if (fields.name != wanted_name) return true;
+    found = each;
+    return false;
+  });
+  return found;
+}
+
+}  // namespace zrbond

@@ -1,0 +1,137 @@
+// One stored user filter of the filters file, and the operations on that file.
+//
+// The results follow the file's older callers: 1 for success, 0 for failure, and -1 for a key that was not found.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filters/user_filter_record.h"
+#include "platform/resources.h"
+
+namespace zrbond {
+
+// Limits of the texts of a tuple. A longer text is never cut: the filter cannot be saved.
+inline constexpr size_t kMaxTupleFieldText = 64;
+inline constexpr size_t kMaxTupleOperatorText = 64;
+inline constexpr size_t kMaxTupleValueText = 256;
+inline constexpr uint32_t kLogicAnd = 0;
+inline constexpr uint32_t kLogicOr = 1;
+inline constexpr uint32_t kLogicRecordBased = 2;
+
+// What GetRelativeDateKind tells.
+inline constexpr int kNoRelativeDates = 0;
+inline constexpr int kRelativeDays = 1;
+inline constexpr int kRelativeMinutes = 2;
+
+struct UserFilterItem {
+  uint8_t kind = 0;
+  std::string text;
+
+  bool operator==(const UserFilterItem&) const = default;
+};
+
+// One condition as it is stored: field, operator and value, with the time zone at the time it was made.
+struct UserFilterTuple {
+  bool flag = false;
+  uint32_t map_code = 0;
+  int32_t time_zone_bias = 0;  // hours
+  int32_t standard_bias = 0;
+  int32_t daylight_bias = 0;
+  UserFilterItem field;
+  UserFilterItem op;
+  UserFilterItem value;
+
+  bool operator==(const UserFilterTuple&) const = default;
+};
+
+// The biases come from the current time zone, 0 when the system cannot tell.
+UserFilterTuple CreateUserFilterTuple(uint8_t field_kind, std::string_view field_text, uint8_t operator_kind,
+                                      std::string_view operator_text, uint8_t value_kind, std::string_view value_text);
+
+// A filter found by ListFilters.
+struct StoredFilterEntry {
+  int32_t key = kNoRecordKey;
+  std::string name;
+};
+
+// The texts of the store's operator rows come from a resource module, or, without one, are the English ones.
+class CZRUserFilterObj {
+ public:
+  CZRUserFilterObj() { Reset(); }
+
+  void SetResourceModule(const platform::ResourceModule& module) { module_ = module; }
+  // The text of a string id: from the module when one is set (empty when it lacks the id), else the English one.
+  std::string LoadString(uint32_t string_id) const;
+
+  // Resets and remembers the path; reads the record of `key` unless it is negative (which gives 0: a new filter).
+  int Load(int32_t key, const std::string& path);
+  // Stores the filter under its key, or a new one. A failure leaves the file's records and keys as they were.
+  int Save(uint16_t paired_system_id, uint16_t section_id, uint16_t field_list_index, std::string_view name,
+           uint32_t flag);
+  int Delete();
+
+  // The filters of a section in key order. A record that cannot be read is passed over. Nothing when the file cannot
+  // be opened.
+  std::vector<StoredFilterEntry> ListFilters(uint32_t paired_system_id, uint32_t section_id, uint32_t flag);
+  // -1 when there is none.
+  int32_t FindFilterByName(uint32_t paired_system_id, uint32_t section_id, std::string_view name, uint32_t flag);
+
+  // The word that joins the conditions: AND for logic 0, else OR. Empty when it is longer than 15 bytes.
+  std::string GetTypeText() const;
+  int GetRelativeDateKind() const;
+  // The expression area of the record; false when a tuple has no keyword or a text or part is too long.
+  // `part_too_long`, unless null, tells the last.
+  bool BuildExpressionText(std::string* expression, bool* part_too_long = nullptr) const;
+  // Reads the head of the key's record into the object, and gives part 1 or, with `both_parts`, the whole expression
+  // area.
+  int ReadFields(std::string* text, bool both_parts);
+
+  void Reset();
+
+  bool new_format = false;
+  int32_t key = kNoRecordKey;
+  std::string file_path;
+  std::string name;
+  uint16_t paired_system_id = 0xFFFF;
+  uint16_t section_id = 0xFFFF;
+  uint16_t field_list_index = 0xFFFF;
+  uint32_t flag = 0;
+  uint32_t logic = kLogicAnd;
+  std::vector<UserFilterTuple> tuples;               // logic 0 and 1
+  std::vector<std::vector<UserFilterTuple>> groups;  // logic 2
+  uint32_t refresh_word = 0;
+
+ private:
+  bool ParseTuples(std::string_view part1);
+  bool ParseGroups(std::string_view part1);
+  std::optional<std::string> ConditionText() const;
+  std::optional<std::string> ComparisonText(const UserFilterTuple& tuple) const;
+  std::optional<std::string> RangeText(const UserFilterTuple& tuple) const;
+  std::string FormatValue(uint8_t value_kind, std::string_view text) const;
+  std::optional<std::string_view> FindKeyword(const UserFilterTuple& tuple) const;
+  template <typename Visit>
+  bool ForEachMatchingRecord(uint32_t paired_system_id, uint32_t section_id, uint32_t flag, Visit visit);
+
+  platform::ResourceModule module_;
+};
+
+// The text of one tuple in part 1; none when a text is over its limit.
+std::optional<std::string> UserFilterTupleText(const UserFilterTuple& tuple);
+// Reads one tuple at `*at` and moves past it; false for a tuple that breaks off.
+bool ReadUserFilterTuple(std::string_view text, size_t* at, UserFilterTuple* tuple);
+
+// Where a range value "'first' AND 'second'" divides: the first " <and> " with a quote on each side, or else the first
+// " <and> ". npos when there is none.
+size_t FindRangeSplit(std::string_view text, std::string_view and_word, bool* between_quotes);
+
+// Text helpers of the filters.
+bool IsFieldReference(std::string_view text);
+std::string_view StripFieldBrackets(std::string_view text);
+// Without one pair of enclosing quotes, when the text has at least three characters.
+std::string_view StripQuotes(std::string_view text);
+
+}  // namespace zrbond

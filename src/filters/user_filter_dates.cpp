@@ -1,0 +1,26 @@
+#include "filters/user_filter_dates.h"
+
+namespace zrbond {
+namespace {
+
+IntlDateTimeSettings MakeSettings() {
+  IntlDateTimeSettings settings;
+  ReadTimeFormat(&settings, kClock24Hour, kHourLeadZero, ':', "AM", "PM");
+  ReadShortDateFormat(&settings, "yyyy/mm/dd", '/');
+  return settings;
+}
+
+}  // namespace
+
+const IntlDateTimeSettings& GetUserFilterDateSettings() {
+  static const IntlDateTimeSettings settings = MakeSettings();
+  return settings;
+}
+
+std::string FormatUserFilterDate(int32_t day_number) {
+  return DayNumberToDisplayDate(GetUserFilterDateSettings(), day_number);
+}
+
+std::string FormatUserFilterTime(int32_t seconds) { return SecondsToDisplayTime(GetUserFilterDateSettings(), seconds); }
+
+}  // namespace zrbond

@@ -1,0 +1,301 @@
+#include "filters/user_filter_record.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "filters/operator_tables.h"
+#include "runtime/format.h"
+#include "runtime/logging.h"
+
+namespace zrbond {
+namespace {
+
+constexpr LogSource kLog("UserFilt");
+
+// Records before the signature: the name, two ids as three decimal digits each, the logic, then the expression.
+constexpr size_t kOldestSystemIdAt = 64;
+constexpr size_t kOldestSectionIdAt = 67;
+constexpr size_t kOldestIdDigits = 3;
+constexpr size_t kOldestLogicAt = 70;
+constexpr size_t kOldestExpressionAt = 71;
+constexpr size_t kVersionedHeadFrom = 6;
+constexpr size_t kExpressionAt = sizeof(UserFilterHead);
+constexpr std::string_view kNoFieldList = "ffff";
+// What version 0x402 added in front of each tuple, and 0x403 behind that.
+constexpr std::string_view kTuplePrefix402 = "0000";
+constexpr std::string_view kTupleHead403 = "00000000000000000000";
+
+uint32_t ReadU32(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  if (bytes.size() >= at + sizeof(value)) std::memcpy(&value, bytes.data() + at, sizeof(value));
+  return value;
+}
+
+uint16_t ReadU16(std::string_view bytes, size_t at) {
+  uint16_t value = 0;
+  if (bytes.size() >= at + sizeof(value)) std::memcpy(&value, bytes.data() + at, sizeof(value));
+  return value;
+}
+
+// The leading digits of a fixed-width field, as strtol reads them.
+uint32_t ReadNumber(std::string_view field, int base) {
+  uint32_t value = 0;
+  size_t at = 0;
+  while (at < field.size() && field[at] == ' ') ++at;
+  for (; at < field.size(); ++at) {
+    const char c = field[at];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) break;
+    value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
+  }
+  return value;
+}
+
+uint32_t ReadDigit(char c) { return c >= '0' && c <= '9' ? static_cast<uint32_t>(c - '0') : 0; }
+
+bool IsSeparator(char c) { return c == kItemSeparator || c == kOldItemSeparator; }
+
+// A length-prefixed part at the start of `expression`: its text and what follows it.
+bool ReadPart(std::string_view expression, std::string_view* part, std::string_view* rest) {
+  if (expression.size() < kPartLengthDigits) return false;
+  size_t length = 0;
+  for (size_t i = 0; i < kPartLengthDigits; ++i) {
+    if (expression[i] < '0' || expression[i] > '9') return false;
+    length = length * 10 + static_cast<size_t>(expression[i] - '0');
+  }
+  if (expression.size() - kPartLengthDigits < length) return false;
+  *part = expression.substr(kPartLengthDigits, length);
+  *rest = expression.substr(kPartLengthDigits + length);
+  return true;
+}
+
+// One piece of an old tuple: its kind byte, then text up to a separator or the end. Returns the position after it.
+size_t ScanPiece(std::string_view part, size_t at) {
+  ++at;  // the kind byte, whatever its value
+  while (at < part.size() && !IsSeparator(part[at])) ++at;
+  return at;
+}
+
+// The end of the tuple that starts at `at`, and its operator kind, or npos for a tuple that breaks off.
+size_t ScanOldTuple(std::string_view part, size_t at) {
+  if (at >= part.size()) return std::string_view::npos;
+  at = ScanPiece(part, at);
+  if (at >= part.size()) return std::string_view::npos;
+  ++at;  // the separator after the field
+  if (at >= part.size()) return std::string_view::npos;
+  const auto operator_kind = static_cast<uint8_t>(part[at]);
+  at = ScanPiece(part, at);
+  if (operator_kind == kOperatorIs) return at;  // a boolean test has no value
+  if (at >= part.size()) return std::string_view::npos;
+  ++at;
+  if (at >= part.size()) return std::string_view::npos;
+  return ScanPiece(part, at);
+}
+
+// Rewrites each tuple of a part: `convert` gets the tuple text and appends its new form.
+template <typename Convert>
+bool ConvertTuples(std::string_view expression, size_t tuple_offset, Convert convert, std::string* out) {
+  std::string_view part;
+  std::string_view rest;
+  if (!ReadPart(expression, &part, &rest)) return false;
+  std::string converted;
+  size_t at = 0;
+  while (at < part.size()) {
+    if (part.size() - at < tuple_offset) return false;
+    const size_t end = ScanOldTuple(part, at + tuple_offset);
+    if (end == std::string_view::npos) return false;
+    convert(part.substr(at, end - at), &converted);
+    at = end;
+    if (at < part.size()) converted += part[at++];  // the separator before the next tuple
+  }
+  out->clear();
+  if (!AppendPart(converted, out)) return false;
+  out->append(rest);
+  return true;
+}
+
+bool ConvertAllSteps(std::string_view expression, uint16_t from_version, std::string* out) {
+  std::string text(expression);
+  std::string next;
+  if (from_version <= kUserFilterVersion401) {
+    if (!ConvertExpr401To402(text, &next)) return kLog.Trace("Error in ConvertExpr401To402"), false;
+    text.swap(next);
+  }
+  if (from_version <= kUserFilterVersion402) {
+    if (!ConvertExpr402To403(text, &next)) return kLog.Trace("Error in ConvertExpr402To403"), false;
+    text.swap(next);
+  }
+  if (!ConvertExpr403To404(text, &next)) return kLog.Trace("Error in ConvertExpr403To404"), false;
+  *out = std::move(next);
+  return true;
+}
+
+void PutText(char* field, size_t width, std::string_view text) {
+  std::memcpy(field, text.data(), std::min(width, text.size()));
+}
+
+std::string_view BeforeNul(std::string_view bytes) { return bytes.substr(0, std::min(bytes.find('\0'), bytes.size())); }
+
+}  // namespace
+
+bool IsUserFilterRecord(std::string_view record) { return ReadU32(record, 0) == kUserFilterSignature; }
+
+bool IsCurrentUserFilterVersion(std::string_view record) {
+  return ReadU16(record, offsetof(UserFilterHead, version)) >= kUserFilterVersion;
+}
+
+bool ReadUserFilterHead(std::string_view record, UserFilterFields* fields) {
+  if (record.size() < sizeof(UserFilterHead)) return false;
+  UserFilterHead head;
+  std::memcpy(&head, record.data(), sizeof(head));
+  std::string_view name(head.name, sizeof(head.name));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  fields->name = std::string(BeforeNul(name));
+  fields->paired_system_id = static_cast<uint16_t>(ReadNumber({head.paired_system_id, 2}, 16));
+  fields->section_id = static_cast<uint16_t>(ReadNumber({head.section_id, 2}, 16));
+  fields->field_list_index = static_cast<uint16_t>(ReadNumber({head.field_list_index, 4}, 16));
+  fields->flag = ReadDigit(head.flag);
+  fields->logic = ReadDigit(head.logic);
+  fields->new_format = head.version == kUserFilterVersionNewFormat;
+  return true;
+}
+
+std::string MakeUserFilterRecord(const UserFilterFields& fields, std::string_view expression) {
+  std::string record(sizeof(UserFilterHead), ' ');
+  UserFilterHead head;
+  std::memcpy(&head, record.data(), sizeof(head));
+  head.signature = kUserFilterSignature;
+  head.version = fields.new_format ? kUserFilterVersionNewFormat : kUserFilterVersion;
+  PutText(head.name, sizeof(head.name), fields.name);
+  PutText(head.paired_system_id, 2, StringPrintf("%02x", fields.paired_system_id & 0xFFu));
+  PutText(head.section_id, 2, StringPrintf("%02x", fields.section_id & 0xFFu));
+  PutText(head.field_list_index, 4, StringPrintf("%04x", static_cast<unsigned>(fields.field_list_index)));
+  head.flag = static_cast<char>('0' + fields.flag % 10);
+  head.logic = static_cast<char>('0' + fields.logic % 10);
+  std::memcpy(record.data(), &head, sizeof(head));
+  record.append(expression);
+  return record;
+}
+
+bool SplitExpressionArea(std::string_view record, ExpressionParts* parts) {
+  if (record.size() < kExpressionAt) return false;
+  return SplitExpression(BeforeNul(record.substr(kExpressionAt)), parts);
+}
+
+bool SplitExpression(std::string_view area, ExpressionParts* parts) {
+  parts->area = area;
+  std::string_view rest;
+  if (!ReadPart(parts->area, &parts->part1, &rest)) return false;
+  parts->part2 = {};
+  if (parts->part1.empty()) return true;  // a filter without tuples has no condition text
+  std::string_view after;
+  return ReadPart(rest, &parts->part2, &after);
+}
+
+bool AppendPart(std::string_view text, std::string* out) {
+  if (text.size() > kMaxPartLength) return false;
+  *out += StringPrintf("%04d", static_cast<int>(text.size()));
+  out->append(text);
+  return true;
+}
+
+bool ConvertExpr401To402(std::string_view expression, std::string* out) {
+  return ConvertTuples(
+      expression, 0,
+      [](std::string_view tuple, std::string* converted) {
+        converted->append(kTuplePrefix402);
+        converted->append(tuple);
+      },
+      out);
+}
+
+bool ConvertExpr402To403(std::string_view expression, std::string* out) {
+  return ConvertTuples(
+      expression, kTuplePrefix402.size(),
+      [](std::string_view tuple, std::string* converted) {
+        converted->append(tuple.substr(0, kTuplePrefix402.size()));
+        converted->append(kTupleHead403);
+        converted->append(tuple.substr(kTuplePrefix402.size()));
+      },
+      out);
+}
+
+bool ConvertExpr403To404(std::string_view expression, std::string* out) {
+  std::string_view part;
+  std::string_view rest;
+  if (!ReadPart(expression, &part, &rest)) return false;
+  *out = expression;
+  std::ranges::replace(*out, kOldItemSeparator, kItemSeparator);
+  return true;
+}
+
+bool ConvertUserFilterRecord(std::string_view old_record, std::string* new_record) {
+  old_record = BeforeNul(old_record);
+  std::string head(sizeof(UserFilterHead), ' ');
+  std::string_view expression;
+  uint16_t version = 0;
+  if (!IsUserFilterRecord(old_record)) {
+    if (old_record.size() < kOldestExpressionAt) return false;
+    std::memcpy(head.data() + offsetof(UserFilterHead, name), old_record.data(), kUserFilterNameLength);
+    const uint32_t system = ReadNumber(old_record.substr(kOldestSystemIdAt, kOldestIdDigits), 10);
+    const uint32_t section = ReadNumber(old_record.substr(kOldestSectionIdAt, kOldestIdDigits), 10);
+    head.replace(offsetof(UserFilterHead, paired_system_id), 2, StringPrintf("%02x", system & 0xFFu));
+    head.replace(offsetof(UserFilterHead, section_id), 2, StringPrintf("%02x", section & 0xFFu));
+    head.replace(offsetof(UserFilterHead, field_list_index), 4, kNoFieldList);
+    head[offsetof(UserFilterHead, flag)] = '0';
+    head[offsetof(UserFilterHead, logic)] = old_record[kOldestLogicAt];
+    expression = old_record.substr(kOldestExpressionAt);
+    version = 0;
+  } else {
+    version = ReadU16(old_record, offsetof(UserFilterHead, version));
+    if (version != kUserFilterVersion401 && version != kUserFilterVersion402 && version != kUserFilterVersion403) {
+      return false;
+    }
+    if (old_record.size() < kExpressionAt) return false;
+    head.replace(kVersionedHeadFrom, kExpressionAt - kVersionedHeadFrom,
+                 old_record.substr(kVersionedHeadFrom, kExpressionAt - kVersionedHeadFrom));
+    expression = old_record.substr(kExpressionAt);
+  }
+  std::string converted;
+  if (!ConvertAllSteps(expression, version, &converted)) return false;
+  const uint32_t signature = kUserFilterSignature;
+  const uint16_t current = kUserFilterVersion;
+  std::memcpy(head.data(), &signature, sizeof(signature));
+  std::memcpy(head.data() + offsetof(UserFilterHead, version), &current, sizeof(current));
+  *new_record = head + converted;
+  return true;
+}
+
+bool ReadUserFilterRecord(RecordFile& file, int32_t key, std::string* record) {
+  const int32_t offset = RecordFileGetKeyOffset(file, key);
+  if (!IsRecordOffset(offset)) return false;
+  const Bytes data = RecordFileReadAll(file, offset);
+  if (data.empty()) return false;
+  std::string text(BeforeNul(AsText(data)));
+  bool converted = false;
+  for (bool first = true; !IsUserFilterRecord(text) || !IsCurrentUserFilterVersion(text); first = false) {
+    std::string next;
+    if (!ConvertUserFilterRecord(text, &next)) {
+      kLog.Trace(StringPrintf("Error in ConvertRecord [%lx] [%lx]", static_cast<unsigned long>(ReadU32(text, 0)),
+                              static_cast<unsigned long>(ReadU16(text, 4))));
+      return false;
+    }
+    text = std::move(next);
+    converted = true;
+    if (!first) break;  // a record that two conversions do not bring up to date is not one of ours
+  }
+  if (!IsUserFilterRecord(text) || !IsCurrentUserFilterVersion(text)) return false;
+  if (converted) {
+    const std::string stored = text + '\0';
+    const int32_t new_offset = RecordFileRewrite(file, offset, TextBytes(stored));
+    if (IsRecordOffset(new_offset)) RecordFileSetKeyOffset(file, key, new_offset);
+  }
+  *record = std::move(text);
+  return true;
+}
+
+}  // namespace zrbond

@@ -2,6 +2,8 @@
 
 #include "filters/resourcer.h"
 #include "filters/user_filter.h"
+#include "platform/module.h"
+#include "platform/paths.h"
 #include "resource_writer/resource_writer.h"
 #include "support/temp_folder.h"
 
@@ -42,6 +44,19 @@ TEST(ResourcerTest, TakesTheTextsOfTheLanguageFolderCutTo127Bytes) {
   EXPECT_EQ(store.LoadString(53007), "ist gleich");
   EXPECT_EQ(store.LoadString(53008), "");
   EXPECT_TRUE(CResourcer(folder.path(), 1033).Text(DisplayRow::kEquals) == "equals");
+}
+
+TEST(ResourcerTest, TheStandInLibraryHoldsEveryTextTheFiltersAskFor) {
+  const std::string library_folder = platform::FolderOf(platform::HostExecutablePath());
+  const CResourcer texts(library_folder, 1033);
+  if (!texts.module().is_loaded()) GTEST_SKIP() << "1033/zrcoreres.dll was not built";
+  for (size_t row = 0; row < kDisplayRowCount; ++row) {
+    EXPECT_EQ(texts.Texts()[row], kDisplayTexts[row].english) << kDisplayTexts[row].string_id;
+  }
+  CZRUserFilterObj store;
+  store.SetResourceModule(texts.module());
+  for (const uint32_t id : {53013, 53022, 53026}) EXPECT_EQ(store.LoadString(id), "equals");
+  for (const uint32_t id : {53014, 53023, 53029}) EXPECT_EQ(store.LoadString(id), "does not equal");
 }
 
 }  // namespace

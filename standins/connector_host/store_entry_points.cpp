@@ -1,7 +1,9 @@
 // The entry points for the records of a section's store; see store_request.h and record_store.h.
+#include <optional>
 #include <set>
 #include <string>
 
+#include "connector_host/folder_tree.h"
 #include "connector_host/record_store.h"
 #include "connector_host/settings.h"
 #include "guarded_answer.h"
@@ -17,17 +19,33 @@ namespace {
 constexpr char kStoreExtension[] = ".txt";
 constexpr char kUnfinishedExtension[] = ".new";
 
-std::string FolderOf(const StoreRequest& request) {
-  return platform::JoinPath(request.configuration_folder, request.app_loc);
+// Where the records lie: the section's file, or the file inside one of its folders. Nothing for a folder that is gone.
+struct StoreLocation {
+  std::string folder;
+  std::string path;
+  std::string name;  // as a message names the file
+};
+
+std::optional<StoreLocation> LocationOf(const StoreRequest& request) {
+  const std::string data_folder = platform::JoinPath(request.configuration_folder, request.app_loc);
+  const std::string code = request.section_code;
+  if (!request.folder_key) {
+    const std::string file = code + kStoreExtension;
+    return StoreLocation{data_folder, platform::JoinPath(data_folder, file), std::string(request.app_loc) + "/" + file};
+  }
+  const std::string section_folder = platform::JoinPath(data_folder, code);
+  for (const DiskFolder& folder : ListFolderTree(section_folder)) {
+    if (folder.key != request.folder_key) continue;
+    const std::string inside = platform::JoinPath(section_folder, folder.path);
+    return StoreLocation{inside, platform::JoinPath(inside, kFolderStoreName),
+                         std::string(request.app_loc) + "/" + code + "/" + folder.path + "/" + kFolderStoreName};
+  }
+  return std::nullopt;
 }
 
-// As the message of a malformed line names it.
-std::string FileNameOf(const StoreRequest& request) {
-  return std::string(request.app_loc) + "/" + request.section_code + kStoreExtension;
-}
-
-std::string PathOf(const StoreRequest& request) {
-  return platform::JoinPath(FolderOf(request), std::string(request.section_code) + kStoreExtension);
+int32_t ReportMissingFolder(StoreRequest& request) {
+  return ReportError(&request.error, SE_E_FILE_ACCESS,
+                     std::string(request.app_loc) + "/" + request.section_code + ": a mapped folder is gone");
 }
 
 bool IsComplete(const StoreRequest* request) {
@@ -37,15 +55,16 @@ bool IsComplete(const StoreRequest* request) {
 
 int32_t ReadStore(StoreRequest& request) {
   std::string text;
-  const std::string path = PathOf(request);
-  if (!platform::PathExists(path)) return kStoreMissing;
-  if (platform::ReadWholeFile(path, &text) != platform::kNoError) {
-    return ReportError(&request.error, SE_E_FILE_ACCESS, FileNameOf(request) + ": the file cannot be read");
+  const auto location = LocationOf(request);
+  if (!location) return ReportMissingFolder(request);
+  if (!platform::PathExists(location->path)) return kStoreMissing;
+  if (platform::ReadWholeFile(location->path, &text) != platform::kNoError) {
+    return ReportError(&request.error, SE_E_FILE_ACCESS, location->name + ": the file cannot be read");
   }
   std::set<std::string, std::less<>> names;
   for (int32_t i = 0; i < request.field_count; ++i) names.emplace(request.field_names[i]);
   StoreTextError error;
-  const auto parsed = ParseStoreText(text, names, FileNameOf(request), &error);
+  const auto parsed = ParseStoreText(text, names, location->name, &error);
   if (!parsed) return ReportError(&request.error, SE_E_CONNECTOR_ERROR_REPORTED, error.message);
 
   const std::string block = EncodeStoreRecords(parsed->records);
@@ -74,17 +93,19 @@ std::string LeadingComments(const std::string& path) {
 // The file is replaced as a whole, or stays as it was.
 int32_t WriteStore(StoreRequest& request) {
   if (!request.records && request.records_size > 0) return kConnectorRequestFailed;
-  const std::string path = PathOf(request);
+  const auto location = LocationOf(request);
+  if (!location) return ReportMissingFolder(request);
+  const std::string& path = location->path;
   const std::string text =
       LeadingComments(path) +
       FormatStoreText(DecodeStoreRecords({request.records ? request.records : "", request.records_size}));
   const std::string unfinished = path + kUnfinishedExtension;
-  const bool written = ZRUTCreateDirectoryPath(FolderOf(request).c_str()) == 0 &&
+  const bool written = ZRUTCreateDirectoryPath(location->folder.c_str()) == 0 &&
                        platform::WriteWholeFile(unfinished, text) == platform::kNoError &&
                        platform::RenameFile(unfinished, path, platform::IfExists::kReplace) == platform::kNoError;
   if (written) return 0;
   platform::RemoveFile(unfinished);
-  return ReportError(&request.error, SE_E_FILE_ACCESS, FileNameOf(request) + ": the file cannot be written");
+  return ReportError(&request.error, SE_E_FILE_ACCESS, location->name + ": the file cannot be written");
 }
 
 }  // namespace

@@ -16,8 +16,10 @@ namespace zrbond::standin {
 inline constexpr char kReadStoreEntryPoint[] = "ZRReadStore";
 inline constexpr char kWriteStoreEntryPoint[] = "ZRWriteStore";
 
-// The answer of ZRReadStore when the store's file does not exist.
+// The answer of ZRReadStore when the store's file does not exist. A folder without records has no file either.
 inline constexpr int32_t kStoreMissing = 4101;
+// The file that holds the records of a folder, inside the folder.
+inline constexpr char kFolderStoreName[] = "messages.txt";
 // Every record of a store has this field, which the host fills in for a record that is typed in without it.
 inline constexpr char kRecordIdName[] = "_UniqueID";
 
@@ -30,7 +32,9 @@ struct StoreRequest {
   const char* configuration_folder;  // a connector's data lie in its folder, see README.md
   const char* app_loc;               // the system's AppLoc
   const char* section_code;          // the section's Code
-  const char* const* field_names;    // the Names that a record may have
+  // For a section of folders, the key of the folder whose records these are; null for any other section.
+  const char* folder_key;
+  const char* const* field_names;  // the Names that a record may have
   int32_t field_count;
 
   // ZRReadStore: the records, in task memory that the caller frees. ZRWriteStore: the records that replace the file.

@@ -32,10 +32,11 @@ struct RequestTexts {
     for (const std::string& name : names) name_pointers.push_back(name.c_str());
   }
 
-  StoreRequest Request() const {
+  StoreRequest Request(const char* folder_key) const {
     return {.configuration_folder = folder.c_str(),
             .app_loc = app_loc.c_str(),
             .section_code = code.c_str(),
+            .folder_key = folder_key,
             .field_names = name_pointers.data(),
             .field_count = static_cast<int32_t>(name_pointers.size())};
   }
@@ -63,10 +64,10 @@ int32_t ConnectorStores::Open(const std::string& library_folder) {
   return read_ && write_ ? 0 : kStoreHostMissing;
 }
 
-int32_t ConnectorStores::Read(const std::string& configuration_folder, const PairSide& side, TranslatorContext& context,
-                              std::vector<StoreRecord>* records, bool* identifiers_added) {
+int32_t ConnectorStores::Read(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
+                              TranslatorContext& context, std::vector<StoreRecord>* records, bool* identifiers_added) {
   const RequestTexts texts(configuration_folder, side);
-  StoreRequest request = texts.Request();
+  StoreRequest request = texts.Request(folder_key);
   const int32_t answer = read_(&request);
   const platform::TaskPtr<char> block(request.records);
   if (answer == kConnectorReportedError) return TakeReport(context, request.error);
@@ -76,11 +77,11 @@ int32_t ConnectorStores::Read(const std::string& configuration_folder, const Pai
   return 0;
 }
 
-int32_t ConnectorStores::Write(const std::string& configuration_folder, const PairSide& side,
+int32_t ConnectorStores::Write(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
                                TranslatorContext& context, const std::vector<StoreRecord>& records) {
   const RequestTexts texts(configuration_folder, side);
   std::string block = EncodeStoreRecords(records);
-  StoreRequest request = texts.Request();
+  StoreRequest request = texts.Request(folder_key);
   request.records = block.data();
   request.records_size = static_cast<uint32_t>(block.size());
   const int32_t answer = write_(&request);

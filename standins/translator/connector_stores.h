@@ -23,11 +23,12 @@ class ConnectorStores {
 
   // kStoreMissing when the store has no file yet. A malformed file gives kConnectorReportedError, with the host's text
   // in `context`.
-  int32_t Read(const std::string& configuration_folder, const PairSide& side, TranslatorContext& context,
-               std::vector<StoreRecord>* records, bool* identifiers_added);
+  // `folder_key` names a folder of a section of folders, and is null for any other section.
+  int32_t Read(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
+               TranslatorContext& context, std::vector<StoreRecord>* records, bool* identifiers_added);
   // Replaces the store's file as a whole.
-  int32_t Write(const std::string& configuration_folder, const PairSide& side, TranslatorContext& context,
-                const std::vector<StoreRecord>& records);
+  int32_t Write(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
+                TranslatorContext& context, const std::vector<StoreRecord>& records);
 
  private:
   platform::Module host_;

@@ -15,24 +15,30 @@ constexpr int32_t kStartDateMapCode = 17020;
 
 using RecordsById = std::map<std::string, size_t, std::less<>>;
 
-RecordsById IndexById(const PairSide& side, const std::vector<FieldValues>& records) {
-  RecordsById index;
-  const auto id = side.FindField(kRecordIdName);
-  if (!id) return index;
-  for (size_t i = 0; i < records.size(); ++i) index.emplace(records[i][*id], i);
-  return index;
-}
-
-std::string IdOf(const PairSide& side, const FieldValues& values) {
+std::string RawIdOf(const PairSide& side, const FieldValues& values) {
   const auto id = side.FindField(kRecordIdName);
   return id && *id < values.size() ? values[*id] : std::string();
+}
+
+// What tells a side's records apart: the identifier, within its folder where the section has folders.
+std::string IdOf(const PairSide& side, const FieldValues& values) {
+  const auto folder = side.FindField(kFolderIdName);
+  const std::string id = RawIdOf(side, values);
+  return folder && *folder < values.size() ? values[*folder] + '/' + id : id;
+}
+
+RecordsById IndexById(const PairSide& side, const std::vector<FieldValues>& records) {
+  RecordsById index;
+  if (!side.FindField(kRecordIdName)) return index;
+  for (size_t i = 0; i < records.size(); ++i) index.emplace(IdOf(side, records[i]), i);
+  return index;
 }
 
 // The number after the highest one that a store's records have.
 uint64_t NextId(const PairSide& side, const std::vector<FieldValues>& records) {
   uint64_t highest = 0;
   for (const FieldValues& values : records) {
-    const std::string id = IdOf(side, values);
+    const std::string id = RawIdOf(side, values);
     uint64_t number = 0;
     const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
     if (error == std::errc() && end == id.data() + id.size()) highest = std::max(highest, number);
@@ -127,6 +133,22 @@ void PlanDeletion(const PairLayout& layout, PlannedPair& pair, RunDirections dir
   }
 }
 
+// The folder of the other side that a new record goes to: none without folders, and nothing when its folder is not
+// mapped.
+std::optional<std::string> RouteFolder(const PairSide& from, const PairSide& to, const FieldValues& record,
+                                       const FolderRouting* routing, bool from_main) {
+  if (!routing) return std::string();
+  const auto field = from.FindField(kFolderIdName);
+  if (!field || !to.FindField(kFolderIdName)) return std::nullopt;
+  const auto& routes = from_main ? routing->main_to_partner : routing->partner_to_main;
+  const auto found = routes.find(record[*field]);
+  return found == routes.end() ? std::nullopt : std::optional(found->second);
+}
+
+void SetFolder(const PairSide& side, const std::string& folder, FieldValues& record) {
+  if (const auto field = side.FindField(kFolderIdName); field && !folder.empty()) record[*field] = folder;
+}
+
 }  // namespace
 
 FieldValues ValuesOf(const PairSide& side, const StoreRecord& record) {
@@ -147,7 +169,8 @@ StoreRecord RecordOf(const PairSide& side, const FieldValues& values) {
 
 PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main_records,
                   const std::vector<FieldValues>& partner_records, const std::vector<HistoryEntry>& history,
-                  RunDirections directions, std::optional<DayRange> range, IFieldValueMatch* maps) {
+                  RunDirections directions, std::optional<DayRange> range, const FolderRouting* routing,
+                  IFieldValueMatch* maps) {
   PairPlan plan;
   const RecordsById main_ids = IndexById(layout.main, main_records);
   const RecordsById partner_ids = IndexById(layout.partner, partner_records);
@@ -180,10 +203,13 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
   uint64_t next_partner_id = NextId(layout.partner, partner_records);
   for (size_t i = 0; i < main_records.size(); ++i) {
     if (main_paired[i] || !directions.to_partner || !InRange(layout.main, main_records[i], range)) continue;
+    const auto folder = RouteFolder(layout.main, layout.partner, main_records[i], routing, true);
+    if (!folder) continue;
     PlannedPair pair;
     pair.main.values = pair.main_before = main_records[i];
     pair.main_index = i;
     FieldValues added = CarriedToPartner(layout, main_records[i], maps);
+    SetFolder(layout.partner, *folder, added);
     if (const auto id = layout.partner.FindField(kRecordIdName)) added[*id] = std::to_string(next_partner_id++);
     pair.partner = {std::move(added), Change::kAdded};
     plan.pairs.push_back(std::move(pair));
@@ -191,10 +217,13 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
   uint64_t next_main_id = NextId(layout.main, main_records);
   for (size_t i = 0; i < partner_records.size(); ++i) {
     if (partner_paired[i] || !directions.to_main || !InRange(layout.partner, partner_records[i], range)) continue;
+    const auto folder = RouteFolder(layout.partner, layout.main, partner_records[i], routing, false);
+    if (!folder) continue;
     PlannedPair pair;
     pair.partner.values = pair.partner_before = partner_records[i];
     pair.partner_index = i;
     FieldValues added = CarriedToMain(layout, partner_records[i], maps);
+    SetFolder(layout.main, *folder, added);
     if (const auto id = layout.main.FindField(kRecordIdName)) added[*id] = std::to_string(next_main_id++);
     pair.main = {std::move(added), Change::kAdded};
     plan.pairs.push_back(std::move(pair));

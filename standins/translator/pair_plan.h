@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "connector_host/store_request.h"
@@ -47,6 +49,16 @@ struct PlannedPair {
   bool kept_as_before = false;  // unresolved or refused: stores and history stay as the last run left them
 };
 
+// For sections of folders: which folder of the other side a new record goes to, by the folder map. A record whose
+// folder is not mapped is not carried over.
+struct FolderRouting {
+  std::map<std::string, std::string, std::less<>> main_to_partner;
+  std::map<std::string, std::string, std::less<>> partner_to_main;
+};
+
+// Each record of a section of folders has its folder's key here; it is not carried over.
+inline constexpr char kFolderIdName[] = "_FolderID";
+
 struct PairPlan {
   std::vector<PlannedPair> pairs;
 };
@@ -54,7 +66,8 @@ struct PairPlan {
 // Compares each store with the history and with the other store.
 PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main_records,
                   const std::vector<FieldValues>& partner_records, const std::vector<HistoryEntry>& history,
-                  RunDirections directions, std::optional<DayRange> range, IFieldValueMatch* maps);
+                  RunDirections directions, std::optional<DayRange> range, const FolderRouting* routing,
+                  IFieldValueMatch* maps);
 
 // Leaves a pair as the last run left it.
 void KeepAsBefore(PlannedPair& pair);

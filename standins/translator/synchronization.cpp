@@ -31,6 +31,12 @@ constexpr size_t kMostPairs = kLastHistoryRecord - kFirstHistoryRecord + 1;
 
 constexpr int32_t kAppointments = 0;
 
+// A section with this access keeps its records in folders.
+constexpr uint16_t kFolderAccess = 7;
+
+// How the extra text of a folder map's head begins when the folder is no longer mapped.
+constexpr std::string_view kUnmappedFolderMark = "0;";
+
 // The letter of "_Delta" for what a side did to a conflicting record: changed it, or deleted it.
 char16_t DeltaLetter(const FieldValues& before) { return before.empty() ? u'D' : u'C'; }
 
@@ -57,7 +63,11 @@ class PairRun {
   int32_t Fail(Result result, const std::string& text) { return ReportToHost(context_, result, text); }
   int32_t LoadPair();
   int32_t ReadStores();
-  int32_t ReadStore(const PairSide& side, std::vector<FieldValues>* records, bool* identifiers_added);
+  void ReadFolderPairs();
+  int32_t ReadStore(const PairSide& side, const std::string* folder, std::vector<FieldValues>* records,
+                    bool* identifiers_added);
+  int32_t WriteStore(const PairSide& side, const std::vector<std::string>& folders,
+                     const std::vector<StoreRecord>& records);
   int32_t ReadHistory();
   int32_t CheckBeforeChanges();
   int32_t WriteStores();
@@ -76,6 +86,10 @@ class PairRun {
   bool main_ids_added_ = false;
   bool partner_ids_added_ = false;
   std::optional<PairHistory> history_;
+  // For sections of folders: the mapped folders of each side, and where new records go.
+  std::optional<FolderRouting> routing_;
+  std::vector<std::string> main_folders_;
+  std::vector<std::string> partner_folders_;
   std::vector<HistoryEntry> previous_;
   PairPlan plan_;
   std::vector<HistoryEntry> next_;
@@ -99,31 +113,73 @@ int32_t PairRun::LoadPair() {
   maps_ = context_.value_maps;
   const std::string name = layout_->main.app_loc() + "-" + layout_->partner.app_loc() + "-" + layout_->main.code();
   history_.emplace(FolderOfStatus(), name);
+  if (layout_->main.section.AccessType == kFolderAccess && layout_->partner.section.AccessType == kFolderAccess) {
+    ReadFolderPairs();
+  }
   if (stores_.Open(translator_.library_folder()) != 0) {
     return Fail(SE_E_CONNECTOR_ERROR_REPORTED, "The connector host has no store entry points.");
   }
   return 0;
 }
 
-int32_t PairRun::ReadStore(const PairSide& side, std::vector<FieldValues>* records, bool* identifiers_added) {
+// The folder map of the pair: each mapped main folder heads an index of the profile's file map, with its partners as
+// that index's other entries.
+void PairRun::ReadFolderPairs() {
+  routing_.emplace();
+  for (const int32_t index : profile_->GetFileIndexes()) {
+    const std::optional<FileMapEntry> head = profile_->GetFileEntry(index);
+    if (!head || head->name == kSectionEntryName || head->extra.starts_with(kUnmappedFolderMark)) continue;
+    const std::vector<FileMapEntry> partners = profile_->GetOtherFileEntries(index);
+    if (partners.empty()) continue;
+    const auto primary = std::ranges::find_if(partners, [](const FileMapEntry& e) { return e.flags != 0; });
+    routing_->main_to_partner[head->name] = (primary != partners.end() ? *primary : partners.front()).name;
+    main_folders_.push_back(head->name);
+    for (const FileMapEntry& partner : partners) {
+      routing_->partner_to_main.emplace(partner.name, head->name);
+      if (std::ranges::find(partner_folders_, partner.name) == partner_folders_.end()) {
+        partner_folders_.push_back(partner.name);
+      }
+    }
+  }
+}
+
+int32_t PairRun::ReadStore(const PairSide& side, const std::string* folder, std::vector<FieldValues>* records,
+                           bool* identifiers_added) {
   std::vector<StoreRecord> stored;
-  const int32_t answer = stores_.Read(translator_.configuration_path(), side, context_, &stored, identifiers_added);
+  bool added = false;
+  const int32_t answer = stores_.Read(translator_.configuration_path(), side, folder ? folder->c_str() : nullptr,
+                                      context_, &stored, &added);
+  *identifiers_added = *identifiers_added || added;
   if (answer == kStoreMissing) {
-    // Without a file, a store that an earlier run has filled would lose all its records on the other side.
-    if (history_->Exists()) {
+    // Without a file, a store that an earlier run has filled would lose all its records on the other side. A folder
+    // without records has no file.
+    if (!folder && history_->Exists()) {
       return Fail(SE_E_FILE_ACCESS,
                   side.app_loc() + "/" + side.code() + ".txt is missing, though an earlier run wrote it.");
     }
     return 0;
   }
   if (answer != 0) return answer;
-  for (const StoreRecord& record : stored) records->push_back(ValuesOf(side, record));
+  const auto folder_field = side.FindField(kFolderIdName);
+  for (const StoreRecord& record : stored) {
+    records->push_back(ValuesOf(side, record));
+    if (folder && folder_field) records->back()[*folder_field] = *folder;
+  }
   return 0;
 }
 
 int32_t PairRun::ReadStores() {
-  RETURN_IF_ERROR(ReadStore(layout_->main, &main_records_, &main_ids_added_));
-  return ReadStore(layout_->partner, &partner_records_, &partner_ids_added_);
+  if (!routing_) {
+    RETURN_IF_ERROR(ReadStore(layout_->main, nullptr, &main_records_, &main_ids_added_));
+    return ReadStore(layout_->partner, nullptr, &partner_records_, &partner_ids_added_);
+  }
+  for (const std::string& folder : main_folders_) {
+    RETURN_IF_ERROR(ReadStore(layout_->main, &folder, &main_records_, &main_ids_added_));
+  }
+  for (const std::string& folder : partner_folders_) {
+    RETURN_IF_ERROR(ReadStore(layout_->partner, &folder, &partner_records_, &partner_ids_added_));
+  }
+  return 0;
 }
 
 int32_t PairRun::ReadHistory() {
@@ -188,9 +244,24 @@ int32_t PairRun::WriteStores() {
   bool partner_changed = partner_ids_added_;
   const auto main = StoreAfterRun(layout_->main, main_records_, plan_.pairs, true, &main_changed);
   const auto partner = StoreAfterRun(layout_->partner, partner_records_, plan_.pairs, false, &partner_changed);
-  if (main_changed) RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), layout_->main, context_, main));
-  if (partner_changed) {
-    RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), layout_->partner, context_, partner));
+  if (main_changed) RETURN_IF_ERROR(WriteStore(layout_->main, main_folders_, main));
+  if (partner_changed) RETURN_IF_ERROR(WriteStore(layout_->partner, partner_folders_, partner));
+  return 0;
+}
+
+// A section of folders has a store in each folder, which holds the records of that folder without their key.
+int32_t PairRun::WriteStore(const PairSide& side, const std::vector<std::string>& folders,
+                            const std::vector<StoreRecord>& records) {
+  if (!routing_) return stores_.Write(translator_.configuration_path(), side, nullptr, context_, records);
+  for (const std::string& folder : folders) {
+    std::vector<StoreRecord> inside;
+    for (const StoreRecord& record : records) {
+      const auto key = std::ranges::find_if(record, [](const auto& field) { return field.first == kFolderIdName; });
+      if (key == record.end() || key->second != folder) continue;
+      inside.push_back(record);
+      std::erase_if(inside.back(), [](const auto& field) { return field.first == kFolderIdName; });
+    }
+    RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), side, folder.c_str(), context_, inside));
   }
   return 0;
 }
@@ -284,8 +355,8 @@ int32_t PairRun::Run() {
       has_range ? std::optional(DayRange{static_cast<int32_t>(translator_.GetValue(ZRXV_RANGE_START)),
                                          static_cast<int32_t>(translator_.GetValue(ZRXV_RANGE_END))})
                 : std::nullopt;
-  plan_ =
-      PlanPair(*layout_, main_records_, partner_records_, previous_, DirectionsOf(profile_->direction), range, maps_);
+  plan_ = PlanPair(*layout_, main_records_, partner_records_, previous_, DirectionsOf(profile_->direction), range,
+                   routing_ ? &*routing_ : nullptr, maps_);
 
   const SyncCallbackList* callbacks = context_.session ? context_.session->callback_list : nullptr;
   if (ResolveConflicts(callbacks, *layout_, plan_, maps_) == HostAnswer::kCancel ||

@@ -323,6 +323,52 @@ TEST_F(SynchronizationTest, AResultThatHoldsTheHistoryStopsTheNextRunBeforeAnySt
   EXPECT_THAT(earlier, ElementsAre("1-new"));
 }
 
+// A folder is good while its list is.
+Owned<IFolder> FolderNamed(IFolderList& folders, std::u16string_view name) {
+  for (int32_t i = 0; i < Got(folders, &IFolderList::GetCount); ++i) {
+    Owned<IFolder> folder;
+    EXPECT_EQ(folders.GetItem(i, Out(folder)), kOk);
+    if (GotText(*folder, &IFolder::GetName) == name) return folder;
+  }
+  ADD_FAILURE() << "no folder";
+  return nullptr;
+}
+
+TEST_F(SynchronizationTest, MailFollowsTheFolderMap) {
+  const int32_t mail = kDesk.sections.mail;
+  folder_.Write("desk/mail/Inbox/messages.txt", "Subject: Hello\nFrom: ada@example.org\n");
+  folder_.Write("desk/mail/Work/messages.txt", "Subject: Report\n");
+  folder_.Write("desk/mail/Private/messages.txt", "Subject: Diary\n");
+  folder_.Write("phone/mail/Inbox/messages.txt", "Title: Hi back\n");
+  folder_.Write("phone/mail/Projects/messages.txt", "# Nothing yet\n");
+  ASSERT_EQ(session_->SetSectionConnector(mail, &kPhone.class_id), kOk);
+  Owned<IFolderMap> map;
+  ASSERT_EQ(session_->GetFolderMap(mail, Out(map)), kOk);
+  Owned<IFolderList> main_folders;
+  Owned<IFolderList> phone_folders;
+  ASSERT_EQ(map->GetFolderListB(Out(main_folders)), kOk);
+  ASSERT_EQ(map->GetFolderListA(Out(phone_folders)), kOk);
+  const Owned<IFolder> work = FolderNamed(*main_folders, u"Work");
+  const Owned<IFolder> projects = FolderNamed(*phone_folders, u"Projects");
+  ASSERT_TRUE(work && projects);
+  ASSERT_EQ(map->MapFolders(work.get(), projects.get(), 0), kOk);
+  int32_t saved = 0;
+  ASSERT_EQ(map->Save(&saved), kOk);
+  EditSection(*session_, mail, [](ISectionData& data) { return data.SetEnabled(1); });
+
+  ASSERT_EQ(session_->Synchronize(mail, nullptr), kOk);
+  EXPECT_THAT(folder_.Read("phone/mail/Inbox/messages.txt"), HasSubstr("Title: Hello"));
+  EXPECT_THAT(folder_.Read("phone/mail/Inbox/messages.txt"), Not(HasSubstr("_FolderID")));
+  EXPECT_THAT(folder_.Read("phone/mail/Projects/messages.txt"), HasSubstr("Title: Report"));
+  EXPECT_THAT(folder_.Read("desk/mail/Inbox/messages.txt"), HasSubstr("Subject: Hi back"));
+  EXPECT_THAT(folder_.Read("desk/mail/Private/messages.txt"), Not(HasSubstr("Hi back")));
+  EXPECT_FALSE(folder_.Has("phone/mail/Private"));
+
+  const std::string phone_inbox = folder_.Read("phone/mail/Inbox/messages.txt");
+  ASSERT_EQ(session_->Synchronize(mail, nullptr), kOk);
+  EXPECT_EQ(folder_.Read("phone/mail/Inbox/messages.txt"), phone_inbox);
+}
+
 TEST_F(SynchronizationTest, AOneWayRunKeepsToItsDirectionAndItsDates) {
   const int32_t appointments = kDesk.sections.appointments;
   folder_.Write("desk/appointments.txt",

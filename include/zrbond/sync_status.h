@@ -3,9 +3,9 @@
 // Keep the engine session alive while you use a status or a summary. Results, conflicts and records stay usable until
 // they are released, even when the status that they came from is gone.
 //
-// Release all of them before the next run. A result keeps the status store and the history files open, and so does a
-// status that has handed out a result or a conflict, and a record with attachments; a run cannot store its outcome
-// then, and fails.
+// Release all of them before the next run. A result keeps its run's history files open once it has handed out records,
+// and so does a status that has handed out such a result or a conflict; the next run cannot replace those files then,
+// and fails.
 //
 // A null pointer gives SE_E_NULL_POINTER. With a text, `size` comes in as the buffer's capacity in characters and goes
 // out as the length that the text needs with its terminator; SE_E_BUFFER_TOO_SMALL when that is more. The buffer is

@@ -89,8 +89,10 @@ HostAnswer AskAboutConflict(ISyncCallback& callback, IPrivConfilctResolutionData
   if (pair.partner.values)
     Fill(RecordFrom([&](IPrivRecord** r) { data.GetSecondRecord(r); }).get(), layout.partner, *pair.partner.values,
          kRecordTagChanged);
-  Fill(RecordFrom([&](IPrivRecord** r) { data.GetBaseRecordRaw(r); }).get(), layout.main, pair.base->main,
-       kRecordTagNone);
+  if (pair.base) {
+    Fill(RecordFrom([&](IPrivRecord** r) { data.GetBaseRecordRaw(r); }).get(), layout.main, pair.base->main,
+         kRecordTagNone);
+  }
   for (const CarriedField& field : pair.conflicting) {
     const FieldRecord& main_field = layout.main.fields.fields[field.main];
     data.ChooseField(std::string(FixedText(main_field.Label)).c_str(), std::string(FixedText(main_field.Name)).c_str());
@@ -100,7 +102,7 @@ HostAnswer AskAboutConflict(ISyncCallback& callback, IPrivConfilctResolutionData
   uint32_t code = kResolutionIgnore;
   uint32_t value = 0;
   data.GetResolution(&code, &value);
-  if (code == kResolutionByField && pair.conflict == kConflictBothChanged) {
+  if (code == kResolutionByField && pair.conflict != kConflictChangedAndDeleted) {
     std::vector<bool> from_main(pair.conflicting.size(), false);
     int32_t count = 0;
     data.GetChoiceCount(&count);

@@ -13,6 +13,9 @@ namespace {
 // Appointments are limited to the range by this field.
 constexpr int32_t kStartDateMapCode = 17020;
 
+// A field with this bit tells apart records that have no common history.
+constexpr uint32_t kKeyFieldAttrib = 0x40000;
+
 using RecordsById = std::map<std::string, size_t, std::less<>>;
 
 std::string RawIdOf(const PairSide& side, const FieldValues& values) {
@@ -149,6 +152,66 @@ void SetFolder(const PairSide& side, const std::string& folder, FieldValues& rec
   if (const auto field = side.FindField(kFolderIdName); field && !folder.empty()) record[*field] = folder;
 }
 
+// Whether a new main record and a new partner record stand for the same thing: their key fields are all alike.
+bool AreAlike(const PairLayout& layout, const FieldValues& main, const FieldValues& partner, IFieldValueMatch* maps) {
+  bool has_key = false;
+  for (const CarriedField& field : layout.carried) {
+    if (!(layout.main.fields.fields[field.main].Attribs & kKeyFieldAttrib)) continue;
+    has_key = true;
+    if (layout.ToPartner(field, main[field.main], maps) != partner[field.partner]) return false;
+  }
+  return has_key;
+}
+
+bool SameFolder(const PairSide& main_side, const PairSide& partner_side, const FieldValues& main,
+                const FieldValues& partner, const FolderRouting* routing) {
+  if (!routing) return true;
+  const auto main_folder = main_side.FindField(kFolderIdName);
+  const auto partner_folder = partner_side.FindField(kFolderIdName);
+  if (!main_folder || !partner_folder) return false;
+  const auto found = routing->partner_to_main.find(partner[*partner_folder]);
+  return found != routing->partner_to_main.end() && found->second == main[*main_folder];
+}
+
+// Records added on both sides since the last run that are alike become a pair: the same record, or a conflict of
+// kConflictBothAdded when their other fields differ.
+void PairNewRecords(const PairLayout& layout, const std::vector<FieldValues>& main_records,
+                    const std::vector<FieldValues>& partner_records, RunDirections directions,
+                    const FolderRouting* routing, IFieldValueMatch* maps, std::vector<bool>& main_paired,
+                    std::vector<bool>& partner_paired, PairPlan& plan) {
+  for (size_t m = 0; m < main_records.size(); ++m) {
+    if (main_paired[m]) continue;
+    for (size_t p = 0; p < partner_records.size(); ++p) {
+      if (partner_paired[p] || !AreAlike(layout, main_records[m], partner_records[p], maps) ||
+          !SameFolder(layout.main, layout.partner, main_records[m], partner_records[p], routing)) {
+        continue;
+      }
+      main_paired[m] = partner_paired[p] = true;
+      PlannedPair pair;
+      pair.main.values = pair.main_before = main_records[m];
+      pair.partner.values = pair.partner_before = partner_records[p];
+      pair.main_index = m;
+      pair.partner_index = p;
+      for (const CarriedField& field : layout.carried) {
+        const std::string main_value = layout.ToPartner(field, main_records[m][field.main], maps);
+        if (main_value == partner_records[p][field.partner]) continue;
+        if (directions.to_main && directions.to_partner) {
+          pair.conflicting.push_back(field);
+        } else if (directions.to_partner) {
+          (*pair.partner.values)[field.partner] = main_value;
+        } else {
+          (*pair.main.values)[field.main] = layout.ToMain(field, partner_records[p][field.partner], maps);
+        }
+      }
+      if (!pair.conflicting.empty()) pair.conflict = kConflictBothAdded;
+      MarkChanged(pair.main, pair.main_before);
+      MarkChanged(pair.partner, pair.partner_before);
+      plan.pairs.push_back(std::move(pair));
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 FieldValues ValuesOf(const PairSide& side, const StoreRecord& record) {
@@ -199,6 +262,8 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
     }
     plan.pairs.push_back(std::move(pair));
   }
+
+  PairNewRecords(layout, main_records, partner_records, directions, routing, maps, main_paired, partner_paired, plan);
 
   uint64_t next_partner_id = NextId(layout.partner, partner_records);
   for (size_t i = 0; i < main_records.size(); ++i) {

@@ -37,8 +37,11 @@ constexpr uint16_t kFolderAccess = 7;
 // How the extra text of a folder map's head begins when the folder is no longer mapped.
 constexpr std::string_view kUnmappedFolderMark = "0;";
 
-// The letter of "_Delta" for what a side did to a conflicting record: changed it, or deleted it.
-char16_t DeltaLetter(const FieldValues& before) { return before.empty() ? u'D' : u'C'; }
+// The letter of "_Delta" for what a side did to a conflicting record: added, changed or deleted it.
+char16_t DeltaLetter(const PlannedPair& pair, const FieldValues& before) {
+  if (before.empty()) return u'D';
+  return pair.base ? u'C' : u'A';
+}
 
 RunDirections DirectionsOf(int16_t direction) {
   switch (direction) {
@@ -299,8 +302,8 @@ void PairRun::BuildOutcome() {
       ConflictFieldRecord delta;
       SetFixedText(delta.first_name, kDeltaFieldName);
       SetFixedText(delta.second_name, kDeltaFieldName);
-      SetFixedText(delta.first_value, std::u16string(1, DeltaLetter(pair.main_before)));
-      SetFixedText(delta.second_value, std::u16string(1, DeltaLetter(pair.partner_before)));
+      SetFixedText(delta.first_value, std::u16string(1, DeltaLetter(pair, pair.main_before)));
+      SetFixedText(delta.second_value, std::u16string(1, DeltaLetter(pair, pair.partner_before)));
       conflict.fields.push_back(delta);
       const std::vector<CarriedField>& fields = pair.conflicting.empty() ? layout_->carried : pair.conflicting;
       for (const CarriedField& field : fields) {
@@ -315,7 +318,8 @@ void PairRun::BuildOutcome() {
         SetFixedText(stored.first_value, platform::Utf8ToUtf16(main_value));
         SetFixedText(stored.second_value, platform::Utf8ToUtf16(partner_value));
         const bool main_won = pair.main.values && (*pair.main.values)[field.main] == main_value;
-        stored.side = main_won ? kConflictSideMain : kConflictSideOther;
+        // The side whose record the run changed: its earlier version has the value stored for it here.
+        stored.side = main_won ? kConflictSideOther : kConflictSideMain;
         conflict.fields.push_back(stored);
       }
       outcome_.conflicts.push_back(std::move(conflict));

@@ -219,6 +219,31 @@ TEST_F(SynchronizationTest, ChangesToDifferentFieldsMergeAndAConflictReachesTheH
   EXPECT_EQ(Field(*phone_record, u"Cell"), "1-phone");
 }
 
+TEST_F(SynchronizationTest, RecordsAddedOnBothSidesThatAreAlikeBecomeOne) {
+  folder_.Write(kPhoneStore,
+                "Given Name: Ada\nSurname: Lovelace\nCell: 111\n\n"
+                "Given Name: Alan\nSurname: Turing\nCell: 999\n");
+  HostCallback host(kCallbackConflicts);
+  host.on_conflict = [](IConflictResolutionData& data) {
+    EXPECT_EQ(Got(data, &IConflictResolutionData::GetConflictKind), kConflictBothAdded);
+    return data.SetResolution(kResolutionByField, &kDesk.class_id, 0);
+  };
+  ASSERT_EQ(session_->RegisterSyncCallback(&host), kOk);
+  ASSERT_EQ(Sync(), kOk);
+  ASSERT_EQ(session_->UnregisterSyncCallback(&host), kOk);
+  EXPECT_EQ(host.conflicts, 1);
+  const std::string phone = folder_.Read(kPhoneStore);
+  EXPECT_EQ(phone.find("Lovelace"), phone.rfind("Lovelace"));
+  EXPECT_THAT(phone, HasSubstr("Cell: 222"));
+  EXPECT_THAT(phone, Not(HasSubstr("Cell: 999")));
+
+  const Owned<ISyncStatus> status = Status();
+  std::vector<std::string> earlier;
+  EXPECT_THAT(Records(*status, kOtherSide, kSyncRecordsChanged, u"Cell", &earlier), ElementsAre("222"));
+  EXPECT_THAT(earlier, ElementsAre("999"));  // from the conflict, since no history held it
+  EXPECT_THAT(Records(*status, kOtherSide, kSyncRecordsAdded, u"Surname"), IsEmpty());
+}
+
 TEST_F(SynchronizationTest, WithoutAHostAConflictStaysAndComesBack) {
   ASSERT_EQ(Sync(), kOk);
   EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-desk");

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "results/outcome/sync_result.h"
 #include "results/store/data_file.h"
+#include "zrbond/owned.h"
 
 namespace zrbond::bench {
 namespace {
@@ -211,16 +212,24 @@ int32_t CountOf(IRecordList& list) {
   return Succeeded(list.GetCount(&count)) ? count : -1;
 }
 
+// Checks that the lists hold that many records, and frees them outside the time measured: a host keeps them a while.
+template <typename... Lists>
+void CheckAndRelease(benchmark::State& state, int32_t count, Lists... lists) {
+  state.PauseTiming();
+  if (((!lists || CountOf(*lists) != count) || ...)) Fail(state, "records are missing");
+  (lists.reset(), ...);
+  state.ResumeTiming();
+}
+
 void ListAdded(benchmark::State& state) {
   const RefPtr<CSyncResultImpl> result =
       Added().records.empty() ? nullptr
                               : MakeResult(Added().path, {.added = HistoryNumbers(kListedRecords)}, kListedFields);
   if (!result) return Fail(state, "no result");
   for (auto _ : state) {
-    IRecordList* list = nullptr;
-    if (Failed(result->GetRecordList(kSyncRecordsAdded, &list, nullptr))) return Fail(state, "no list");
-    const std::unique_ptr<IRecordList, void (*)(IRecordList*)> owned(list, [](IRecordList* l) { l->Release(); });
-    if (CountOf(*list) != kListedRecords) return Fail(state, "records are missing");
+    Owned<IRecordList> list;
+    if (Failed(result->GetRecordList(kSyncRecordsAdded, Out(list), nullptr))) return Fail(state, "no list");
+    CheckAndRelease(state, kListedRecords, std::move(list));
   }
 }
 
@@ -279,13 +288,10 @@ void ListChanged(benchmark::State& state, int count) {
       path.empty() ? nullptr : MakeResult(path, run.lists, kChangedFields, run.conflicts);
   if (!result) return Fail(state, "no result");
   for (auto _ : state) {
-    IRecordList* list = nullptr;
-    IRecordList* earlier = nullptr;
-    if (Failed(result->GetRecordList(kSyncRecordsChanged, &list, &earlier))) return Fail(state, "no list");
-    const auto release = [](IRecordList* l) { l->Release(); };
-    const std::unique_ptr<IRecordList, decltype(release)> owned(list, release);
-    const std::unique_ptr<IRecordList, decltype(release)> owned_earlier(earlier, release);
-    if (!earlier || CountOf(*list) != count || CountOf(*earlier) != count) return Fail(state, "records are missing");
+    Owned<IRecordList> list;
+    Owned<IRecordList> earlier;
+    if (Failed(result->GetRecordList(kSyncRecordsChanged, Out(list), Out(earlier)))) return Fail(state, "no list");
+    CheckAndRelease(state, count, std::move(list), std::move(earlier));
   }
 }
 

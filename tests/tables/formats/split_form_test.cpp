@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/paths.h"
 #include "support/environment.h"
 #include "support/temp_folder.h"
 #include "tables/formats/table_converter.h"
@@ -106,10 +107,13 @@ TEST(SplitForm, CombiningTakesWhatTheStringListGives) {
 
 TEST(SplitForm, BodyLiesWhereTheFolderOfTheStringListHoldsRc) {
   const std::string root = platform::AbsolutePath("tables");
-  EXPECT_EQ(SplitBodyPath(root + "/rc.1033/conn.ztr"), root + "/conn.ztf");
-  EXPECT_EQ(SplitBodyPath(root + "/conn.ztr"), root + "/conn.ztf");
-  EXPECT_EQ(SplitBodyPath(root + "/src.old/conn.ztr"),
-            root + "/sconn.ztf");  // a plain substring test, which pairs rely on
+  const auto in = [&root](std::string_view folder, std::string_view name) {
+    return platform::JoinPath(folder.empty() ? root : platform::JoinPath(root, folder), name);
+  };
+  EXPECT_EQ(SplitBodyPath(in("rc.1033", "conn.ztr")), in("", "conn.ztf"));
+  EXPECT_EQ(SplitBodyPath(in("", "conn.ztr")), in("", "conn.ztf"));
+  // A plain test of the folder's text, which stored pairs rely on.
+  EXPECT_EQ(SplitBodyPath(in("src.old", "conn.ztr")), in("", "sconn.ztf"));
 }
 
 TEST(SplitForm, TranslatedStringListCombinesWithTheBodyAbove) {

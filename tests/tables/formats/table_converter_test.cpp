@@ -90,10 +90,14 @@ TEST_F(ConvertTableTest, FailedWriteIsReportedAndLeavesNoTemporaryFile) {
   const std::string binary = AsBinary(BuiltFile("connectors/desk.txt"), "desk");
   for (const Format& format : kReadAndWritten) {
     const std::string target = folder_.Path("missing folder/table" + std::string(format.extension));
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(ConvertTable(binary, target, TableFileType::kBinary5, static_cast<TableFileType>(format.type)))
+    std::vector<std::string> errors;
+    const TableLogFn log = [&errors](int level, const char* text) {
+      if (level == kTableLogError) errors.emplace_back(text);
+    };
+    EXPECT_FALSE(
+        ConvertTable(binary, target, TableFileType::kBinary5, static_cast<TableFileType>(format.type), nullptr, log))
         << format.type;
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("table")) << format.type;
+    EXPECT_THAT(errors, testing::Not(IsEmpty())) << format.type;
     EXPECT_THAT(temporary_.List(), IsEmpty()) << format.type;
   }
   EXPECT_FALSE(ConvertTable(folder_.Path("missing.txt"), folder_.Path("out.ztb"), TableFileType::kText4,

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/file.h"
@@ -104,9 +106,23 @@ XmlElement FieldListElement(const FieldList& list) {
   return element;
 }
 
+// The field list of each section: the first, by index, of the section's system and type and with its id. Each list
+// is read once here, so that the time taken grows with the tables, not with sections times lists.
+std::map<std::tuple<int, int, int>, int> SectionFieldLists(TableDatabase& tables) {
+  std::map<std::tuple<int, int, int>, int> indexes;
+  for (const int index : UsedFieldListIndexes(tables)) {
+    FieldList list;
+    if (ZRTBReadFieldList(tables, index, &list) != kTableOk) continue;  // passed over, as a search would
+    indexes.try_emplace(
+        {ZRTBGetFieldListSystemId(tables, index), ZRTBGetFieldListSectionType(tables, index), list.head.SECID}, index);
+  }
+  return indexes;
+}
+
 int32_t AppendSystems(TableDatabase& tables, XmlElement* root) {
   const std::vector<int> ids = UsedSystemIds(tables);
   const size_t count = std::min(ids.size(), static_cast<size_t>(std::max(ZRTBGetSystemCount(tables), 0)));
+  const std::map<std::tuple<int, int, int>, int> lists = SectionFieldLists(tables);
   for (size_t i = 0; i < count; ++i) {
     if (ZRTBGetSystemLength(tables, ids[i]) == 0) return ZRTBGetLastError(tables);
     System system;
@@ -114,8 +130,9 @@ int32_t AppendSystems(TableDatabase& tables, XmlElement* root) {
     root->children.push_back(SystemElement(system));
     for (const SectionRecord& section : system.sections) {
       XmlElement element = SectionElement(section);
+      const auto found = lists.find({ids[i], section.SectionType, section.SectionID});
       FieldList list;
-      if (FindFieldList(tables, ids[i], section.SectionType, section.SectionID, &list) != kNoTableId) {
+      if (found != lists.end() && ZRTBReadFieldList(tables, found->second, &list) == kTableOk) {
         element.children.push_back(FieldListElement(list));
       }
       root->children.push_back(std::move(element));

@@ -6,6 +6,7 @@
 #include "runtime/guard.h"
 #include "runtime/text_out.h"
 #include "runtime/value_out.h"
+#include "zrbond/filters.h"
 #include "zrbond/section_data.h"
 
 namespace zrbond {
@@ -60,8 +61,11 @@ Result ReadPairState(ISyncEngine& session, int32_t section, PairState* state) {
 
 // SE_E_FOLDER_MAPPING_INACTIVE when the section has a filter selected, or the failure of getting its filter list.
 Result CheckNoFilterSelected(ISyncEngine& session, int32_t section) {
-  IFilterList* filters = nullptr;
-  return session.GetFilterList(section, &filters);
+  Owned<IFilterList> filters;
+  RETURN_IF_FAILED(session.GetFilterList(section, Out(filters)));
+  Char name[kNameSize];
+  int32_t size = kNameSize;
+  return Succeeded(filters->GetSelectedFilterName(name, &size)) ? SE_E_FOLDER_MAPPING_INACTIVE : kOk;
 }
 
 Result StoreThreeWaySyncType(ISyncEngine& session, int32_t section) {
@@ -201,8 +205,10 @@ Result CThreeWaySyncImpl::ValidateDirections(int32_t section) {
 }
 
 Result CThreeWaySyncImpl::ValidateFilters(int32_t section) {
+  // A section that the first configuration leaves unpaired has no filters, and the second is not asked: it would fail
+  // for every section that it leaves unpaired too.
   const Result first = CheckNoFilterSelected(*sessions_[0], section);
-  if (first == SE_E_NO_SECTIONS) return kOk;  // an unpaired section has no filters
+  if (first == SE_E_NO_SECTIONS) return kOk;
   RETURN_IF_FAILED(first);
   return CheckNoFilterSelected(*sessions_[1], section);
 }

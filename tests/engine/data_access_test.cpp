@@ -1,10 +1,15 @@
 #include "connector_host/folder_key.h"
+#include "engine/system_lookup.h"
+#include "peers/attachment_transfer.h"
 #include "peers/record_interfaces.h"
 #include "support/engine_fixture/engine_fixture.h"
 #include "support/record_helpers.h"
+#include "tables/table_walks.h"
 
 namespace zrbond::test {
 namespace {
+
+using testing::ElementsAre;
 
 class DataAccessTest : public EngineFixture {
  protected:
@@ -17,7 +22,8 @@ class DataAccessTest : public EngineFixture {
   void ExpectRequestWithdrawn() {
     const TranslatorContext& context = engine_->context();
     EXPECT_EQ(+context.run_flags, 0u);
-    EXPECT_FALSE(context.read_records || context.transfer || context.transfer_target);
+    EXPECT_FALSE(context.read_records || context.read_query || context.transfer || context.transfer_target ||
+                 context.transfer_handler);
     EXPECT_EQ(context.state & kTranslatorStateSessionOpen, 0);
   }
 };
@@ -67,18 +73,104 @@ TEST_F(DataAccessTest, ReadsRecordsInARunOfItsOwn) {
   ExpectRequestWithdrawn();
 }
 
+// Serves one content and notes what it was asked for.
+class ContentHandler final : public IAttachmentData {
+ public:
+  Result Open(IAttachment* attachment) override {
+    Char id[100] = {};
+    uint32_t length = std::size(id);
+    EXPECT_EQ(attachment->GetContentID(id, &length), kOk);
+    opened.emplace_back(id);
+    attachment->Release();
+    return kOk;
+  }
+  Result Read(uint32_t* size, void* buffer) override {
+    *size = static_cast<uint32_t>(std::min<size_t>(*size, content.size()));
+    content.copy(static_cast<char*>(buffer), *size);
+    return kOk;
+  }
+  Result Rewind() override { return kOk; }
+  Result Close() override {
+    opened.push_back(u"closed");
+    return kOk;
+  }
+  void Release() override {}
+
+  std::string content = "the content";
+  std::vector<std::u16string> opened;
+};
+
+TEST_F(DataAccessTest, LetsTheConnectorPullAttachmentsFromTheHostInARunOfItsOwn) {
+  const auto access = AccessTo(kSectionTypeAddresses);
+  ContentHandler handler;
+  const char source[] = "source";
+  const char target[] = "target";
+  std::string pulled;
+  translator_.hooks["TranslateEx"] = [&](TranslatorContext& context) {
+    EXPECT_EQ(+context.run_flags, 0x8000000u);
+    EXPECT_EQ(context.transfer_target, static_cast<const void*>(target));
+    EXPECT_EQ(context.transfer_handler, &handler);
+    ASSERT_TRUE(context.transfer);
+    ASSERT_EQ(context.transfer->Open("--\r\nContent-ID: one\r\n--\r\nContent-ID: two\r\n", "two"), kOk);
+    char buffer[32] = {};
+    uint32_t size = sizeof(buffer);
+    EXPECT_EQ(context.transfer->Read(&size, buffer), kOk);
+    pulled.assign(buffer, size);
+    EXPECT_EQ(context.transfer->Close(), kOk);
+  };
+  ASSERT_EQ(access->TransferAttachments(source, target, &handler), kOk);
+  EXPECT_EQ(pulled, "the content");
+  EXPECT_THAT(handler.opened, ElementsAre(u"two", u"closed"));
+  EXPECT_EQ(DirectionOf(*engine_, kAddresses), 6);
+  ExpectRequestWithdrawn();
+
+  translator_.calls.clear();
+  EXPECT_EQ(access->TransferAttachments(source, nullptr, &handler), SE_E_NULL_POINTER);
+  EXPECT_EQ(access->TransferAttachments(nullptr, target, &handler), SE_E_NULL_POINTER);
+  EXPECT_THAT(translator_.calls, testing::Not(testing::Contains(testing::StartsWith("BeginSession"))));
+
+  translator_.answers["TranslateEx"] = {7};
+  EXPECT_EQ(access->TransferAttachments(source, target, &handler), SE_E_FILE_ACCESS);
+  ExpectRequestWithdrawn();
+}
+
 TEST_F(DataAccessTest, ATemplateMakesRecordsWithTheSectionsFields) {
   const auto access = AccessTo(kSectionTypeTodos);
   Owned<IRecordList> records;
   ASSERT_EQ(access->GetRecordTemplate(Out(records)), kOk);
   ASSERT_EQ(engine_->Shutdown(), kOk);
 
-  IRecord* record = nullptr;
+  IRecord* record = nullptr;  // the list's own
   ASSERT_EQ(records->AddNewRecord(&record), kOk);
-  int32_t count = 0;
-  EXPECT_EQ(record->GetFieldCount(&count), kOk);
-  EXPECT_EQ(count, 6);
+  // Desk's to-do fields, in the order of its field list.
+  const std::vector<std::pair<std::u16string, uint32_t>> expected = {
+      {u"_UniqueID", 19120}, {u"Subject", 19200},   {u"Due Date", 19020},
+      {u"Priority", 19240},  {u"Completed", 19070}, {u"Notes", 19230},
+  };
+  std::vector<std::pair<std::u16string, uint32_t>> fields;
+  for (int32_t i = 0; i < Got(*record, &IRecord::GetFieldCount); ++i) {
+    IRecordField* got = nullptr;
+    ASSERT_EQ(record->GetField(i, &got), kOk);
+    const Owned<IRecordField> field(got);
+    fields.emplace_back(GotText(*field, &IRecordField::GetName), Got(*field, &IRecordField::GetMapCode));
+  }
+  EXPECT_EQ(fields, expected);
   EXPECT_EQ(access->GetRecordTemplate(Out(records)), SE_E_INVALID_OBJECT_STATE);
+}
+
+TEST_F(DataAccessTest, GivesNoTemplateForASectionWithoutAFieldList) {
+  const auto access = AccessTo(kSectionTypeTodos);
+  const Result deleted = WithTables(engine_->configuration(), [](TableDatabase& tables) {
+    for (const int index : FieldListIndexesOf(tables, kDesk.system_id, kSectionTypeTodos)) {
+      RETURN_IF_ERROR(ZRTBDeleteFieldList(tables, index));
+    }
+    return kOk;
+  });
+  ASSERT_EQ(deleted, kOk);
+  Owned<IRecordList> records;
+  EXPECT_EQ(access->GetRecordTemplate(Out(records)), SE_E_NOT_FOUND);
+  EXPECT_FALSE(records);
+  EXPECT_EQ(access->GetRecordTemplate(nullptr), SE_E_NULL_POINTER);
 }
 
 TEST_F(DataAccessTest, ListsAndSelectsFoldersWhereThereAreAny) {

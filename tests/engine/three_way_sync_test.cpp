@@ -41,6 +41,30 @@ class ThreeWayTest : public UnopenedEngineFixture {
     Configure(u"Trio_2", [&] { Pair(kAddresses, kTablet); });
   }
 
+  // Stores a filter for the section in the open configuration and selects it.
+  void SelectAFilter(int32_t section) {
+    Owned<IFilterList> filters;
+    ASSERT_EQ(engine_->GetFilterList(section, Out(filters)), kOk);
+    Owned<IFilter> filter;
+    ASSERT_EQ(filters->CreateFilter(u"Named", Out(filter)), kOk);
+    Owned<IFilterCondition> condition;
+    ASSERT_EQ(filter->CreateConditionByMapCode(kLastNameMapCode, Out(condition)), kOk);
+    ASSERT_EQ(condition->SetOperator(kFilterTextNotEmpty), kOk);
+    ASSERT_EQ(filter->AddCondition(condition.get()), kOk);
+    ASSERT_EQ(filters->AddFilter(filter.get()), kOk);
+    ASSERT_EQ(filters->SelectFilterByName(u"Named"), kOk);
+    ASSERT_EQ(filters->Save(), kOk);
+  }
+
+  void SelectNoFilter(int32_t section) {
+    Owned<IFilterList> filters;
+    ASSERT_EQ(engine_->GetFilterList(section, Out(filters)), kOk);
+    ASSERT_EQ(filters->SelectFilter(nullptr), kOk);
+    ASSERT_EQ(filters->Save(), kOk);
+  }
+
+  static constexpr uint32_t kLastNameMapCode = 21020;
+
   ScopedRegistry registry_;
   IThreeWaySync* three_way_;
 };
@@ -133,7 +157,21 @@ TEST_F(ThreeWayTest, ValidationWantsTheSameTwoWayPairsOnOneMainSystem) {
   EXPECT_EQ(edit_second([](ISectionData& data) { return data.SetDirection(3) | data.SetEnabled(0); }),
             SE_E_FOLDER_MAPPING_INACTIVE);
 
-  // A section that only the second configuration has paired, and disabled, does not count.
+  const auto enable_second = [&](uint32_t enabled) {
+    Configure(u"Trio_2",
+              [&] { EditSection(*engine_, kAddresses, [&](ISectionData& data) { return data.SetEnabled(enabled); }); });
+  };
+  enable_second(1);
+  EXPECT_EQ(three_way_->ValidateConfiguration(), kOk);
+  Configure(u"Trio_1", [&] { SelectAFilter(kAddresses); });
+  EXPECT_EQ(three_way_->ValidateConfiguration(), SE_E_FOLDER_MAPPING_INACTIVE);
+  Configure(u"Trio_1", [&] { SelectNoFilter(kAddresses); });
+  EXPECT_EQ(three_way_->ValidateConfiguration(), kOk);
+  Configure(u"Trio_2", [&] { SelectAFilter(kAddresses); });
+  EXPECT_EQ(three_way_->ValidateConfiguration(), SE_E_FOLDER_MAPPING_INACTIVE);
+
+  // A section that only the second configuration has paired, and disabled, does not count, nor does its filter.
+  enable_second(0);
   Configure(u"Trio_1", [&] { engine_->SetSectionConnector(kAddresses, nullptr); });
   EXPECT_EQ(three_way_->ValidateConfiguration(), kOk);
 

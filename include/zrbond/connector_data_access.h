@@ -39,7 +39,8 @@ class IConnectorDataAccess {
   virtual Result ReadRecords(IRecordList** records, uint32_t* value, const void* query) = 0;
 
   // Lets the connector pull attachments from `handler` in one run of the translator engine, which decides what `target`
-  // means. `source` is not used; neither may be null. Fails as ISyncEngine::Synchronize does.
+  // means; `handler` is used during the call only. `source` is not used; neither may be null. SE_E_OUT_OF_MEMORY when
+  // the transfer cannot be set up; otherwise fails as ISyncEngine::Synchronize does.
   virtual Result TransferAttachments(const void* source, const void* target, IAttachmentData* handler) = 0;
 
   // An empty list whose AddNewRecord makes records with the section's fields; the caller releases it. SE_E_NOT_FOUND

@@ -52,7 +52,8 @@ class IThreeWaySync {
   virtual Result UnregisterCallback(ISyncCallback* callback) = 0;
 
   // Synchronizes one section in four passes, alternating between the partners, and stores sync type 3 for it in both
-  // configurations. The first failure ends it; the next call starts afresh.
+  // configurations for good. The first failure ends it and may leave the pass's sync options set in the sessions; the
+  // next call clears them and starts afresh.
   virtual Result Synchronize(int32_t section) = 0;
 
   // Destroys the object. Call Uninitialize first.

@@ -241,8 +241,8 @@ TEST_F(TableWriters, ResourceScriptReadsBackWithItsName) {
 
 // A resource compiler takes the table block, and the module that it goes into reads as a connector's.
 TEST_F(TableWriters, ResourceCompilerAcceptsTheTableBlock) {
-  if (kOnWindows || std::system("command -v x86_64-w64-mingw32-windres >/dev/null && "
-                                "command -v x86_64-w64-mingw32-gcc >/dev/null") != 0) {
+  if (kOnWindows || std::system("command -v i686-w64-mingw32-windres >/dev/null && "
+                                "command -v i686-w64-mingw32-gcc >/dev/null") != 0) {
     GTEST_SKIP() << "needs the MinGW-w64 resource compiler and linker";
   }
   ASSERT_EQ(Read(FullTableText()), 0);
@@ -255,8 +255,8 @@ TEST_F(TableWriters, ResourceCompilerAcceptsTheTableBlock) {
 
   const std::string object = folder_.Path("table.o");
   const std::string module = folder_.Path("table.dll");
-  const std::string commands = "x86_64-w64-mingw32-windres -O coff -i '" + script + "' -o '" + object +
-                               "' && x86_64-w64-mingw32-gcc -shared -nostdlib -o '" + module + "' '" + object + "'";
+  const std::string commands = "i686-w64-mingw32-windres -O coff -i '" + script + "' -o '" + object +
+                               "' && i686-w64-mingw32-gcc -shared -nostdlib -o '" + module + "' '" + object + "'";
   ASSERT_EQ(std::system(commands.c_str()), 0);
   StartOver();
   ASSERT_EQ(ReadPath(module, TableFileType::kModule4), 0);

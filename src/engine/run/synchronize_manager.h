@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "filters/compiled_filter.h"
+#include "filters/user_filter.h"
 #include "peers/translator_entry_points.h"
 #include "runtime/profile/profile.h"
 #include "valuemaps/fixed_list_values_manager.h"
@@ -53,12 +55,15 @@ class CSynchronizeManager {
 
   // run_filter.cpp
   Result SetUserFilter(int32_t row);
+  void LoadUserFilter(int32_t key, const std::string& path, CZRUserFilterObj* filter);
+  bool NeedsFilterRefresh(int relative_date_kind) const;
 
   CSyncEngineImpl& engine_;
   CConfigurationMgr& configuration_;
   TranslatorContext& context_;
   CZRXProfile profile_;
   std::unique_ptr<CFixedListValuesManager> value_maps_;
+  std::unique_ptr<CompiledUserFilter> user_filter_;  // the translator's value 34
 };
 
 // Bits of ZRXV_TRANSLATE_MODE, whose meaning is the translator's.

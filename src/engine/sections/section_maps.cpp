@@ -3,6 +3,7 @@
 #include "connectors/folders/folder_map.h"
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
+#include "filters/filter_list.h"
 #include "runtime/result_translation.h"
 
 namespace zrbond {
@@ -47,7 +48,10 @@ Result CSyncEngineImpl::GetFilterList(int32_t section, IFilterList** filters) {
   return WhenInitialized([&] {
     int16_t partner_id = kNoSystemId;
     RETURN_IF_FAILED(FindPartnerOfSection(section, filters, &partner_id));
-    return E_NOTIMPL;
+    auto list = std::make_unique<CFilterListImpl>(section, m_ConfigurationMgr, *main_system(), partner_id);
+    if (!list->constructed()) return SE_E_FOLDER_MAPPING_INACTIVE;
+    *filters = m_RuntimeObject.Adopt(std::move(list));
+    return kOk;
   });
 }
 

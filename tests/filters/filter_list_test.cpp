@@ -1,0 +1,255 @@
+#include <gmock/gmock.h>
+
+#include "bridge/translator.h"
+#include "filters/compiled_filter.h"
+#include "filters/filter_list.h"
+#include "filters/user_filter.h"
+#include "platform/file.h"
+#include "support/engine_fixture/engine_fixture.h"
+#include "zrbond/filters.h"
+
+namespace zrbond::test {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+constexpr uint32_t kOrganization = 21000;
+constexpr uint32_t kAccount = 21304;
+
+class FilterListTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Pair(kAddresses);
+    list_ = NewList();
+  }
+
+  Owned<IFilterList> NewList() {
+    Owned<IFilterList> list;
+    EXPECT_EQ(engine_->GetFilterList(kAddresses, Out(list)), kOk);
+    return list;
+  }
+
+  // A filter "<name>" with the condition Organization equals `value`, added to the list.
+  void AddFilter(IFilterList& list, const std::u16string& name, const std::u16string& value = u"Acme") {
+    Owned<IFilter> filter;
+    ASSERT_EQ(list.CreateFilter(name.c_str(), Out(filter)), kOk);
+    Owned<IFilterCondition> condition;
+    ASSERT_EQ(filter->CreateConditionByMapCode(kOrganization, Out(condition)), kOk);
+    ASSERT_EQ(condition->SetOperator(kFilterTextEquals), kOk);
+    const Char* values[] = {value.c_str()};
+    ASSERT_EQ(condition->SetValues(1, values), kOk);
+    ASSERT_EQ(filter->AddCondition(condition.get()), kOk);
+    ASSERT_EQ(list.AddFilter(filter.get()), kOk);
+  }
+
+  std::u16string SelectedName(IFilterList& list) {
+    Char name[80] = {};
+    int32_t size = 80;
+    if (Failed(list.GetSelectedFilterName(name, &size))) return u"(none)";
+    return name;
+  }
+
+  uint32_t Count(IFilterList& list) {
+    uint32_t count = 0;
+    EXPECT_EQ(list.GetFilterCount(&count), kOk);
+    return count;
+  }
+
+  std::string FiltersFile() const { return ConfigurationFile("FILTERS.ZR"); }
+
+  Owned<IFilterList> list_;
+};
+
+TEST_F(FilterListTest, SavedFiltersAndTheirSelectionComeBackInANewList) {
+  AddFilter(*list_, u"Acme");
+  AddFilter(*list_, u"Beta", u"Beta Ltd");
+  ASSERT_EQ(list_->SelectFilterByName(u"Beta"), kOk);
+  ASSERT_EQ(list_->SetFilteringEnabled(1), kOk);
+  ASSERT_EQ(list_->Save(), kOk);
+
+  const std::unique_ptr<CZRXProfile> profile = ProfileOf(kAddresses);
+  EXPECT_NE(profile->changes_since_sync & kChangedFilters, 0u);
+  CZRUserFilterObj stored;
+  ASSERT_EQ(stored.Load(profile->filter_rows[0].key, FiltersFile()), 1);
+  EXPECT_EQ(stored.name, "Beta");
+  EXPECT_EQ(stored.paired_system_id, kPhone.system_id);
+  EXPECT_TRUE(stored.new_format);
+  EXPECT_NE(engine_->configuration().option_word1() & kOption1Filtering, 0u);
+
+  Owned<IFilterList> again = NewList();
+  EXPECT_EQ(Count(*again), 2u);
+  EXPECT_EQ(SelectedName(*again), u"Beta");
+  uint32_t enabled = 0;
+  EXPECT_EQ(again->GetFilteringEnabled(&enabled), kOk);
+  EXPECT_EQ(enabled, 1u);
+  Owned<IFilter> beta;
+  ASSERT_EQ(again->GetFilterByName(u"Beta", Out(beta)), kOk);
+  Owned<IFilterCondition> condition;
+  ASSERT_EQ(beta->GetCondition(0, Out(condition)), kOk);
+  Char value[20];
+  int32_t size = 20;
+  ASSERT_EQ(condition->GetValue(0, value, &size), kOk);
+  EXPECT_EQ(std::u16string(value), u"Beta Ltd");
+}
+
+TEST_F(FilterListTest, AddsEachNameOnceAndCountsOnlyAddedFilters) {
+  Owned<IFilter> created;
+  ASSERT_EQ(list_->CreateFilter(u"Acme", Out(created)), kOk);
+  EXPECT_EQ(Count(*list_), 0u);
+  EXPECT_EQ(list_->AddFilter(created.get()), kOk);
+  EXPECT_EQ(list_->AddFilter(created.get()), SE_E_FILTER_CODE_15326);
+  Owned<IFilter> same_name;
+  EXPECT_EQ(list_->CreateFilter(u"Acme", Out(same_name)), SE_E_FILTER_CODE_15326);
+  EXPECT_EQ(list_->CreateFilter(std::u16string(65, u'n').c_str(), Out(same_name)), SE_E_FILTER_CODE_15328);
+  EXPECT_EQ(Count(*list_), 1u);
+}
+
+TEST_F(FilterListTest, RemovingFiltersKeepsOrDropsTheSelection) {
+  for (const char16_t* name : {u"One", u"Two", u"Three"}) AddFilter(*list_, name);
+  ASSERT_EQ(list_->SelectFilterByName(u"Two"), kOk);
+  ASSERT_EQ(list_->RemoveFilter(0), kOk);
+  EXPECT_EQ(SelectedName(*list_), u"Two");
+  ASSERT_EQ(list_->RemoveFilterByName(u"Two"), kOk);
+  Owned<IFilter> none;
+  EXPECT_EQ(list_->GetSelectedFilter(Out(none)), SE_E_FILTER_NOT_STORED);
+  EXPECT_EQ(list_->RemoveFilterByName(u"Two"), SE_E_NOT_FOUND);
+  EXPECT_EQ(list_->SelectFilterByName(u""), SE_E_NULL_POINTER);
+  EXPECT_EQ(list_->SelectFilterByName(nullptr), kOk);
+}
+
+TEST_F(FilterListTest, AFailedSaveLeavesTheStoredFiltersAsTheyWere) {
+  AddFilter(*list_, u"Kept");
+  ASSERT_EQ(list_->SelectFilterByName(u"Kept"), kOk);
+  ASSERT_EQ(list_->Save(), kOk);
+  const std::string file_before = folder_.Read("test.cfg/FILTERS.ZR");
+  const uint16_t key_before = ProfileOf(kAddresses)->filter_rows[0].key;
+
+  // A filter whose operator changed after its values were set cannot be stored.
+  Owned<IFilter> broken;
+  ASSERT_EQ(list_->CreateFilter(u"Broken", Out(broken)), kOk);
+  Owned<IFilterCondition> condition;
+  ASSERT_EQ(broken->CreateConditionByMapCode(kAccount, Out(condition)), kOk);
+  ASSERT_EQ(condition->SetOperator(kFilterNumberGreater), kOk);
+  ASSERT_EQ(broken->AddCondition(condition.get()), kOk);
+  ASSERT_EQ(list_->AddFilter(broken.get()), kOk);
+  EXPECT_EQ(list_->Save(), SE_E_FILTER_CODE_15331);
+  EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), file_before);
+  EXPECT_EQ(ProfileOf(kAddresses)->filter_rows[0].key, key_before);
+
+  ASSERT_EQ(list_->RemoveFilterByName(u"Broken"), kOk);
+  for (int i = 0; i < 45; ++i) AddFilter(*list_, u"Long " + std::u16string(1, u'A' + i), std::u16string(200, u'x'));
+  EXPECT_EQ(list_->Save(), SE_E_FILTER_TOO_LONG);
+  EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), file_before);
+}
+
+TEST_F(FilterListTest, ARewriteGivesTheSelectedFilterItsNewKey) {
+  AddFilter(*list_, u"First");
+  AddFilter(*list_, u"Second");
+  ASSERT_EQ(list_->SelectFilterByName(u"Second"), kOk);
+  ASSERT_EQ(list_->Save(), kOk);
+  ASSERT_EQ(list_->RemoveFilter(0), kOk);
+  ASSERT_EQ(list_->Save(), kOk);
+  const uint16_t key = ProfileOf(kAddresses)->filter_rows[0].key;
+  CZRUserFilterObj stored;
+  ASSERT_EQ(stored.Load(key, FiltersFile()), 1);
+  EXPECT_EQ(stored.name, "Second");
+  CZRUserFilterObj store;
+  store.file_path = FiltersFile();
+  EXPECT_EQ(store.ListFilters(kPhone.system_id, 2, 0).size(), 1u);
+}
+
+TEST_F(FilterListTest, ChangingOnlyTheSelectionLooksTheKeyUp) {
+  AddFilter(*list_, u"First");
+  AddFilter(*list_, u"Second");
+  ASSERT_EQ(list_->Save(), kOk);
+  Owned<IFilterList> list = NewList();
+  ASSERT_EQ(list->SelectFilterByName(u"First"), kOk);
+  ASSERT_EQ(list->SetFilteringEnabled(0), kOk);
+  ASSERT_EQ(list->Save(), kOk);
+  CZRUserFilterObj store;
+  store.file_path = FiltersFile();
+  EXPECT_EQ(ProfileOf(kAddresses)->filter_rows[0].key, store.FindFilterByName(kPhone.system_id, 2, "First", 0));
+  uint32_t flags = 0;
+  ZRX_dGetValue(&engine_->context(), ZRXV_TRANSLATOR_FLAGS, &flags);
+  EXPECT_EQ(flags & kTranslatorFlagUserFilter, 0u);
+  EXPECT_EQ(engine_->configuration().option_word1() & kOption1Filtering, 0u);
+}
+
+TEST_F(FilterListTest, EverythingButReleaseFailsOnceTheSessionIsShutDown) {
+  AddFilter(*list_, u"Acme");
+  Owned<IFilter> filter;
+  ASSERT_EQ(list_->GetFilter(0, Out(filter)), kOk);
+  ASSERT_EQ(engine_->Shutdown(), kOk);
+  uint32_t count = 0;
+  EXPECT_EQ(list_->GetFilterCount(&count), SE_E_INVALID_OBJECT_STATE);
+  uint32_t index = 0;
+  Owned<IConnectorSection> section;
+  EXPECT_EQ(list_->GetConnectorSection(&index, Out(section)), SE_E_INVALID_OBJECT_STATE);
+  EXPECT_EQ(list_->Save(), SE_E_INVALID_OBJECT_STATE);
+  EXPECT_EQ(filter->SetLogic(1), SE_E_INVALID_OBJECT_STATE);
+}
+
+TEST_F(FilterListTest, NeedsAPairedSectionWithAPartnerSectionOfItsType) {
+  Owned<IFilterList> list;
+  EXPECT_EQ(engine_->GetFilterList(kTodos, Out(list)), SE_E_NO_SECTIONS);
+  uint32_t index = 9;
+  Owned<IConnectorSection> section;
+  ASSERT_EQ(list_->GetConnectorSection(&index, Out(section)), kOk);
+  EXPECT_EQ(index, 0u);
+  uint32_t sections = 0;
+  EXPECT_EQ(list_->GetSectionCount(&sections), kOk);
+  EXPECT_EQ(sections, 1u);
+  EXPECT_EQ(list_->SelectSection(1), SE_E_INDEX_OUT_OF_RANGE);
+}
+
+class FilteredRunTest : public FilterListTest {
+ protected:
+  void SelectAcme() {
+    AddFilter(*list_, u"Acme");
+    ASSERT_EQ(list_->SelectFilterByName(u"Acme"), kOk);
+    ASSERT_EQ(list_->SetFilteringEnabled(1), kOk);
+    ASSERT_EQ(list_->Save(), kOk);
+  }
+};
+
+TEST_F(FilteredRunTest, HandsTheTranslatorTheCompiledFilter) {
+  SelectAcme();
+  const uint16_t key = ProfileOf(kAddresses)->filter_rows[0].key;
+  std::vector<std::string> items;
+  translator_.hooks["TranslateEx"] = [&](TranslatorContext&) {
+    const auto* filter = reinterpret_cast<const CompiledUserFilter*>(translator_.values[ZRXV_USER_FILTER]);
+    ASSERT_NE(filter, nullptr);
+    for (const FilterItemNode* node = filter->postfix_items.head; node; node = node->next) {
+      items.push_back(node->item->text);
+    }
+  };
+  translator_.calls.clear();
+  ASSERT_EQ(engine_->Synchronize(kAddresses, nullptr), kOk);
+  EXPECT_THAT(translator_.calls, Contains("SetValue(25, " + std::to_string(key) + ")"));
+  EXPECT_EQ(items, (std::vector<std::string>{"[Organization]", "'Acme'", "EQ"}));
+}
+
+TEST_F(FilteredRunTest, AFilterThatCannotBeCompiledFailsTheRunBeforeItBegins) {
+  SelectAcme();
+  // The stored condition text loses its field's brackets.
+  const uint16_t key = ProfileOf(kAddresses)->filter_rows[0].key;
+  RecordFile file;
+  ASSERT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileReadWrite), kTableOk);
+  const int32_t offset = RecordFileGetKeyOffset(file, key);
+  Bytes record = RecordFileReadAll(file, offset);
+  std::string text(record.begin(), record.end());
+  const size_t bracket = text.rfind("[Organization]");
+  ASSERT_NE(bracket, std::string::npos);
+  text[bracket] = ' ';
+  ASSERT_TRUE(IsRecordOffset(RecordFileRewrite(file, offset, TextBytes(text))));
+  ASSERT_EQ(RecordFileClose(file), kTableOk);
+
+  translator_.calls.clear();
+  EXPECT_EQ(engine_->Synchronize(kAddresses, nullptr), SE_E_FILTER_CODE_15331);
+  EXPECT_THAT(translator_.calls, Not(Contains("BeginSession(1)")));
+}
+
+}  // namespace
+}  // namespace zrbond::test

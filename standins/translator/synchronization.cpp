@@ -20,6 +20,7 @@
 #include "translator/host_questions.h"
 #include "translator/pair_plan.h"
 #include "translator/run_history.h"
+#include "translator/user_filter.h"
 #include "zrbond/result_codes.h"
 #include "zrbond/section_data.h"
 
@@ -361,6 +362,7 @@ int32_t PairRun::Run() {
                 : std::nullopt;
   plan_ = PlanPair(*layout_, main_records_, partner_records_, previous_, DirectionsOf(profile_->direction), range,
                    routing_ ? &*routing_ : nullptr, maps_);
+  ApplyUserFilter(translator_, *layout_, plan_);
 
   const SyncCallbackList* callbacks = context_.session ? context_.session->callback_list : nullptr;
   if (ResolveConflicts(callbacks, *layout_, plan_, maps_) == HostAnswer::kCancel ||

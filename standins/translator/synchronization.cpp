@@ -20,6 +20,7 @@
 #include "translator/host_questions.h"
 #include "translator/pair_plan.h"
 #include "translator/run_history.h"
+#include "translator/three_way_pass.h"
 #include "translator/user_filter.h"
 #include "zrbond/result_codes.h"
 #include "zrbond/section_data.h"
@@ -116,7 +117,7 @@ int32_t PairRun::LoadPair() {
   if (!layout_) return Fail(SE_E_NO_SECTIONS, "The section pair cannot be synchronized: " + problem + ".");
   maps_ = context_.value_maps;
   const std::string name = layout_->main.app_loc() + "-" + layout_->partner.app_loc() + "-" + layout_->main.code();
-  history_.emplace(FolderOfStatus(), name);
+  history_.emplace(HistoryOfRun(context_, FolderOfStatus(), name));
   if (layout_->main.section.AccessType == kFolderAccess && layout_->partner.section.AccessType == kFolderAccess) {
     ReadFolderPairs();
   }
@@ -200,6 +201,8 @@ int32_t PairRun::CheckBeforeChanges() {
   if (next_.size() > kMostPairs) {
     return Fail(SE_E_OUT_OF_MEMORY, "The pair has more records than a history can number.");
   }
+  const int32_t kept = std::clamp(static_cast<int32_t>(context_.session->summary_count), 0, kMaxOlderRuns);
+  if (IsThreeWayPass(context_)) return PrepareThreeWayHistory(context_, *history_, kept);
   const std::string folder = FolderOfStatus();
   if (ZRUTCreateDirectoryPath(folder.c_str()) != 0)
     return Fail(SE_E_STATUS_CREATE, "The status folder cannot be made.");
@@ -209,7 +212,6 @@ int32_t PairRun::CheckBeforeChanges() {
       return Fail(SE_E_STATUS_OPEN, "The status store cannot be opened; a result may still hold it.");
     }
   }
-  const int32_t kept = std::clamp(static_cast<int32_t>(context_.session->summary_count), 0, kMaxOlderRuns);
   if (!history_->Rotate(kept)) {
     return Fail(SE_E_FILE_ACCESS, "The history files cannot be renamed; a result may still hold them.");
   }
@@ -338,6 +340,7 @@ int32_t PairRun::StoreRun() {
   if (!history_->Write(*layout_, next_, maps_)) {
     return Fail(SE_E_FILE_ACCESS, "The history " + history_->name() + ".zhf cannot be written.");
   }
+  if (IsThreeWayPass(context_)) return 0;
   SystemsInfoRecord systems;
   systems.section = profile_->section_type;
   systems.subsection = profile_->section_sub_type;

@@ -19,6 +19,10 @@ if(CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 reports overlaps in inlined std::string concatenation that cannot happen, at -O2 and above.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(WIN32)
   add_link_options(-static)  # nothing may need the compiler's run-time DLLs

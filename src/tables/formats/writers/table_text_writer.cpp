@@ -358,7 +358,7 @@ int32_t TableTextWriter::DumpCharMaps(TableDatabase& tables) {
     constexpr size_t kRowLength = 16;
     for (size_t row = 0; row < kCharMapSize / kRowLength; ++row) {
       std::string column = "COL=" + Hex(static_cast<uint32_t>(row));
-      for (size_t i = 0; i < kRowLength; ++i) column += "," + Hex(map.table[row * kRowLength + i]);
+      for (size_t i = 0; i < kRowLength; ++i) column.append(",").append(Hex(map.table[row * kRowLength + i]));
       Line(column);
     }
   }

@@ -5,7 +5,8 @@
 //
 // Release all of them before the next run. A result keeps its run's history files open once it has handed out records,
 // and so does a status that has handed out such a result or a conflict; the next run cannot replace those files then,
-// and fails.
+// and fails. A result of a run that kept attachments, and a record with attachments, keep the status store
+// "SyncStatus.stg" open as well, so that their contents can be read; the next run cannot store its outcome then.
 //
 // A null pointer gives SE_E_NULL_POINTER. With a text, `size` comes in as the buffer's capacity in characters and goes
 // out as the length that the text needs with its terminator; SE_E_BUFFER_TOO_SMALL when that is more. The buffer is

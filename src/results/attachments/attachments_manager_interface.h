@@ -28,7 +28,8 @@ class ISyncSummaryAttachmentsManager {
 
   // Opens the status store in `folder`, creating it when it is missing, and reads the references of that run
   // (kCurrentRun or an older one, which need not exist). Contents above `max_size` bytes will not be stored; 0 means no
-  // limit. The store is opened for writing whatever `writable` says.
+  // limit. The store is opened for writing whatever `writable` says, and stays open until Close; only a manager that
+  // is not `writable` and found no references lets it go at once, since it has nothing to read.
   virtual Result Open(uint32_t max_size, int32_t section_id, int32_t subsection_id, const Char* folder,
                       uint32_t writable, int32_t run_number) = 0;
 

@@ -138,7 +138,7 @@ Result SyncSummaryAttachmentsManagerImpl::Initialize(uint32_t max_size, int32_t 
 }
 
 Result SyncSummaryAttachmentsManagerImpl::Open(uint32_t max_size, int32_t section_id, int32_t subsection_id,
-                                               const Char* folder, uint32_t /*writable*/, int32_t run_number) {
+                                               const Char* folder, uint32_t writable, int32_t run_number) {
   if (!folder) return SE_E_NULL_POINTER;
   return Guarded([&] {
     // So that the manager counts once as a user of the shared root.
@@ -158,6 +158,8 @@ Result SyncSummaryAttachmentsManagerImpl::Open(uint32_t max_size, int32_t sectio
 
     AttachmentRefList references;
     const Result loaded = ResultOfStore(store.LoadAttachmentsInfo(&references, section_id, subsection_id, run_number));
+    // A reader with nothing to read need not keep the store from the next run.
+    if (!writable && references.empty()) root_.reset();
     stored_.Assign(std::move(references));
     return loaded;
   });

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "peers/record_interfaces.h"
 #include "platform/return_if.h"
 #include "platform/text.h"
+#include "results/attachments/summary_attach_xfer.h"
 #include "runtime/guard.h"
 #include "runtime/ref_counted.h"
 #include "zrbond/connector_fields.h"
@@ -109,7 +111,7 @@ Result CHistoryFile::ReadRecord(int32_t number, CRecordImpl& record, uint32_t si
   }
   if (file_.ReadWholeRecord(number, &record_) != 0) return E_FAIL;
   RETURN_IF_FAILED(LoadDescriptors(side));
-  ConvertRecord(record_, record, side);
+  ConvertRecord(number, record_, record, side);
   return kOk;
 }
 
@@ -136,7 +138,7 @@ Result CHistoryFile::LoadDescriptors(uint32_t side) {
   return kOk;
 }
 
-void CHistoryFile::ConvertRecord(ByteSpan stored, CRecordImpl& record, uint32_t side) {
+void CHistoryFile::ConvertRecord(int32_t number, ByteSpan stored, CRecordImpl& record, uint32_t side) {
   const bool is_partner = side == kHistoryPartnerSide;
   for (size_t index = 0; index < descriptors_.size(); ++index) {
     const HistoryFieldDescriptor& descriptor = descriptors_[index];
@@ -160,7 +162,7 @@ void CHistoryFile::ConvertRecord(ByteSpan stored, CRecordImpl& record, uint32_t 
     if (!is_partner && name.starts_with(kReservedMark) && name != kFolderGroupLabel) continue;
     if (!value) continue;
     const std::string_view label = !is_partner && is_own ? name.substr(1) : name;
-    SetFieldValue(descriptor, label, *value, record);
+    SetFieldValue(number, descriptor, label, *value, record);
   }
 }
 
@@ -194,8 +196,8 @@ void CHistoryFile::SetModificationTime(const HistoryFieldDescriptor& descriptor,
   SetValue(record, kModificationTimeLabel, 1, UnescapeHistoryText(value, kSpace), kAnyAttribsEx);
 }
 
-void CHistoryFile::SetFieldValue(const HistoryFieldDescriptor& descriptor, std::string_view label, ByteSpan value,
-                                 CRecordImpl& record) {
+void CHistoryFile::SetFieldValue(int32_t number, const HistoryFieldDescriptor& descriptor, std::string_view label,
+                                 ByteSpan value, CRecordImpl& record) {
   const uint32_t attribs = descriptor.Attribs;
   const uint32_t attribs_ex = descriptor.AttribsEx;
   std::string text;
@@ -216,12 +218,28 @@ void CHistoryFile::SetFieldValue(const HistoryFieldDescriptor& descriptor, std::
   if (attribs & kFieldFlagGroupHead) {
     int32_t count = 0;
     const std::string label_text(label);
-    if (Succeeded(record.CountFieldItems(label_text.c_str(), &count)) && count > 1) {
+    if (Failed(record.CountFieldItems(label_text.c_str(), &count))) return;
+    Result last = kOk;
+    if (count > 1) {
       for (int32_t item = 2; item < count + 2; ++item) {
-        SetValue(record, label, item, SplitValues(text, item), attribs_ex);
+        last = SetValue(record, label, item, SplitValues(text, item), attribs_ex);
       }
     }
+    if (Failed(last)) return;
   }
+  if (attribs_ex & kHistoryAttribExAttachments) SetAttachmentsTransfer(number, descriptor, record);
+}
+
+// The field is found by the descriptor's own name, as stored.
+void CHistoryFile::SetAttachmentsTransfer(int32_t number, const HistoryFieldDescriptor& descriptor,
+                                          CRecordImpl& record) {
+  if (!attachments_) return;
+  const std::u16string label = platform::Utf8ToUtf16(NameOf(descriptor));
+  IPrivRecordField* raw = nullptr;
+  if (Failed(record.FindFieldByLabelAndItemNo(label.c_str(), 1, &raw)) || !raw) return;
+  const auto field = RefPtr<IPrivRecordField>::Adopt(raw);
+  auto transfer = MakeRef<CSyncSummaryAttachXfer>(attachments_, number);
+  field->SetAttachmentRef(static_cast<IHistoryTransfer*>(transfer.Detach()), kHistoryTransfer);
 }
 
 }  // namespace zrbond

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "peers/field_value_match.h"
 #include "platform/bytes.h"
 #include "records/record.h"
+#include "results/attachments/summary_attachments_manager.h"
 #include "results/store/data_file.h"
 #include "results/store/history_format.h"
 #include "zrbond/base.h"
@@ -45,13 +47,20 @@ class CHistoryFile {
   // Not owned; null for none. Fixed-list values are stored as keys of these maps.
   void SetValueMapManager(IFieldValueMatch* value_maps) { value_maps_ = value_maps; }
 
+  // The stored run whose attachment contents the attachments fields of the records read; null for none. Each such
+  // field gets a transfer object that shares the manager.
+  void SetAttachmentsManager(std::shared_ptr<SyncSummaryAttachmentsManagerImpl> attachments) {
+    attachments_ = std::move(attachments);
+  }
+
  private:
   Result LoadDescriptors(uint32_t side);
-  void ConvertRecord(ByteSpan stored, CRecordImpl& record, uint32_t side);
+  void ConvertRecord(int32_t number, ByteSpan stored, CRecordImpl& record, uint32_t side);
   void SetRecurrence(ByteSpan stored, size_t index, CRecordImpl& record);
   void SetModificationTime(const HistoryFieldDescriptor& descriptor, ByteSpan value, CRecordImpl& record);
-  void SetFieldValue(const HistoryFieldDescriptor& descriptor, std::string_view label, ByteSpan value,
+  void SetFieldValue(int32_t number, const HistoryFieldDescriptor& descriptor, std::string_view label, ByteSpan value,
                      CRecordImpl& record);
+  void SetAttachmentsTransfer(int32_t number, const HistoryFieldDescriptor& descriptor, CRecordImpl& record);
 
   std::string path_;
   DataFile file_;
@@ -59,6 +68,7 @@ class CHistoryFile {
   std::vector<HistoryFieldDescriptor> descriptors_;
   Bytes record_;  // reused from record to record
   IFieldValueMatch* value_maps_ = nullptr;
+  std::shared_ptr<SyncSummaryAttachmentsManagerImpl> attachments_;
 };
 
 // The stored text with each kHistoryLineBreak made `line_break`, up to its first NUL.

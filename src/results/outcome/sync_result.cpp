@@ -1,5 +1,6 @@
 #include "results/outcome/sync_result.h"
 
+#include <tuple>
 #include <utility>
 
 #include "platform/paths.h"
@@ -79,13 +80,29 @@ Result CSyncResultImpl::Setup(ResultsEngine& engine, const SystemsInfoRecord& sy
   RETURN_IF_FAILED(engine.BuildFieldDefinitions(system, layout_system, systems.section, systems.subsection,
                                                 &definitions_, &layout_number));
 
-  std::string folder = platform::FolderOf(current_path_);
-  if (folder.empty()) return kOk;
+  const std::string status_folder = platform::FolderOf(current_path_);
+  if (status_folder.empty()) return kOk;
+  std::string folder = status_folder;
   if (!platform::PathExists(folder + kValuesMapFileName)) folder = engine.ProfileFolder();
   value_maps_ = std::make_unique<CFixedListValuesManager>(static_cast<uint32_t>(section_index), layout_number, folder);
   current_.SetValueMapManager(value_maps_.get());
   earlier_.SetValueMapManager(value_maps_.get());
-  return kOk;
+  return OpenAttachments(systems, status_folder);
+}
+
+// The status store lies beside the history files.
+Result CSyncResultImpl::OpenAttachments(const SystemsInfoRecord& systems, const std::string& folder) {
+  constexpr uint32_t kNoLimit = 0;
+  constexpr uint32_t kReadOnly = 0;
+  const std::u16string wide_folder = platform::Utf8ToUtf16(folder);
+  Result last = kOk;
+  for (auto [manager, reader, run] : {std::tuple(&current_attachments_, &current_, run_index_),
+                                      std::tuple(&earlier_attachments_, &earlier_, run_index_ + 1)}) {
+    *manager = std::make_shared<SyncSummaryAttachmentsManagerImpl>();
+    last = (*manager)->Open(kNoLimit, systems.section, systems.subsection, wide_folder.c_str(), kReadOnly, run);
+    if (Succeeded(last)) reader->SetAttachmentsManager(*manager);
+  }
+  return last;
 }
 
 // The side of the history records that this result reads, by how the file is laid out.

@@ -9,6 +9,7 @@
 #include "peers/field_definition.h"
 #include "records/record.h"
 #include "records/record_list.h"
+#include "results/attachments/summary_attachments_manager.h"
 #include "results/history/history_file.h"
 #include "results/outcome/results_engine.h"
 #include "results/store/run_records.h"
@@ -34,7 +35,9 @@ class CSyncResultImpl final : public ISyncResult {
   virtual ~CSyncResultImpl() = default;
   virtual uint32_t AddRef() { return references_.Add(); }
 
-  // Learns how the section's records look. The failure of that is the result.
+  // Learns how the section's records look, and opens the attachment contents of this run and of the one before; the
+  // failure of the first step, else the result of the last opening, is the result. From then on the result keeps the
+  // status store open: a host releases its results before the next run.
   Result Setup(ResultsEngine& engine, const SystemsInfoRecord& systems, std::shared_ptr<const ConflictList> conflicts,
                int32_t section_index);
 
@@ -47,6 +50,7 @@ class CSyncResultImpl final : public ISyncResult {
 
  private:
   uint32_t ReadSide() const;
+  Result OpenAttachments(const SystemsInfoRecord& systems, const std::string& folder);
   Result ReadRecord(CHistoryFile& reader, const std::string& path, uint32_t record_id, CRecordImpl& record);
   Result ReadChangedRecord(uint32_t record_id, int32_t earlier_id, CRecordImpl& record, CRecordImpl& earlier);
   void ApplyConflicts(uint32_t record_id, CRecordImpl& earlier) const;
@@ -61,6 +65,9 @@ class CSyncResultImpl final : public ISyncResult {
   std::vector<FieldDefinition> definitions_;
   uint32_t history_mode_ = kHistoryOfOtherSystem;
   std::unique_ptr<CFixedListValuesManager> value_maps_;
+  // Shared with the transfer objects of the records' attachments fields, which may outlive this.
+  std::shared_ptr<SyncSummaryAttachmentsManagerImpl> current_attachments_;
+  std::shared_ptr<SyncSummaryAttachmentsManagerImpl> earlier_attachments_;
   CHistoryFile current_;
   CHistoryFile earlier_;
 };

@@ -38,14 +38,15 @@ int32_t DefaultOperator(uint32_t type) {
   }
 }
 
-std::multiset<std::string_view> ExtensionItems(std::string_view list) {
+// Order and repetition do not count.
+std::set<std::string_view> ExtensionItems(std::string_view list) {
   std::set<std::string_view> items;
   for (size_t at = 0; at <= list.size();) {
     const size_t end = std::min(list.find(kExtensionSeparator, at), list.size());
     items.insert(list.substr(at, end - at));
     at = end + 1;
   }
-  return {items.begin(), items.end()};
+  return items;
 }
 
 // The test of AddCondition: the same field by Name, the same operator and values, extension lists as sets.

@@ -61,7 +61,7 @@ std::string_view TrimQuotesAndSpaces(std::string_view text) {
   return text;
 }
 
-std::string Quoted(std::string_view text) { return std::string(1, kQuote) + std::string(text) + kQuote; }
+std::string Quoted(std::string_view text) { return Enclosed(text, kQuote); }
 
 }  // namespace
 
@@ -196,9 +196,11 @@ Result CFilterConditionImpl::CheckValues(const std::vector<std::u16string>& valu
   if (!in_order) return SE_E_FILTER_BAD_VALUE;
 
   // The stored range must divide where the first value ends, or it reads back as other values.
-  const std::string and_word = " " + resourcer_->Text(DisplayRow::kAnd) + " ";
+  const std::string and_word = Enclosed(resourcer_->Text(DisplayRow::kAnd), ' ');
   const std::string first_utf8 = platform::Utf16ToUtf8(first);
-  const std::string joined = Quoted(first_utf8) + and_word + Quoted(platform::Utf16ToUtf8(second));
+  std::string joined = Quoted(first_utf8);
+  joined.append(and_word);
+  joined.append(Quoted(platform::Utf16ToUtf8(second)));
   bool between_quotes = false;
   if (FindRangeSplit(joined, and_word, &between_quotes) != first_utf8.size() + 2) return SE_E_FILTER_BAD_VALUE;
   return kOk;
@@ -210,7 +212,10 @@ Result CFilterConditionImpl::ToUserFilterTuple(ConditionTuple* tuple, bool check
   const OperatorDef* def = operator_ < 0 ? nullptr : FindOperator(static_cast<uint32_t>(operator_));
   if (!def) return SE_E_INVALID_OBJECT_STATE;
   std::vector<std::string> values = values_;
-  tuple->field = {def->field_kind, "[" + FieldName(*field_) + "]"};
+  std::string field_text = "[";
+  field_text.append(FieldName(*field_));
+  field_text += ']';
+  tuple->field = {def->field_kind, std::move(field_text)};
   tuple->op = {def->operator_kind, resourcer_->Text(def->name)};
   uint8_t value_kind = def->value_kind;
   const bool range = def->value_count == 2;
@@ -239,7 +244,9 @@ Result CFilterConditionImpl::ToUserFilterTuple(ConditionTuple* tuple, bool check
   tuple->display_text = tuple->field.text + " " + tuple->op.text;
   if (def->value_count == 0) return kOk;
   if (values.size() >= 2) {
-    tuple->value.text = Quoted(values[0]) + " " + resourcer_->Text(DisplayRow::kAnd) + " " + Quoted(values[1]);
+    tuple->value.text = Quoted(values[0]);
+    tuple->value.text.append(Enclosed(resourcer_->Text(DisplayRow::kAnd), ' '));
+    tuple->value.text.append(Quoted(values[1]));
   } else if (values.size() == 1) {
     const bool unquoted = std::ranges::count(kUnquotedKinds, value_kind) > 0;
     tuple->value.text = unquoted ? values[0] : Quoted(values[0]);
@@ -282,7 +289,7 @@ Result CFilterConditionImpl::FromUserFilterTuple(const UserFilterTuple& tuple) {
     const std::string_view text = tuple.value.text == "''" ? std::string_view() : StripQuotes(tuple.value.text);
     values.push_back(ValueFromTuple(text, def.form, &result));
   } else if (def.value_count == 2) {
-    const std::string and_word = " " + resourcer_->Text(DisplayRow::kAnd) + " ";
+    const std::string and_word = Enclosed(resourcer_->Text(DisplayRow::kAnd), ' ');
     const std::string_view text = tuple.value.text;
     bool between_quotes = false;
     const size_t split = FindRangeSplit(text, and_word, &between_quotes);

@@ -116,8 +116,8 @@ Result CFilterListImpl::GetFilter(int32_t index, IFilter** filter) {
   return Guarded([&] {
     if (!filter) return SE_E_NULL_POINTER;
     RETURN_IF_FAILED(CheckValid());
-    if (!fields_ || !InRange(index, Current().filters))
-      return fields_ ? SE_E_INDEX_OUT_OF_RANGE : SE_E_INVALID_OBJECT_STATE;
+    if (!InRange(index, Current().filters)) return SE_E_INDEX_OUT_OF_RANGE;
+    if (!fields_) return SE_E_INVALID_OBJECT_STATE;
     return HandOutCopy(*Current().filters[index], filter);
   });
 }

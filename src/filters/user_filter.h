@@ -129,6 +129,8 @@ bool ReadUserFilterTuple(std::string_view text, size_t* at, UserFilterTuple* tup
 size_t FindRangeSplit(std::string_view text, std::string_view and_word, bool* between_quotes);
 
 // Text helpers of the filters.
+// The text with `mark` on either side, as in "'value'" and " AND ".
+std::string Enclosed(std::string_view text, char mark);
 bool IsFieldReference(std::string_view text);
 std::string_view StripFieldBrackets(std::string_view text);
 // Without one pair of enclosing quotes, when the text has at least three characters.

@@ -71,6 +71,15 @@ bool SkipSeparator(std::string_view text, size_t* at) {
 
 }  // namespace
 
+std::string Enclosed(std::string_view text, char mark) {
+  std::string enclosed;
+  enclosed.reserve(text.size() + 2);
+  enclosed += mark;
+  enclosed.append(text);
+  enclosed += mark;
+  return enclosed;
+}
+
 bool IsFieldReference(std::string_view text) { return !text.empty() && text.front() == '[' && text.back() == ']'; }
 
 std::string_view StripFieldBrackets(std::string_view text) {
@@ -277,7 +286,7 @@ std::optional<std::string> CZRUserFilterObj::ComparisonText(const UserFilterTupl
 }
 
 std::optional<std::string> CZRUserFilterObj::RangeText(const UserFilterTuple& tuple) const {
-  const std::string and_word = " " + LoadString(kStringAnd) + " ";
+  const std::string and_word = Enclosed(LoadString(kStringAnd), ' ');
   bool between_quotes = false;
   const std::string_view value = tuple.value.text;
   const size_t split = FindRangeSplit(value, and_word, &between_quotes);
@@ -285,9 +294,14 @@ std::optional<std::string> CZRUserFilterObj::RangeText(const UserFilterTuple& tu
   const std::string_view first = value.substr(0, split);
   const std::string_view second = value.substr(split + and_word.size());
   const std::string lower = FormatValue(tuple.value.kind, first);
-  const std::string upper = tuple.value.kind == kKindText ? std::string(1, kQuote) + std::string(StripQuotes(second)) +
-                                                                std::string(kTextRangeEnd) + kQuote
-                                                          : FormatValue(tuple.value.kind, second);
+  std::string upper;
+  if (tuple.value.kind == kKindText) {
+    upper = std::string(StripQuotes(second));
+    upper.append(kTextRangeEnd);
+    upper = Enclosed(upper, kQuote);
+  } else {
+    upper = FormatValue(tuple.value.kind, second);
+  }
   const std::string head = ComparisonHead(tuple, kOperatorBinary);
   return Join({Token(kKindOpenParen, "("), head + " GE " + lower, Token(kKindAnd, "AND"), head + " LE " + upper,
                Token(kKindCloseParen, ")")});
@@ -297,7 +311,7 @@ std::string CZRUserFilterObj::FormatValue(uint8_t value_kind, std::string_view t
   auto digits_in_quotes = [&](char separator) {
     std::string digits(StripQuotes(text));
     std::erase(digits, separator);
-    return std::string(1, kQuote) + digits + kQuote;
+    return Enclosed(digits, kQuote);
   };
   switch (value_kind) {
     case kKindDate:

@@ -16,6 +16,7 @@ using testing::Not;
 
 constexpr uint32_t kOrganization = 21000;
 constexpr uint32_t kAccount = 21304;
+constexpr uint32_t kBegins = 17030;
 
 class FilterListTest : public EngineFixture {
  protected:
@@ -249,6 +250,31 @@ TEST_F(FilteredRunTest, AFilterThatCannotBeCompiledFailsTheRunBeforeItBegins) {
   translator_.calls.clear();
   EXPECT_EQ(engine_->Synchronize(kAddresses, nullptr), SE_E_FILTER_CODE_15331);
   EXPECT_THAT(translator_.calls, Not(Contains("BeginSession(1)")));
+}
+
+TEST_F(FilteredRunTest, AFilterRelativeToNowIsAppliedAnewOnEveryRun) {
+  SelectAcme();
+  ASSERT_EQ(engine_->Synchronize(kAddresses, nullptr), kOk);  // clears the pair's changes
+  ASSERT_EQ(engine_->Synchronize(kAddresses, nullptr), kOk);
+  EXPECT_EQ(translator_.values[ZRXV_FILTER_FLAG], 0u);
+
+  Pair(kAppointments);
+  Owned<IFilterList> list;
+  ASSERT_EQ(engine_->GetFilterList(kAppointments, Out(list)), kOk);
+  Owned<IFilter> filter;
+  ASSERT_EQ(list->CreateFilter(u"Now", Out(filter)), kOk);
+  Owned<IFilterCondition> condition;
+  ASSERT_EQ(filter->CreateConditionByMapCode(kBegins, Out(condition)), kOk);
+  ASSERT_EQ(condition->SetOperator(kFilterTimeAfter), kOk);
+  const Char* now[] = {u"now"};
+  ASSERT_EQ(condition->SetValues(1, now), kOk);
+  ASSERT_EQ(filter->AddCondition(condition.get()), kOk);
+  ASSERT_EQ(list->AddFilter(filter.get()), kOk);
+  ASSERT_EQ(list->SelectFilterByName(u"Now"), kOk);
+  ASSERT_EQ(list->Save(), kOk);
+  ASSERT_EQ(engine_->Synchronize(kAppointments, nullptr), kOk);
+  ASSERT_EQ(engine_->Synchronize(kAppointments, nullptr), kOk);
+  EXPECT_EQ(translator_.values[ZRXV_FILTER_FLAG], 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The entry points of a run: what it is between, its session, and the translation itself.
+#include "translator/data_access_runs.h"
 #include "translator/synchronization.h"
 #include "translator/translator.h"
 
@@ -55,6 +56,8 @@ ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dTranslateEx(TranslatorContext* context
                                                       uint32_t /*second_reserved*/) {
   return WithTranslator(context, [&](Translator& translator) {
     if (!translator.run().session_open) return kTranslatorNoSession;
+    if (context->run_flags & kRunReadsRecords) return ReadRecordsRun(translator);
+    if (context->run_flags & kRunTransfersAttachments) return TransferAttachmentsRun(translator);
     return SynchronizePair(translator);
   });
 }

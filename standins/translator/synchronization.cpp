@@ -211,6 +211,8 @@ int32_t PairRun::CheckBeforeChanges() {
     if (Failed(status.OpenOrCreate(platform::JoinPath(folder, kStatusFileName)))) {
       return Fail(SE_E_STATUS_OPEN, "The status store cannot be opened; a result may still hold it.");
     }
+    // A new store is only written when it is closed.
+    if (Failed(status.Close())) return Fail(SE_E_STATUS_CREATE, "The status store cannot be written.");
   }
   if (!history_->Rotate(kept)) {
     return Fail(SE_E_FILE_ACCESS, "The history files cannot be renamed; a result may still hold them.");

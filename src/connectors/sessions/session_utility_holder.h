@@ -30,7 +30,7 @@ class CSessionUtilityHolder {
   template <typename Accessor>
   struct SectionAccessors {
     ConnectorLink link;
-    std::map<SectionKey, std::shared_ptr<const Accessor>> by_section = {};
+    std::map<SectionKey, std::shared_ptr<const Accessor>> by_section;
   };
 
   template <typename Accessor>

@@ -59,6 +59,11 @@ Result ConvertFileMap(const Storage& configuration, int32_t number, uint32_t old
   return Logged(WriteFileMap(configuration, number, scratch, &changed), "Failed while writing file map data.");
 }
 
+bool HoldsPair(const Storage& configuration, int32_t number) {
+  Stream record;
+  return Succeeded(configuration.OpenStream(RecordStreamName(number), &record)) || HasFileMap(configuration, number);
+}
+
 // The default profile, number 100, stays as it is.
 Result ConvertConfiguration(const Storage& root, const std::string& name, uint32_t old_version) {
   Storage configuration;
@@ -66,6 +71,8 @@ Result ConvertConfiguration(const Storage& root, const std::string& name, uint32
   ProfileHeaderRecord header{};
   RETURN_IF_FAILED(ReadHeader(configuration, &header));
   for (int32_t section = 0; section < header.section_count; ++section) {
+    // A count beyond the pairs that the file holds, as a damaged header gives, would add an empty map for each.
+    if (!HoldsPair(configuration, ProfileNumber(section))) continue;
     RETURN_IF_FAILED(ConvertRecord(configuration, ProfileNumber(section)));
     RETURN_IF_FAILED(ConvertFileMap(configuration, ProfileNumber(section), old_version));
   }

@@ -75,6 +75,11 @@ std::string RecordStreamName(int32_t number) { return std::to_string(number); }
 
 std::string SettingsStreamName(int32_t number) { return "sss" + std::to_string(number); }
 
+bool HasFileMap(const Storage& configuration, int32_t number) {
+  Storage map;
+  return Succeeded(OpenMap(configuration, number, &map));
+}
+
 Result ReadFileMap(const Storage& configuration, int32_t number, CZRXProfile& profile) {
   profile.ResetFileMap(true);
   Storage map;

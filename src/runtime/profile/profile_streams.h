@@ -48,6 +48,9 @@ Result WriteStreamStart(const platform::Storage& storage, std::string_view name,
   return stream.Write(&record, sizeof(Record));
 }
 
+// Whether profile `number` has a stored map, whole or not.
+bool HasFileMap(const platform::Storage& configuration, int32_t number);
+
 // Replaces the profile's map by that of profile `number` in the configuration's storage, or by an empty one when none
 // is stored. kStorageNotFound only for a stored map that lacks its "MapData".
 Result ReadFileMap(const platform::Storage& configuration, int32_t number, CZRXProfile& profile);

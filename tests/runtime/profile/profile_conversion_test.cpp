@@ -70,6 +70,23 @@ TEST_F(ProfileConversionTest, AnOldFileIsConvertedOnFirstUse) {
   EXPECT_THAT(folder_.List(), ElementsAre("zrbond.zpf"));
 }
 
+// A damaged header may claim thousands of pairs: only those that the file holds are converted.
+TEST_F(ProfileConversionTest, ACountBeyondTheStoredPairsAddsNoMaps) {
+  Streams streams = OldFileStreams();
+  streams["Config_7/Header"] = HeaderBytes("Desk", 7, 40);
+  WriteStreams(streams);
+  ASSERT_EQ(profile_.Load(110), 0);
+
+  Streams expected = streams;
+  expected["Version"] = AsBytes(0x10000010U);
+  expected["Config_7/110"] = RecordOfSection(3, 16);
+  expected["Config_7/111"] = RecordOfSection(-1, 0);
+  expected["Config_7/MultiFile_Map/110/MapHeader"] = MapHeaderBytes(1);
+  expected["Config_7/MultiFile_Map/110/MapData"] = Counted({Counted({}), Counted({})});
+  expected["Config_7/MultiFile_Map/111/MapData"] = ConvertedMap();
+  EXPECT_EQ(ReadStreams(), expected);
+}
+
 TEST_F(ProfileConversionTest, ASaveThatConvertsStoresItsOwnMap) {
   WriteStreams(OldFileStreams());
   SetHeader(profile_);

@@ -6,6 +6,7 @@ build_packages=(g++ cmake ninja-build pkg-config re2c zlib1g-dev libgsf-1-dev li
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils binutils-mingw-w64-i686 gcc-mingw-w64-i686-posix)
 windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64)
 lint_packages=(git clang-format-19 clang-tidy-19)
+fuzz_packages=(clang-19 libclang-rt-19-dev)
 
 # Installs those of the given Debian packages that are missing.
 install_packages() {

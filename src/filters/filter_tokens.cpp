@@ -46,7 +46,7 @@ bool Expand(std::string_view value, uint32_t first_kind, uint32_t second_kind, R
 bool ParseComparisonText(std::string_view text, ComparisonParts* parts) {
   if (text.empty() || text.front() != '[') return false;
   const size_t close = text.find(']');
-  if (close == std::string_view::npos || close > kMaxFieldReference) return false;
+  if (close > kMaxFieldReference) return false;  // npos too
   parts->field = std::string(text.substr(0, close + 1));
   size_t at = SkipSpaces(text, close + 1);
   const size_t keyword_end = std::min(text.find(' ', at), text.size());

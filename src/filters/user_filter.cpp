@@ -9,6 +9,14 @@ namespace {
 constexpr LogSource kLog("UserFilt");
 constexpr size_t kGroupCountDigits = 2;
 
+// At the end of a list, or past the separator before its next item, which must follow.
+bool AtNextItem(std::string_view list, size_t* at) {
+  if (*at == list.size()) return true;
+  if (list[*at] != kItemSeparator) return false;
+  ++*at;
+  return *at < list.size();
+}
+
 // Closes the file on every path. A failed close of a file that was written is a failed operation.
 class OpenFiltersFile {
  public:
@@ -54,7 +62,7 @@ bool CZRUserFilterObj::ParseTuples(std::string_view part1) {
     UserFilterTuple tuple;
     if (!ReadUserFilterTuple(part1, &at, &tuple)) return false;
     tuples.push_back(std::move(tuple));
-    if (at < part1.size() && (part1[at++] != kItemSeparator || at == part1.size())) return false;
+    if (!AtNextItem(part1, &at)) return false;
   }
   return true;
 }
@@ -71,12 +79,13 @@ bool CZRUserFilterObj::ParseGroups(std::string_view part1) {
     at += kGroupCountDigits;
     std::vector<UserFilterTuple>& group = groups.emplace_back();
     for (int i = 0; i < count; ++i) {
-      if (i > 0 && (at >= part1.size() || part1[at++] != kItemSeparator)) return false;
+      if (i > 0 && (at >= part1.size() || part1[at] != kItemSeparator)) return false;
+      if (i > 0) ++at;
       UserFilterTuple tuple;
       if (!ReadUserFilterTuple(part1, &at, &tuple)) return false;
       group.push_back(std::move(tuple));
     }
-    if (at < part1.size() && (part1[at++] != kItemSeparator || at == part1.size())) return false;
+    if (!AtNextItem(part1, &at)) return false;
   }
   return true;
 }

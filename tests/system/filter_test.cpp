@@ -68,7 +68,6 @@ class FilterTest : public SystemFixture, public testing::WithParamInterface<Filt
 
 TEST_P(FilterTest, CarriesOnlyTheRecordsThatTheSelectedFilterLetsThrough) {
   StoreFilter(1);
-  const std::string desk_before = folder_.Read(kDeskStore);
   ASSERT_EQ(session_->Synchronize(kAddresses, nullptr), kOk);
   const std::string phone = folder_.Read(kPhoneStore);
   EXPECT_THAT(phone, HasSubstr("Surname: Inside"));

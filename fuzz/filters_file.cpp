@@ -1,0 +1,35 @@
+// A filters file, read as a session lists, loads and compiles the stored filters of a section.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "filters/compiled_filter.h"
+#include "filters/user_filter.h"
+#include "scratch_folder.h"
+
+namespace {
+
+constexpr int32_t kKeysTried = 8;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const zrbond::fuzz::ScratchFolder folder;
+  const std::string path = folder.Write(zrbond::kFiltersFileName, data, size);
+  zrbond::CompiledUserFilter compiled;
+  compiled.filters_file_path.Assign(path);
+  for (int32_t key = 0; key < kKeysTried; ++key) {
+    zrbond::CZRUserFilterObj filter;
+    if (filter.Load(key, path) != 1) continue;
+    std::string expression;
+    filter.BuildExpressionText(&expression);
+    filter.GetTypeText();
+    filter.GetRelativeDateKind();
+    filter.ReadFields(&expression, true);
+    filter.ListFilters(filter.paired_system_id, filter.section_id, filter.flag);
+    filter.FindFilterByName(filter.paired_system_id, filter.section_id, filter.name, filter.flag);
+    compiled.AddFilterKey(key);
+  }
+  compiled.Compile();
+  return 0;
+}

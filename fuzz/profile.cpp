@@ -1,0 +1,23 @@
+// A profile file, loaded as an engine session loads it: the header, the default profile and the pairs' profiles.
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/profile/profile.h"
+#include "scratch_folder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const zrbond::fuzz::ScratchFolder folder;
+  folder.Clear();
+  const std::string path = folder.Write("zrbond.zpf", data, size);
+
+  zrbond::CZRXProfile header(path);
+  if (!header.ReadWriteHeader(false)) return 0;
+  const int32_t pairs = header.section_count;
+  for (const int32_t number : {zrbond::kDefaultProfileNumber, zrbond::ProfileNumber(0), zrbond::ProfileNumber(pairs)}) {
+    zrbond::CZRXProfile profile(path);
+    if (profile.Load(number) != 0) continue;
+    profile.GetFileIndexes();
+    profile.GetPrimaryFileIndex();
+  }
+  return 0;
+}

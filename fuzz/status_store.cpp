@@ -1,0 +1,29 @@
+// A status store, read as the results read it: each stored run of each pair, and their attachments' lists.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "results/store/status_store.h"
+#include "scratch_folder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const zrbond::fuzz::ScratchFolder folder;
+  folder.Write(zrbond::kStatusFileName, data, size);
+  const zrbond::CSyncAttributesStorage store(folder.Path(""));
+
+  std::vector<zrbond::StoredRun> current;
+  if (store.Load(&current, zrbond::kCurrentRun) != 0) return 0;
+  for (const zrbond::StoredRun& run : current) {
+    const int32_t section = run.systems.section;
+    const int32_t subsection = run.systems.subsection;
+    int32_t count = 0;
+    store.CountStoredRuns(section, subsection, &count);
+    for (int32_t run_index = zrbond::kCurrentRun; run_index < count && run_index < zrbond::kMaxOlderRuns; ++run_index) {
+      std::vector<zrbond::StoredRun> runs;
+      store.Load(&runs, run_index);
+      zrbond::AttachmentRefList references;
+      store.LoadAttachmentsInfo(&references, section, subsection, run_index);
+    }
+  }
+  return 0;
+}

@@ -12,7 +12,7 @@
 namespace zrbond::test {
 namespace {
 
-using testing::UnorderedElementsAre;
+using testing::ElementsAre;
 
 const int32_t kAddresses = kDesk.sections.addresses;
 
@@ -126,7 +126,7 @@ TEST_F(ThreeWayTest, BringsAChangeOnEachOfTheThreeToAllThreeInOneRun) {
                 "Last Name: Turing\nFirst Name: Alan\nMobile Phone: 222\n");
   ASSERT_EQ(three_way_->Synchronize(kAddresses), kOk);
   for (const Store& store : kStores) {
-    EXPECT_THAT(Contents(store), testing::ElementsAre("Lovelace 111", "Turing 222")) << store.path;
+    EXPECT_THAT(Contents(store), ElementsAre("Lovelace 111", "Turing 222")) << store.path;
   }
 
   EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 999");
@@ -134,7 +134,7 @@ TEST_F(ThreeWayTest, BringsAChangeOnEachOfTheThreeToAllThreeInOneRun) {
   DeleteRecord(kTabletStore, "Family Name: Turing");
   ASSERT_EQ(three_way_->Synchronize(kAddresses), kOk);
   for (const Store& store : kStores) {
-    EXPECT_THAT(Contents(store), testing::ElementsAre("Hopper 333", "Lovelace 999")) << store.path;
+    EXPECT_THAT(Contents(store), ElementsAre("Hopper 333", "Lovelace 999")) << store.path;
   }
 
   const std::vector<std::string> before = StoreTexts();
@@ -153,12 +153,12 @@ TEST_F(ThreeWayTest, ReportsAFailedPassAndCompletesTheNextRun) {
   folder_.Write(kTabletStore.path, "Family Name: Hopper\nMobile Number: 333\nNo Such Field: x\n");
   EXPECT_EQ(three_way_->Synchronize(kAddresses), SE_E_CONNECTOR_ERROR_REPORTED);
   // The first pass was done before the second failed.
-  EXPECT_THAT(Contents(kPhoneStore), testing::ElementsAre("Lovelace 111"));
+  EXPECT_THAT(Contents(kPhoneStore), ElementsAre("Lovelace 111"));
 
   EditStore(kTabletStore, "No Such Field: x\n", "");
   ASSERT_EQ(three_way_->Synchronize(kAddresses), kOk);
   for (const Store& store : kStores) {
-    EXPECT_THAT(Contents(store), testing::ElementsAre("Hopper 333", "Lovelace 111")) << store.path;
+    EXPECT_THAT(Contents(store), ElementsAre("Hopper 333", "Lovelace 111")) << store.path;
   }
 }
 

@@ -1,0 +1,344 @@
+// A disk that fills up at any one write of a session that sets up a configuration and synchronizes it, or of one that
+// changes such a configuration: the session must say so, and the next session must find every setting whose step was
+// reported done, and each other setting as it was before or as it was to become.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "support/failing_writes/failing_writes.h"
+#include "system/system_fixture.h"
+
+namespace zrbond::test {
+namespace {
+
+constexpr int32_t kAddresses = kDesk.sections.addresses;
+constexpr int32_t kCompanyCode = 21000;
+
+constexpr char kDeskStore[] = "desk/addresses.txt";
+constexpr char kPhoneStore[] = "phone/addresses.txt";
+
+// The settings that the sessions change, each read back as text.
+enum Setting { kMainSystem, kPartner, kEnabled, kDirection, kSummaryCount, kFileName, kOptions, kCompanyMapping };
+constexpr const char* kSettingNames[] = {"main system",   "partner",   "enabled",           "direction",
+                                         "summary count", "file name", "connector options", "company mapping"};
+using Settings = std::map<Setting, std::string>;
+
+// One step of a session: what it does and the settings that it is the last to change.
+struct Step {
+  const char* name;
+  std::function<Result(ISyncEngine&)> run;
+  std::vector<Setting> sets;
+};
+
+// The writes that a session may lose and go on: each is named by a part of the file's path and the step it is made in
+// (null for any).
+struct Dispensable {
+  const char* file;
+  const char* step;
+};
+constexpr Dispensable kDispensable[] = {
+    {"/VqTrace.log", nullptr},        // logs
+    {"/ProdInfo.cfg", nullptr},       // session parameters
+    {"/Tables.caf", "UpdateTables"},  // the connector archive, which only saves reading a connector again
+    // A connector whose tables cannot be merged is left as it was, and the update goes on with the next one.
+    {"/temporary/ZTB", "UpdateTables"},  // a connector's tables, read for merging
+    {"/Work.cfg/ZTB", "UpdateTables"},   // the copy that a failed merge is rolled back to
+    {"/Work.cfg/Tables.ztb", "UpdateTables"},
+    // Maps are made ahead for every section pair of the two connectors; one that cannot be stored is made when wanted.
+    {"/Work.cfg/Tables.ztb", "SetSectionConnector"},
+    {"/zrbond.zpf", "FieldMap::Save"},  // the mark that the fields are paired differently, once the map is stored
+    {"/zrbond.zpf", "Synchronize"},     // the last-sync time
+};
+
+bool IsDispensable(const std::string& file, const char* step) {
+  return std::ranges::any_of(kDispensable, [&](const Dispensable& write) {
+    return file.find(write.file) != std::string::npos && (!write.step || std::string_view(write.step) == step);
+  });
+}
+
+Owned<ISectionData> AddressesData(ISyncEngine& session) {
+  Owned<ISectionData> data;
+  session.GetSectionData(kAddresses, Out(data), nullptr);
+  return data;
+}
+
+// The section type of the main system's addresses, which is that of the partner's too.
+int32_t AddressesType(ISyncEngine& session) {
+  int32_t type = -1;
+  if (const Owned<ISectionData> data = AddressesData(session)) data->GetSectionId(&type);
+  return type;
+}
+
+Owned<IConnectorField> CompanyField(IFieldMap& map) {
+  Owned<IConnectorFieldList> fields;
+  Owned<IConnectorField> company;
+  if (Succeeded(map.GetFieldListA(Out(fields)))) fields->FindByMapCode(kCompanyCode, Out(company));
+  return company;
+}
+
+std::string Text(const Char* text) { return platform::Utf16ToUtf8(text); }
+
+// Each setting as a session finds it, "(none)" where it cannot be read.
+Settings ReadSettings(ISyncEngine& session) {
+  Settings settings;
+  for (int setting = kMainSystem; setting <= kCompanyMapping; ++setting) settings[Setting(setting)] = "(none)";
+  Char text[300] = {};
+  int32_t size = std::size(text);
+  Guid main_system{};
+  if (Succeeded(session.GetMainSystem(&main_system, text, &size))) settings[kMainSystem] = Text(text);
+
+  if (const Owned<ISectionData> data = AddressesData(session)) {
+    size = std::size(text);
+    if (Succeeded(data->GetSystemName(text, &size))) settings[kPartner] = Text(text);
+    uint32_t enabled = 0;
+    if (Succeeded(data->GetEnabled(&enabled))) settings[kEnabled] = std::to_string(enabled);
+    int16_t direction = 0;
+    if (Succeeded(data->GetDirection(&direction))) settings[kDirection] = std::to_string(direction);
+    ISyncSummarySettings* summary = nullptr;
+    int32_t count = 0;
+    if (Succeeded(data->GetSummarySettings(&summary))) {
+      if (Succeeded(summary->GetMaxCount(&count))) settings[kSummaryCount] = std::to_string(count);
+      summary->Release();
+    }
+  }
+  size = std::size(text);
+  if (Succeeded(session.GetSectionFileName(&kPhone.class_id, kAddresses, text, &size))) {
+    settings[kFileName] = Text(text);
+  }
+  if (Succeeded(session.BeginConnectorSession(&kPhone.class_id, kRoleOptions))) {
+    std::string options;
+    for (const Char* name : {u"View", u"Sort order"}) {
+      size = std::size(text);
+      const Result got =
+          session.GetConnectorOptionByName(&kPhone.class_id, AddressesType(session), 0, name, text, &size);
+      options += (Succeeded(got) ? Text(text) : "(none)") + ';';
+    }
+    settings[kOptions] = options;
+    session.EndConnectorSession(&kPhone.class_id, kRoleOptions);
+  }
+  Owned<IFieldMap> map;
+  const Result got_map = session.GetFieldMap(kAddresses, Out(map));
+  Owned<IConnectorField> company;
+  int32_t index = -2;
+  if (Succeeded(got_map) && (company = CompanyField(*map)) && Succeeded(map->GetMappedIndex(company.get(), &index))) {
+    settings[kCompanyMapping] = index < 0 ? "unmapped" : "mapped";
+  }
+  return settings;
+}
+
+Result EditSection(ISyncEngine& session, int16_t direction, int32_t summary_count) {
+  const Owned<ISectionData> data = AddressesData(session);
+  if (!data) return E_FAIL;
+  ISyncSummarySettings* summary = nullptr;
+  Result result = data->GetSummarySettings(&summary);
+  if (Succeeded(result)) {
+    result = summary->SetMaxCount(summary_count);
+    summary->Release();
+  }
+  if (Succeeded(result)) result = data->SetEnabled(1);
+  if (Succeeded(result)) result = data->SetDirection(direction);
+  return Succeeded(result) ? session.SetSectionData(kAddresses, data.get(), nullptr) : result;
+}
+
+Result SetOption(ISyncEngine& session, const Char* name, const Char* value) {
+  const Result begun = session.BeginConnectorSession(&kPhone.class_id, kRoleOptions);
+  if (Failed(begun)) return begun;
+  const Result set = session.SetConnectorOptionByName(&kPhone.class_id, AddressesType(session), 0, name, value);
+  const Result ended = session.EndConnectorSession(&kPhone.class_id, kRoleOptions);
+  return Failed(set) ? set : ended;
+}
+
+// Unmaps the company field, or brings back the default correspondence.
+Result EditFieldMap(ISyncEngine& session, bool unmap_company) {
+  Owned<IFieldMap> map;
+  Result result = session.GetFieldMap(kAddresses, Out(map));
+  if (Succeeded(result) && unmap_company) {
+    const Owned<IConnectorField> company = CompanyField(*map);
+    result = company ? map->UnmapField(company.get()) : E_FAIL;
+  } else if (Succeeded(result)) {
+    result = map->ResetToDefault();
+  }
+  int32_t saved = 0;
+  if (Succeeded(result)) result = map->Save(&saved);
+  return Succeeded(result) && saved != 1 ? E_FAIL : result;  // the map answers success when it cannot be stored
+}
+
+Result Synchronize(ISyncEngine& session) { return session.Synchronize(kAddresses, nullptr); }
+Result Shutdown(ISyncEngine& session) { return session.Shutdown(); }
+
+// Sets up a new configuration, in which Desk sends its addresses to Phone without the company, and synchronizes it.
+const std::vector<Step> kSetUp = {
+    {"Initialize", nullptr, {}},
+    {"UpdateTables", [](ISyncEngine& s) { return s.UpdateTables(nullptr, &standin::kSampleCategories); }, {}},
+    {"SetMainSystem", [](ISyncEngine& s) { return s.SetMainSystem(&kDesk.class_id); }, {kMainSystem}},
+    {"SetSectionConnector",
+     [](ISyncEngine& s) { return s.SetSectionConnector(kAddresses, &kPhone.class_id); },
+     {kPartner}},
+    {"SetSectionData",
+     [](ISyncEngine& s) { return EditSection(s, kSectionDirectionToPartner, 3); },
+     {kEnabled, kDirection, kSummaryCount}},
+    {"SetSectionFileName",
+     [](ISyncEngine& s) { return s.SetSectionFileName(&kPhone.class_id, kAddresses, u"Büro.txt"); },
+     {kFileName}},
+    {"SetConnectorOptionByName", [](ISyncEngine& s) { return SetOption(s, u"View", u"Cards"); }, {kOptions}},
+    {"FieldMap::Save", [](ISyncEngine& s) { return EditFieldMap(s, true); }, {kCompanyMapping}},
+    {"Synchronize", Synchronize, {}},
+    {"Shutdown", Shutdown, {}},
+};
+
+// Changes those settings, and synchronizes in both directions. The connector's options file keeps the view and gets
+// a sort order.
+const std::vector<Step> kChange = {
+    {"Initialize", nullptr, {}},
+    {"SetSectionData",
+     [](ISyncEngine& s) { return EditSection(s, kSectionDirectionTwoWay, 5); },
+     {kDirection, kSummaryCount}},
+    {"SetSectionFileName",
+     [](ISyncEngine& s) { return s.SetSectionFileName(&kPhone.class_id, kAddresses, u"Zweites.txt"); },
+     {kFileName}},
+    {"SetConnectorOptionByName", [](ISyncEngine& s) { return SetOption(s, u"Sort order", u"Descending"); }, {kOptions}},
+    {"FieldMap::Save", [](ISyncEngine& s) { return EditFieldMap(s, false); }, {kCompanyMapping}},
+    {"Synchronize", Synchronize, {}},
+    {"Shutdown", Shutdown, {}},
+};
+
+class FailedWritesTest : public SystemFixture {
+ protected:
+  struct Run {
+    std::vector<Result> results;
+    int failed_step = -1;  // the step during which the write failed
+    std::string failed_file;
+    std::vector<std::string> files;  // of each write
+  };
+
+  // Runs a session on the configuration in `folder`, whose `fail_at`-th write fails (none for 0).
+  Run RunSession(const TempFolder& folder, const std::vector<Step>& steps, int fail_at) const {
+    const ScopedTemporaryFolder temporary(folder.Path("temporary"));  // on the same disk
+    ISyncEngine* const session = NewSession().release();
+    Run run;
+    {
+      const ScopedFailingWrite disk(folder.path(), fail_at);
+      for (size_t step = 0; step < steps.size(); ++step) {
+        // A host may go on after a failure: what a step needs and has not got, it must refuse.
+        run.results.push_back(steps[step].run
+                                  ? steps[step].run(*session)
+                                  : session->Initialize(u"Work", folder.WidePath().c_str(), kDefaultLanguageId));
+        if (run.failed_step < 0 && !disk.failed_file().empty()) run.failed_step = static_cast<int>(step);
+      }
+      run.failed_file = disk.failed_file();
+      run.files = disk.files();
+    }
+    session->Release();
+    return run;
+  }
+
+  static void WriteStores(const TempFolder& folder) {
+    folder.Write(kDeskStore, "_UniqueID: 1\nFirst Name: Ada\nLast Name: Lovelace\nCompany: Engines\n");
+    folder.Write(kPhoneStore, "_UniqueID: 7\nGiven Name: Grace\nSurname: Hopper\n");
+    folder.Write("temporary/.keep", "");
+  }
+
+  // Sets up the configuration, without failures, before `kChange`.
+  void SetUpConfiguration(const TempFolder& folder) const {
+    WriteStores(folder);
+    const Run run = RunSession(folder, kSetUp, 0);
+    ASSERT_EQ(run.results.back(), kOk);
+    std::string text = folder.Read(kDeskStore);
+    folder.Write(kDeskStore, text.replace(text.find("Engines"), 7, "Analytical Engines"));
+  }
+
+  Settings ReadSettingsIn(const TempFolder& folder, Result* opened) const {
+    const EngineSession session = NewSession();
+    *opened = session->Initialize(u"Work", folder.WidePath().c_str(), kDefaultLanguageId);
+    return Succeeded(*opened) ? ReadSettings(*session) : Settings{};
+  }
+
+  // Makes each write of `steps` fail in turn; gives what went wrong, a line for each write.
+  std::string FailEachWrite(const std::vector<Step>& steps, const std::function<void(const TempFolder&)>& prepare,
+                            const std::vector<Result>& expected) {
+    // Without a failure: what each step answers, any other answer saying that the step was not done in full (for one,
+    // SetSectionConnector answers the success SE_S_ENGINE_CODE_112 when there is no partner to pair with); the
+    // settings before, when there is a configuration, and after; and the writes.
+    Settings before;
+    Settings after;
+    std::vector<std::string> files;
+    std::vector<Result> undisturbed;
+    {
+      const TempFolder folder;
+      prepare(folder);
+      Result opened = kOk;
+      if (folder.Has("Work.cfg")) before = ReadSettingsIn(folder, &opened);
+      const Run run = RunSession(folder, steps, 0);
+      undisturbed = run.results;
+      files = run.files;
+      after = ReadSettingsIn(folder, &opened);
+    }
+    EXPECT_EQ(undisturbed, expected);
+    EXPECT_GT(files.size(), 20u);
+
+    std::string faults;
+    for (int fail_at = 1; fail_at <= static_cast<int>(files.size()); ++fail_at) {
+      const TempFolder folder;
+      prepare(folder);
+      const Run run = RunSession(folder, steps, fail_at);
+      if (run.failed_file.empty()) continue;  // this session wrote less
+      const char* const step_name = steps[run.failed_step].name;
+      // A temporary copy is named for the file that it replaces when its write succeeds.
+      const std::string file = run.failed_file.find("/~") == std::string::npos ? run.failed_file : files[fail_at - 1];
+      const std::string where = "write " + std::to_string(fail_at) + " in " + step_name + " to " +
+                                file.substr(file.find_last_of('/', file.find_last_of('/') - 1) + 1) + ": ";
+      const auto done = [&](size_t step) { return run.results[step] == undisturbed[step]; };
+
+      bool reported = false;
+      for (size_t step = run.failed_step; step < steps.size(); ++step) reported = reported || !done(step);
+      if (!reported && !IsDispensable(file, step_name)) faults += where + "not reported\n";
+
+      Result opened = kOk;
+      const Settings found = ReadSettingsIn(folder, &opened);
+      // A tables file is whole only once it has been closed, so one that could not be, as the session said, may
+      // refuse to open.
+      if (reported && file.ends_with("/Tables.ztb") && opened == SE_E_FILE_ACCESS) continue;
+      if (Failed(opened)) {
+        faults += where + "the configuration does not open: " + std::to_string(opened) + '\n';
+        continue;
+      }
+      for (size_t step = 0; step < steps.size(); ++step) {
+        for (const Setting setting : steps[step].sets) {
+          const std::string& value = found.at(setting);
+          if (value == after.at(setting)) continue;
+          if (done(step)) {
+            faults += where + kSettingNames[setting] + " \"" + value + "\", though it was saved\n";
+          } else if (!before.empty() && value != before.at(setting)) {
+            faults += where + kSettingNames[setting] + " \"" + value + "\", which is neither old nor new\n";
+          }
+        }
+      }
+      const std::string desk = folder.Read(kDeskStore);
+      const std::string phone = folder.Read(kPhoneStore);
+      if (desk.find("Lovelace") == std::string::npos || phone.find("Hopper") == std::string::npos) {
+        faults += where + "a store has lost a record of its own\n";
+      }
+      if (phone.find("Lovelace") != phone.rfind("Lovelace") || desk.find("Hopper") != desk.rfind("Hopper")) {
+        faults += where + "a record is doubled\n";
+      }
+    }
+    return faults;
+  }
+};
+
+TEST_F(FailedWritesTest, WhileSettingUpAndSynchronizing) {
+  EXPECT_EQ(FailEachWrite(kSetUp, WriteStores, {SE_S_ENGINE_CODE_112, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk}),
+            "");
+}
+
+TEST_F(FailedWritesTest, WhileChangingTheSettingsAndSynchronizing) {
+  EXPECT_EQ(FailEachWrite(kChange, [this](const TempFolder& folder) { SetUpConfiguration(folder); },
+                          {kOk, kOk, kOk, kOk, kOk, kOk, kOk}),
+            "");
+}
+
+}  // namespace
+}  // namespace zrbond::test

@@ -7,6 +7,7 @@
 #include "results/store/history_format.h"
 #include "results/store/history_names.h"
 #include "runtime/files.h"
+#include "translator/attachment_contents.h"
 #include "zrbond/connector_fields.h"
 
 namespace zrbond::standin {
@@ -139,9 +140,12 @@ bool PairHistory::Write(const PairLayout& layout, const std::vector<HistoryEntry
       const uint32_t own_bits = is_partner ? 0 : fields[i].Attribs & kFieldFlagFixedList;
       std::string name = is_partner ? std::string(1, kOwnSideMark) : std::string();
       name.append(FixedText(fields[i].Label));
+      // The reader gives such a field a way to the contents that the status store keeps for it.
+      const uint32_t attribs_ex = IsAttachmentsField(fields[i]) ? kHistoryAttribExAttachments : 0;
       descriptors.push_back({.name = std::move(name),
                              .type = static_cast<char>(fields[i].Type),
-                             .attribs = (fields[i].Attribs & kKeptAttribs) | own_bits});
+                             .attribs = (fields[i].Attribs & kKeptAttribs) | own_bits,
+                             .attribs_ex = attribs_ex});
       sources.emplace_back(is_partner, i);
     }
   }

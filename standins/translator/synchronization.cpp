@@ -1,6 +1,7 @@
 #include "translator/synchronization.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "runtime/files.h"
 #include "runtime/profile/profile.h"
 #include "runtime/result_translation.h"
+#include "translator/attachment_contents.h"
 #include "translator/connector_stores.h"
 #include "translator/host_questions.h"
 #include "translator/pair_plan.h"
@@ -350,9 +352,20 @@ int32_t PairRun::StoreRun() {
   SetFixedText(systems.other_system, platform::Utf8ToUtf16(layout_->partner.class_text()));
   SetFixedText(systems.system_name, platform::Utf8ToUtf16(layout_->partner.name()));
   systems.history_mode = kHistoryOfOtherSystem;
+  // The manager keeps the status store open until it is closed, and only then can the run be saved.
+  AttachmentRefList references;
+  ISyncSummaryAttachmentsManager* attachments = context_.session->summary_attachments;
+  if (attachments) {
+    const Result kept = AttachmentContents(translator_.configuration_path(), translator_.library_folder(), *layout_)
+                            .Keep(*attachments, *context_.session, FolderOfStatus(), systems.section,
+                                  systems.subsection, previous_, next_, &references);
+    // The run stands without some contents; the summary then cannot show them.
+    if (Failed(kept))
+      std::fprintf(stderr, "Some attachments of the run cannot be kept (0x%08X).\n", static_cast<unsigned>(kept));
+  }
   CSyncAttributesStorage status(FolderOfStatus());
   status.SetKeepCount(static_cast<int32_t>(context_.session->summary_count));
-  const int32_t error = status.Save(&systems, &outcome_, false, nullptr);
+  const int32_t error = status.Save(&systems, &outcome_, false, attachments ? &references : nullptr);
   return error == 0 ? 0 : Fail(ResultFromLegacy(error), "The run cannot be stored in the status store.");
 }
 
@@ -376,6 +389,10 @@ int32_t PairRun::Run() {
     return kTranslatorCancelled;
   }
   RETURN_IF_ERROR(CheckBeforeChanges());
+  if (!AttachmentContents(translator_.configuration_path(), translator_.library_folder(), *layout_)
+           .CopyForPlan(plan_.pairs)) {
+    return Fail(SE_E_FILE_ACCESS, "The contents of the records' attachments cannot be copied.");
+  }
   RETURN_IF_ERROR(WriteStores());
   return StoreRun();
 }

@@ -227,16 +227,15 @@ void CHistoryFile::SetFieldValue(int32_t number, const HistoryFieldDescriptor& d
     }
     if (Failed(last)) return;
   }
-  if (attribs_ex & kHistoryAttribExAttachments) SetAttachmentsTransfer(number, descriptor, record);
+  if (attribs_ex & kHistoryAttribExAttachments) SetAttachmentsTransfer(number, label, record);
 }
 
-// The field is found by the descriptor's own name, as stored.
-void CHistoryFile::SetAttachmentsTransfer(int32_t number, const HistoryFieldDescriptor& descriptor,
-                                          CRecordImpl& record) {
+// On the field that took the value: a field of the side whose values are marked has the Label without the mark.
+void CHistoryFile::SetAttachmentsTransfer(int32_t number, std::string_view label, CRecordImpl& record) {
   if (!attachments_) return;
-  const std::u16string label = platform::Utf8ToUtf16(NameOf(descriptor));
+  const std::u16string wide_label = platform::Utf8ToUtf16(label);
   IPrivRecordField* raw = nullptr;
-  if (Failed(record.FindFieldByLabelAndItemNo(label.c_str(), 1, &raw)) || !raw) return;
+  if (Failed(record.FindFieldByLabelAndItemNo(wide_label.c_str(), 1, &raw)) || !raw) return;
   const auto field = RefPtr<IPrivRecordField>::Adopt(raw);
   auto transfer = MakeRef<CSyncSummaryAttachXfer>(attachments_, number);
   field->SetAttachmentRef(static_cast<IHistoryTransfer*>(transfer.Detach()), kHistoryTransfer);

@@ -60,7 +60,7 @@ class CHistoryFile {
   void SetModificationTime(const HistoryFieldDescriptor& descriptor, ByteSpan value, CRecordImpl& record);
   void SetFieldValue(int32_t number, const HistoryFieldDescriptor& descriptor, std::string_view label, ByteSpan value,
                      CRecordImpl& record);
-  void SetAttachmentsTransfer(int32_t number, const HistoryFieldDescriptor& descriptor, CRecordImpl& record);
+  void SetAttachmentsTransfer(int32_t number, std::string_view label, CRecordImpl& record);
 
   std::string path_;
   DataFile file_;

@@ -15,15 +15,28 @@ namespace zrbond::test {
 namespace {
 
 constexpr int32_t kAddresses = kDesk.sections.addresses;
+constexpr int32_t kMail = kDesk.sections.mail;
 constexpr int32_t kCompanyCode = 21000;
 
 constexpr char kDeskStore[] = "desk/addresses.txt";
 constexpr char kPhoneStore[] = "phone/addresses.txt";
 
 // The settings that the sessions change, each read back as text.
-enum Setting { kMainSystem, kPartner, kEnabled, kDirection, kSummaryCount, kFileName, kOptions, kCompanyMapping };
-constexpr const char* kSettingNames[] = {"main system",   "partner",   "enabled",           "direction",
-                                         "summary count", "file name", "connector options", "company mapping"};
+enum Setting {
+  kMainSystem,
+  kPartner,
+  kEnabled,
+  kDirection,
+  kSummaryCount,
+  kFileName,
+  kOptions,
+  kCompanyMapping,
+  kMailPartner,
+  kMailFolders
+};
+constexpr const char* kSettingNames[] = {"main system",    "partner",       "enabled",           "direction",
+                                         "summary count",  "file name",     "connector options", "company mapping",
+                                         "mail's partner", "mail's folders"};
 using Settings = std::map<Setting, std::string>;
 
 // One step of a session: what it does and the settings that it is the last to change.
@@ -59,16 +72,16 @@ bool IsDispensable(const std::string& file, const char* step) {
   });
 }
 
-Owned<ISectionData> AddressesData(ISyncEngine& session) {
+Owned<ISectionData> SectionData(ISyncEngine& session, int32_t section = kAddresses) {
   Owned<ISectionData> data;
-  session.GetSectionData(kAddresses, Out(data), nullptr);
+  session.GetSectionData(section, Out(data), nullptr);
   return data;
 }
 
 // The section type of the main system's addresses, which is that of the partner's too.
 int32_t AddressesType(ISyncEngine& session) {
   int32_t type = -1;
-  if (const Owned<ISectionData> data = AddressesData(session)) data->GetSectionId(&type);
+  if (const Owned<ISectionData> data = SectionData(session)) data->GetSectionId(&type);
   return type;
 }
 
@@ -84,13 +97,13 @@ std::string Text(const Char* text) { return platform::Utf16ToUtf8(text); }
 // Each setting as a session finds it, "(none)" where it cannot be read.
 Settings ReadSettings(ISyncEngine& session) {
   Settings settings;
-  for (int setting = kMainSystem; setting <= kCompanyMapping; ++setting) settings[Setting(setting)] = "(none)";
+  for (int setting = kMainSystem; setting <= kMailFolders; ++setting) settings[Setting(setting)] = "(none)";
   Char text[300] = {};
   int32_t size = std::size(text);
   Guid main_system{};
   if (Succeeded(session.GetMainSystem(&main_system, text, &size))) settings[kMainSystem] = Text(text);
 
-  if (const Owned<ISectionData> data = AddressesData(session)) {
+  if (const Owned<ISectionData> data = SectionData(session)) {
     size = std::size(text);
     if (Succeeded(data->GetSystemName(text, &size))) settings[kPartner] = Text(text);
     uint32_t enabled = 0;
@@ -126,11 +139,21 @@ Settings ReadSettings(ISyncEngine& session) {
   if (Succeeded(got_map) && (company = CompanyField(*map)) && Succeeded(map->GetMappedIndex(company.get(), &index))) {
     settings[kCompanyMapping] = index < 0 ? "unmapped" : "mapped";
   }
+  if (const Owned<ISectionData> data = SectionData(session, kMail)) {
+    size = std::size(text);
+    if (Succeeded(data->GetSystemName(text, &size))) settings[kMailPartner] = Text(text);
+  }
+  Owned<IFolderMap> folders;
+  const Result got_folders = session.GetFolderMap(kMail, Out(folders));
+  int32_t complete = 0;
+  if (Succeeded(got_folders) && Succeeded(folders->HasMappings(&complete))) {
+    settings[kMailFolders] = complete ? "mapped" : "unmapped";
+  }
   return settings;
 }
 
 Result EditSection(ISyncEngine& session, int16_t direction, int32_t summary_count) {
-  const Owned<ISectionData> data = AddressesData(session);
+  const Owned<ISectionData> data = SectionData(session);
   if (!data) return E_FAIL;
   ISyncSummarySettings* summary = nullptr;
   Result result = data->GetSummarySettings(&summary);
@@ -166,6 +189,15 @@ Result EditFieldMap(ISyncEngine& session, bool unmap_company) {
   return Succeeded(result) && saved != 1 ? E_FAIL : result;  // the map answers success when it cannot be stored
 }
 
+Result MapMailFolders(ISyncEngine& session) {
+  Owned<IFolderMap> map;
+  Result result = session.GetFolderMap(kMail, Out(map));
+  if (Succeeded(result)) result = map->SetDefaultMappings();
+  int32_t saved = 0;
+  if (Succeeded(result)) result = map->Save(&saved);
+  return Succeeded(result) && saved != 1 ? E_FAIL : result;
+}
+
 Result Synchronize(ISyncEngine& session) { return session.Synchronize(kAddresses, nullptr); }
 Result Shutdown(ISyncEngine& session) { return session.Shutdown(); }
 
@@ -189,8 +221,8 @@ const std::vector<Step> kSetUp = {
     {"Shutdown", Shutdown, {}},
 };
 
-// Changes those settings, and synchronizes in both directions. The connector's options file keeps the view and gets
-// a sort order.
+// Changes those settings, pairs the mail with its folders, and synchronizes the addresses in both directions. The
+// connector's options file keeps the view and gets a sort order.
 const std::vector<Step> kChange = {
     {"Initialize", nullptr, {}},
     {"SetSectionData",
@@ -201,6 +233,10 @@ const std::vector<Step> kChange = {
      {kFileName}},
     {"SetConnectorOptionByName", [](ISyncEngine& s) { return SetOption(s, u"Sort order", u"Descending"); }, {kOptions}},
     {"FieldMap::Save", [](ISyncEngine& s) { return EditFieldMap(s, false); }, {kCompanyMapping}},
+    {"SetSectionConnector (mail)",
+     [](ISyncEngine& s) { return s.SetSectionConnector(kMail, &kPhone.class_id); },
+     {kMailPartner}},
+    {"FolderMap::Save", MapMailFolders, {kMailFolders}},
     {"Synchronize", Synchronize, {}},
     {"Shutdown", Shutdown, {}},
 };
@@ -238,6 +274,8 @@ class FailedWritesTest : public SystemFixture {
   static void WriteStores(const TempFolder& folder) {
     folder.Write(kDeskStore, "_UniqueID: 1\nFirst Name: Ada\nLast Name: Lovelace\nCompany: Engines\n");
     folder.Write(kPhoneStore, "_UniqueID: 7\nGiven Name: Grace\nSurname: Hopper\n");
+    folder.Write("desk/mail/Inbox/messages.txt", "Subject: Hello\n");
+    folder.Write("phone/mail/Inbox/messages.txt", "Title: Hi back\n");
     folder.Write("temporary/.keep", "");
   }
 
@@ -336,7 +374,7 @@ TEST_F(FailedWritesTest, WhileSettingUpAndSynchronizing) {
 
 TEST_F(FailedWritesTest, WhileChangingTheSettingsAndSynchronizing) {
   EXPECT_EQ(FailEachWrite(kChange, [this](const TempFolder& folder) { SetUpConfiguration(folder); },
-                          {kOk, kOk, kOk, kOk, kOk, kOk, kOk}),
+                          {kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk}),
             "");
 }
 

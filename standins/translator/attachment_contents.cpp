@@ -21,16 +21,6 @@ namespace {
 constexpr int32_t kAttachmentsMapCodes[] = {29180, 29181, 24180};
 constexpr char kContentsFolder[] = ".contents";
 
-std::string ContentFileName(std::string_view content_id) {
-  constexpr char kDigits[] = "0123456789abcdef";
-  std::string name;
-  for (const char byte : content_id) {
-    name += kDigits[static_cast<uint8_t>(byte) >> 4];
-    name += kDigits[static_cast<uint8_t>(byte) & 0xF];
-  }
-  return name;
-}
-
 // The content of an id from the first of some folders that has it, for the attachments manager to read.
 class FolderTransfer final : public IVqAttachXfer {
  public:
@@ -98,6 +88,21 @@ std::optional<size_t> AttachmentsFieldOf(const PairSide& side) {
 
 }  // namespace
 
+std::string ContentFileName(std::string_view content_id) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string name;
+  for (const char byte : content_id) {
+    name += kDigits[static_cast<uint8_t>(byte) >> 4];
+    name += kDigits[static_cast<uint8_t>(byte) & 0xF];
+  }
+  return name;
+}
+
+std::string ContentsFolderOf(const std::string& configuration_path, const PairSide& side) {
+  const std::string section = platform::JoinPath(configuration_path, side.app_loc());
+  return platform::JoinPath(platform::JoinPath(section, side.code() + kAttachmentsFolderExtension), kContentsFolder);
+}
+
 bool IsAttachmentsField(const FieldRecord& field) {
   return std::ranges::find(kAttachmentsMapCodes, field.MapCode) != std::end(kAttachmentsMapCodes);
 }
@@ -134,8 +139,7 @@ std::vector<std::string> AttachmentTexts::ContentIds(const std::string& text) co
 }
 
 std::string AttachmentContents::FolderOf(const PairSide& side) const {
-  const std::string section = platform::JoinPath(configuration_path_, side.app_loc());
-  return platform::JoinPath(platform::JoinPath(section, side.code() + kAttachmentsFolderExtension), kContentsFolder);
+  return ContentsFolderOf(configuration_path_, side);
 }
 
 bool AttachmentContents::CopyRecord(const PairSide& to, const PairSide& from, const FieldValues& values) const {

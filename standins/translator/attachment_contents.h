@@ -3,12 +3,12 @@
 //
 // The stand-in connectors keep the contents of a section's records in the folder
 // "<AppLoc>/<Code>.attachments/.contents" of the configuration path, one file for each Content-ID, named by the id's
-// bytes in hexadecimal, so that no id can name another path. (No record identifier can be ".contents", so it does not
-// meet the folders of attachment runs.)
+// bytes in hexadecimal, so that no id can name another path. An attachment run keeps what it takes from the host there.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "peers/attachment_library.h"
@@ -23,6 +23,10 @@ namespace zrbond::standin {
 
 // A field that holds a record's attachments, known by its map code.
 bool IsAttachmentsField(const FieldRecord& field);
+
+// The folder of a side's contents, and the name of the file of one Content-ID in it.
+std::string ContentsFolderOf(const std::string& configuration_path, const PairSide& side);
+std::string ContentFileName(std::string_view content_id);
 
 // Reads attachments fields through the attachment library that lies beside the translator.
 class AttachmentTexts {

@@ -17,6 +17,7 @@
 #include "runtime/files.h"
 #include "runtime/profile/file_map.h"
 #include "runtime/profile/profile.h"
+#include "translator/attachment_contents.h"
 #include "translator/connector_stores.h"
 #include "translator/pair_layout.h"
 #include "zrbond/records.h"
@@ -30,9 +31,6 @@ constexpr uint16_t kFolderAccess = 7;
 
 // Each record of a section of folders has its folder's key in this field.
 constexpr char kFolderIdName[] = "_FolderID";
-
-// The fields that list a record's attachments, by their map codes.
-constexpr int32_t kAttachmentsMapCodes[] = {29180, 29181, 24180};
 
 // How the extra text of a folder map's head begins when the folder is no longer mapped.
 constexpr std::string_view kUnmappedFolderMark = "0;";
@@ -135,35 +133,6 @@ const std::string* ValueOf(const StoreRecord& record, std::string_view name) {
   return field == record.end() ? nullptr : &field->second;
 }
 
-// A name that stands for one file in one folder, whatever the system.
-bool IsPlainFileName(std::string_view name) {
-  if (name.empty() || name.size() > 64 || name.front() == '.') return false;
-  return std::ranges::all_of(name, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.';
-  });
-}
-
-// The Content-ID of each attachment that an attachments text lists: blocks of "Tag: value" lines after "--" lines.
-std::vector<std::string> ContentIdsOf(std::string_view text) {
-  constexpr std::string_view kContentId = "Content-ID:";
-  std::vector<std::string> ids;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.starts_with(kContentId)) {
-      line.remove_prefix(kContentId.size());
-      while (line.starts_with(' ')) line.remove_prefix(1);
-      ids.emplace_back(line);
-    }
-    start = end + 1;
-  }
-  return ids;
-}
-
 // The whole content, as the host's handler serves it through the transfer object.
 std::optional<std::string> PullContent(IVqAttachXfer& transfer, const std::string& text, const std::string& id) {
   if (Failed(transfer.Open(text.c_str(), id.c_str()))) return std::nullopt;
@@ -216,7 +185,6 @@ int32_t TransferAttachmentsRun(Translator& translator) {
   if (!context.transfer) return kTranslatorBadArgument;
   RETURN_IF_ERROR(run.Load());
   const std::string record_id(TextOf(context.transfer_target));
-  if (!IsPlainFileName(record_id)) return run.Fail(SE_E_NOT_FOUND, "\"" + record_id + "\" names no record.");
 
   std::vector<StoreRecord> records;
   RETURN_IF_ERROR(run.ReadRecords(run.MappedFolders(), &records));
@@ -226,23 +194,17 @@ int32_t TransferAttachmentsRun(Translator& translator) {
   });
   if (record == records.end()) return run.Fail(SE_E_NOT_FOUND, "No record has the identifier " + record_id + ".");
   const std::vector<FieldRecord>& fields = run.side().fields.fields;
-  const auto attachments_field = std::ranges::find_if(fields, [](const FieldRecord& field) {
-    return std::ranges::find(kAttachmentsMapCodes, field.MapCode) != std::end(kAttachmentsMapCodes);
-  });
+  const auto attachments_field = std::ranges::find_if(fields, IsAttachmentsField);
   const std::string* text =
       attachments_field == fields.end() ? nullptr : ValueOf(*record, FixedText(attachments_field->Name));
   if (!text) return 0;
 
-  const std::string folder =
-      platform::JoinPath(platform::JoinPath(translator.configuration_path(), run.side().app_loc()),
-                         run.side().code() + kAttachmentsFolderExtension);
-  const std::string record_folder = platform::JoinPath(folder, record_id);
-  for (const std::string& id : ContentIdsOf(*text)) {
-    if (!IsPlainFileName(id)) return run.Fail(SE_E_FILE_ACCESS, "The attachment \"" + id + "\" cannot be stored.");
+  const std::string folder = ContentsFolderOf(translator.configuration_path(), run.side());
+  for (const std::string& id : AttachmentTexts(translator.library_folder()).ContentIds(*text)) {
     const std::optional<std::string> content = PullContent(*context.transfer, *text, id);
     if (!content) return run.Fail(SE_E_FILE_ACCESS, "The attachment " + id + " cannot be read from the host.");
-    if (ZRUTCreateDirectoryPath(record_folder.c_str()) != 0 ||
-        platform::WriteWholeFile(platform::JoinPath(record_folder, id), *content) != platform::kNoError) {
+    if (ZRUTCreateDirectoryPath(folder.c_str()) != 0 ||
+        platform::WriteWholeFile(platform::JoinPath(folder, ContentFileName(id)), *content) != platform::kNoError) {
       return run.Fail(SE_E_FILE_ACCESS, "The attachment " + id + " cannot be stored.");
     }
   }

@@ -9,7 +9,7 @@
 
 namespace zrbond::standin {
 
-// The name of the folder, beside a section's store, that holds the attachment contents taken by attachment runs.
+// The name of the folder, beside a section's store, that holds the attachment contents of its records.
 inline constexpr char kAttachmentsFolderExtension[] = ".attachments";
 
 // A run with kRunReadsRecords. The request's value is the most records to read (0 for all), and becomes the number
@@ -19,9 +19,9 @@ inline constexpr char kAttachmentsFolderExtension[] = ".attachments";
 int32_t ReadRecordsRun(Translator& translator);
 
 // A run with kRunTransfersAttachments. The request's target is the UTF-8 "_UniqueID" of a record of the section. Each
-// attachment that its attachments field lists is pulled through the transfer object and stored as
-// "<AppLoc>/<Code>.attachments/<_UniqueID>/<Content-ID>" in the configuration path. An identifier that is no plain file
-// name, a record that cannot be found, or a content that cannot be read or stored is answer 4238 with a text.
+// attachment that its attachments field lists is pulled through the transfer object into the connector's contents
+// (attachment_contents.h), where later runs find it. A record that cannot be found, or a content that cannot be read
+// or stored, is answer 4238 with a text.
 int32_t TransferAttachmentsRun(Translator& translator);
 
 }  // namespace zrbond::standin

@@ -173,7 +173,8 @@ TEST_F(DataAccessTest, HandsTheConnectorTheAttachmentsOfARecord) {
   const int unused = 0;
   ASSERT_EQ(access->TransferAttachments(&unused, "1", &handler), kOk);
   EXPECT_THAT(handler.opened, ElementsAre(u"minutes.txt"));
-  EXPECT_EQ(folder_.Read("desk/mail.attachments/1/minutes.txt"), "Minutes of the meeting");
+  // Desk keeps a content under its Content-ID in hexadecimal.
+  EXPECT_EQ(folder_.Read("desk/mail.attachments/.contents/6d696e757465732e747874"), "Minutes of the meeting");
 
   // A record without attachments has nothing to take; one that does not exist is reported.
   EXPECT_EQ(access->TransferAttachments(&unused, "2", &handler), kOk);

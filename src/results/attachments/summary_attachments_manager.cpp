@@ -78,7 +78,7 @@ class OpenedContent {
 
 // ---- Stored references ----
 
-void SyncSummaryAttachmentsManagerImpl::StoredReferences::Assign(AttachmentRefList references) {
+void SyncSummaryAttachmentsManagerImpl::StoredReferences::Assign(const AttachmentRefList& references) {
   Clear();
   for (const AttachmentRefEntry& entry : references) {
     by_record_[entry.record_id].push_back(entries_.size());
@@ -160,7 +160,7 @@ Result SyncSummaryAttachmentsManagerImpl::Open(uint32_t max_size, int32_t sectio
     const Result loaded = ResultOfStore(store.LoadAttachmentsInfo(&references, section_id, subsection_id, run_number));
     // A reader with nothing to read need not keep the store from the next run.
     if (!writable && references.empty()) root_.reset();
-    stored_.Assign(std::move(references));
+    stored_.Assign(references);
     return loaded;
   });
 }

@@ -56,7 +56,7 @@ class SyncSummaryAttachmentsManagerImpl final : public ISyncSummaryAttachmentsMa
   // left empty in place.
   class StoredReferences {
    public:
-    void Assign(AttachmentRefList references);
+    void Assign(const AttachmentRefList& references);
     void Clear();
     // The first one with both, or none.
     std::optional<size_t> Find(uint32_t record_id, uint32_t id_checksum) const;

@@ -26,7 +26,8 @@ constexpr const char kUsage[] =
     "  12  module resource, version 4 (read only)\n"
     "  19  split form: .ztf body and .ztr string list, version 3 (written only)\n"
     "  20  split form, version 4; name the .ztr file\n"
-    "  23  XML, with system.dtd in the current folder for writing\n";
+    "  23  XML; reading takes the system.dtd beside the file (else the product's), writing the one in the\n"
+    "      current folder\n";
 
 bool ParseType(std::string_view text, zrbond::TableFileType* type) {
   int value = 0;

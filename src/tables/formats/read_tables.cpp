@@ -68,7 +68,10 @@ int32_t ReadSplit4(const ReadRequest& request) {
 int32_t ReadXml(const ReadRequest& request) { return ReadXmlTable(request.path, request.log, request.tables); }
 
 // Version 3 of the split form can be written, but there is no way to combine it again.
-int32_t RefuseSplit3(const ReadRequest&) { return kTableTypeNotAccepted; }
+int32_t RefuseSplit3(const ReadRequest& request) {
+  Report(request.log, kTableLogError, "\nError: Version 3 ZTR files cannot be read (file " + request.path + " )");
+  return kTableTypeNotAccepted;
+}
 
 struct FileReader {
   TableFileType type;

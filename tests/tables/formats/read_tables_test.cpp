@@ -49,6 +49,8 @@ TEST_F(ReadTables, ProgressLineHoldsTheStartOfThePath) {
   folder_.Write(name, "");
   EXPECT_EQ(ReadPath(name, TableFileType::kSplit3), 51);
   EXPECT_THAT(Reports(60), ElementsAre("\nReading Version 3 ZTR table file " + name.substr(0, 80) + "\n"));
+  // There is no way back from version 3 of the split form, and a converter's user is told so.
+  EXPECT_THAT(Reports(100), ElementsAre("\nError: Version 3 ZTR files cannot be read (file " + name + " )"));
 }
 
 class ReadBinaryTables : public ReadFixture {

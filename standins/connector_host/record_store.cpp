@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 
 namespace zrbond::standin {
 namespace {
@@ -63,6 +64,8 @@ std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<st
     record.clear();
   };
 
+  // Records pair up by their identifiers, so a record copied with its identifier would take another's place.
+  std::map<std::string, size_t, std::less<>> id_lines;
   size_t line_number = 0;
   for (size_t start = 0; start <= text.size();) {
     const size_t end = std::min(text.find('\n', start), text.size());
@@ -84,6 +87,13 @@ std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<st
     if (!names.contains(name)) return fail(line_number, "there is no field \"" + std::string(name) + "\"");
     const bool is_repeated = std::ranges::any_of(record, [&](const auto& field) { return field.first == name; });
     if (is_repeated) return fail(line_number, "the record has \"" + std::string(name) + "\" twice");
+    if (name == kRecordIdName && !value.empty()) {
+      const auto [first, is_new] = id_lines.try_emplace(std::string(value), line_number);
+      if (!is_new) {
+        return fail(line_number, "the record on line " + std::to_string(first->second) + " has the " +
+                                     std::string(kRecordIdName) + " " + std::string(value) + " as well");
+      }
+    }
     record.emplace_back(name, Unescape(value));
   }
   end_record();

@@ -24,8 +24,8 @@ struct StoreTextError {
   std::string message;
 };
 
-// Fields whose Name is not in `names` are malformed. A record without kRecordIdName gets the number after the highest
-// one of the file.
+// Fields whose Name is not in `names` are malformed, and so is a kRecordIdName that two records have. A record without
+// kRecordIdName gets the number after the highest one of the file.
 std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<std::string, std::less<>>& names,
                                         std::string_view file, StoreTextError* error);
 

@@ -311,9 +311,20 @@ TEST_F(SynchronizationTest, TheSummaryGivesTheEarlierRunsUpToItsCount) {
 TEST_F(SynchronizationTest, AMalformedOrMissingStoreFailsTheRunAndChangesNothing) {
   ASSERT_EQ(Sync(), kOk);
   const std::string phone = folder_.Read(kPhoneStore);
-  folder_.Write(kDeskStore, "_UniqueID: 1\nFirst Name Ada\n");
-  EXPECT_EQ(Sync(), SE_E_CONNECTOR_ERROR_REPORTED);
-  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+  // No operation hands the text to a host, so the person who edits the store reads it on standard error.
+  const std::tuple<const char*, const char*> kMalformed[] = {
+      {"_UniqueID: 1\nFirst Name Ada\n", "desk/addresses.txt:2: a line must be"},
+      // a record copied with its identifier
+      {"_UniqueID: 1\nFirst Name: Ada\n\n_UniqueID: 1\nFirst Name: Augusta\n",
+       "desk/addresses.txt:4: the record on line 1 has the _UniqueID 1 as well"},
+  };
+  for (const auto& [malformed, message] : kMalformed) {
+    folder_.Write(kDeskStore, malformed);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Sync(), SE_E_CONNECTOR_ERROR_REPORTED) << malformed;
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(message));
+    EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+  }
 
   ASSERT_EQ(platform::RemoveFile(folder_.Path(kDeskStore)), platform::kNoError);
   EXPECT_EQ(Sync(), SE_E_FILE_ACCESS);

@@ -143,6 +143,23 @@ TEST_F(FilterListTest, AFailedSaveLeavesTheStoredFiltersAsTheyWere) {
   for (int i = 0; i < 45; ++i) AddFilter(*list_, u"Long " + std::u16string(1, u'A' + i), std::u16string(200, u'x'));
   EXPECT_EQ(list_->Save(), SE_E_FILTER_TOO_LONG);
   EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), file_before);
+
+  // The display texts of these 42 conditions fit, but the stored tuple list, with its heads, does not.
+  ASSERT_EQ(list_->RemoveAllFilters(), kOk);
+  Owned<IFilter> wide;
+  ASSERT_EQ(list_->CreateFilter(u"Wide", Out(wide)), kOk);
+  for (int i = 0; i < 42; ++i) {
+    Owned<IFilterCondition> each;
+    ASSERT_EQ(wide->CreateConditionByMapCode(kOrganization, Out(each)), kOk);
+    ASSERT_EQ(each->SetOperator(kFilterTextEquals), kOk);
+    const std::u16string value = std::u16string(199, u'x') + static_cast<char16_t>(u'A' + i);
+    const Char* values[] = {value.c_str()};
+    ASSERT_EQ(each->SetValues(1, values), kOk);
+    ASSERT_EQ(wide->AddCondition(each.get()), kOk);
+  }
+  ASSERT_EQ(list_->AddFilter(wide.get()), kOk);
+  EXPECT_EQ(list_->Save(), SE_E_FILTER_TOO_LONG);
+  EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), file_before);
 }
 
 TEST_F(FilterListTest, ARewriteGivesTheSelectedFilterItsNewKey) {

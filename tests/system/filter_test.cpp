@@ -18,6 +18,7 @@ constexpr char kPhoneStore[] = "phone/addresses.txt";
 
 // Phone's fields, which the filters of the pair test.
 constexpr uint32_t kOrganization = 21000;
+constexpr uint32_t kSurname = 21020;
 constexpr uint32_t kAccount = 21304;
 constexpr uint32_t kDateOfBirth = 21460;
 
@@ -99,6 +100,60 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"Date", kDateOfBirth, kFilterDateAfter, u"20000101", "Birthday", "20050607",
                                "19991231"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "Company is Acme and Last Name starts with B", and the same with "or": the conditions of one filter are joined by its
+// logic.
+struct LogicCase {
+  const char* name;
+  uint32_t logic;
+  std::vector<std::string> carried;
+  std::vector<std::string> kept;
+};
+
+class FilterLogicTest : public SystemFixture, public testing::WithParamInterface<LogicCase> {};
+
+TEST_P(FilterLogicTest, JoinsTheConditionsOfAFilterByItsLogic) {
+  folder_.Write(kDeskStore,
+                "_UniqueID: 1\nLast Name: Bell\nCompany: Acme\n\n_UniqueID: 2\nLast Name: Burns\nCompany: Zeta\n\n"
+                "_UniqueID: 3\nLast Name: Carter\nCompany: Acme\n\n_UniqueID: 4\nLast Name: Dunn\nCompany: Zeta\n");
+  folder_.Write(kPhoneStore, "");
+  EngineSession session = Create();
+  ASSERT_EQ(session->SetSectionConnector(kAddresses, &kPhone.class_id), kOk);
+  EditSection(*session, kAddresses, [](ISectionData& data) { return data.SetEnabled(1); });
+
+  Owned<IFilterList> list;
+  ASSERT_EQ(session->GetFilterList(kAddresses, Out(list)), kOk);
+  Owned<IFilter> filter;
+  ASSERT_EQ(list->CreateFilter(u"Acme B", Out(filter)), kOk);
+  const struct {
+    uint32_t map_code;
+    uint32_t op;
+    const Char* value;
+  } conditions[] = {{kOrganization, kFilterTextEquals, u"Acme"}, {kSurname, kFilterTextStartsWith, u"B"}};
+  for (const auto& each : conditions) {
+    Owned<IFilterCondition> condition;
+    ASSERT_EQ(filter->CreateConditionByMapCode(each.map_code, Out(condition)), kOk);
+    ASSERT_EQ(condition->SetOperator(each.op), kOk);
+    const Char* values[] = {each.value};
+    ASSERT_EQ(condition->SetValues(1, values), kOk);
+    ASSERT_EQ(filter->AddCondition(condition.get()), kOk);
+  }
+  ASSERT_EQ(filter->SetLogic(GetParam().logic), kOk);
+  ASSERT_EQ(list->AddFilter(filter.get()), kOk);
+  ASSERT_EQ(list->SelectFilterByName(u"Acme B"), kOk);
+  ASSERT_EQ(list->SetFilteringEnabled(1), kOk);
+  ASSERT_EQ(list->Save(), kOk);
+
+  ASSERT_EQ(session->Synchronize(kAddresses, nullptr), kOk);
+  const std::string phone = folder_.Read(kPhoneStore);
+  for (const std::string& name : GetParam().carried) EXPECT_THAT(phone, HasSubstr("Surname: " + name));
+  for (const std::string& name : GetParam().kept) EXPECT_THAT(phone, Not(HasSubstr("Surname: " + name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Logics, FilterLogicTest,
+                         testing::Values(LogicCase{"And", kFilterLogicAnd, {"Bell"}, {"Burns", "Carter", "Dunn"}},
+                                         LogicCase{"Or", kFilterLogicOr, {"Bell", "Burns", "Carter"}, {"Dunn"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zrbond::test

@@ -2,7 +2,8 @@
 //
 //   convert_table SOURCE SOURCE_TYPE TARGET TARGET_TYPE
 //
-// Progress and errors go to the standard error stream. The exit code is 0 on success and 1 on failure.
+// Progress and errors go to the standard error stream. The exit code is 0 on success, 1 on failure and 2 for a
+// command line that it cannot take.
 #include <charconv>
 #include <cstdio>
 #include <string_view>

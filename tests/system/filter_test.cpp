@@ -26,7 +26,7 @@ struct FilterCase {
   const char* name;
   uint32_t map_code;
   uint32_t op;
-  std::u16string value;
+  std::vector<std::u16string> values;
   std::string desk_field;  // Desk's field that maps to the tested one
   std::string inside;      // a value that the filter lets through
   std::string outside;     // one that it keeps back
@@ -55,8 +55,9 @@ class FilterTest : public SystemFixture, public testing::WithParamInterface<Filt
     Owned<IFilterCondition> condition;
     ASSERT_EQ(filter->CreateConditionByMapCode(test.map_code, Out(condition)), kOk);
     ASSERT_EQ(condition->SetOperator(test.op), kOk);
-    const Char* values[] = {test.value.c_str()};
-    ASSERT_EQ(condition->SetValues(1, values), kOk);
+    std::vector<const Char*> values;
+    for (const std::u16string& value : test.values) values.push_back(value.c_str());
+    ASSERT_EQ(condition->SetValues(static_cast<int32_t>(values.size()), values.data()), kOk);
     ASSERT_EQ(filter->AddCondition(condition.get()), kOk);
     ASSERT_EQ(list->AddFilter(filter.get()), kOk);
     ASSERT_EQ(list->SelectFilterByName(u"Only some"), kOk);
@@ -95,10 +96,12 @@ TEST_P(FilterTest, AFilterThatIsSwitchedOffFiltersNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FilterTest,
-    testing::Values(FilterCase{"Text", kOrganization, kFilterTextEquals, u"Acme", "Company", "ACME", "Acme Two"},
-                    FilterCase{"Number", kAccount, kFilterNumberGreater, u"5", "Customer Number", "10", "3"},
-                    FilterCase{"Date", kDateOfBirth, kFilterDateAfter, u"20000101", "Birthday", "20050607",
-                               "19991231"}),
+    testing::Values(
+        FilterCase{"Text", kOrganization, kFilterTextEquals, {u"Acme"}, "Company", "ACME", "Acme Two"},
+        FilterCase{"Number", kAccount, kFilterNumberGreater, {u"5"}, "Customer Number", "10", "3"},
+        FilterCase{"Date", kDateOfBirth, kFilterDateAfter, {u"20000101"}, "Birthday", "20050607", "19991231"},
+        // The upper bound of a text range takes every text that starts with it.
+        FilterCase{"TextRange", kOrganization, kFilterTextBetween, {u"A", u"M"}, "Company", "Mars Ltd", "Nova"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // "Company is Acme and Last Name starts with B", and the same with "or": the conditions of one filter are joined by its

@@ -38,7 +38,7 @@ UserFilterTuple PrivateIsTrue() {
   return tuple;
 }
 
-// Part 1 of the tuple CompanyContainsAcme, byte by byte.
+// The stored text of the tuple CompanyContainsAcme, byte by byte.
 const std::string kCompanyTupleText = std::string("000000001234293029000000\x0d[Company]") + kSep +
                                       "\x14"
                                       "contains" +

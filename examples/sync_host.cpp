@@ -1,5 +1,6 @@
 // A host of zrbondEx: synchronizes the addresses and appointments of the sample connectors Desk and Phone, and prints
 // what the run did. Usage: sync_host FOLDER, where FOLDER holds the configuration and the connectors' stores.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -140,12 +141,34 @@ int PrintSide(ISyncStatus& status, int32_t section, bool side, const char* conne
   return printed;
 }
 
+// A stored conflict's first code is its kind, and its second code how it was resolved.
+struct CodeText {
+  uint32_t code;
+  const char* text;
+};
+constexpr CodeText kConflictKinds[] = {
+    {kConflictBothChanged, "changed on both sides"},
+    {kConflictChangedAndDeleted, "changed on one side, deleted on the other"},
+    {kConflictBothAdded, "added on both sides"},
+};
+constexpr CodeText kResolutions[] = {
+    {kResolutionIgnore, "left as it was"},
+    {kResolutionByField, "settled field by field"},
+    {kResolutionByRecord, "settled for the whole record"},
+    {kResolutionKeepBoth, "kept in both versions"},
+    {kResolutionNewest, "settled by the newer version"},
+};
+
+template <std::size_t N>
+const char* Describe(const CodeText (&table)[N], uint32_t code) {
+  for (const CodeText& entry : table) {
+    if (entry.code == code) return entry.text;
+  }
+  return "?";
+}
+
 // Returns the number of conflicts printed.
 int PrintConflicts(ISyncStatus& status, int32_t section) {
-  constexpr const char* kKinds[] = {"changed on both sides", "changed on one side, deleted on the other",
-                                    "added on both sides"};
-  constexpr const char* kResolutions[] = {"left as it was", "settled field by field", "settled for the whole record",
-                                          "kept in both versions", "settled by the newer version"};
   int32_t count = 0;
   Check(status.GetConflictCount(section, &count), "counting the conflicts");
   for (int32_t i = 0; i < count; ++i) {
@@ -155,7 +178,7 @@ int PrintConflicts(ISyncStatus& status, int32_t section) {
     uint32_t resolution = 0;
     conflict->GetFirstCode(&kind);
     conflict->GetSecondCode(&resolution);
-    std::printf("  conflict: %s, %s\n", kind < 3 ? kKinds[kind] : "?", resolution < 5 ? kResolutions[resolution] : "?");
+    std::printf("  conflict: %s, %s\n", Describe(kConflictKinds, kind), Describe(kResolutions, resolution));
     int32_t fields = 0;
     conflict->GetFieldCount(&fields);
     for (int32_t j = 0; j < fields; ++j) {

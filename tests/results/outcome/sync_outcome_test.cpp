@@ -307,7 +307,7 @@ TEST_F(SyncOutcomeTest, FailsWithoutAListWhenAFileIsMissingOrDamaged) {
   bytes[record_2 + 2] = '\x10';
   folder_.Write("d.zhf", bytes);
   outcome_.history_name = "d";
-  outcome_.main.records.added = {3, 2};
+  outcome_.main.records.added = {2, 3};  // a sound record after the damaged one must not hide it
   Store();
   EXPECT_EQ(ResultOf(*Load(), 2, kMainSide)->GetRecordList(kSyncRecordsAdded, Out(list), nullptr), E_FAIL);
   EXPECT_EQ(list, nullptr);

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "connector_host/folder_key.h"
 #include "engine/system_lookup.h"
 #include "peers/attachment_transfer.h"
@@ -5,6 +7,7 @@
 #include "support/engine_fixture/engine_fixture.h"
 #include "support/record_helpers.h"
 #include "tables/table_walks.h"
+#include "tables/whole_records.h"
 
 namespace zrbond::test {
 namespace {
@@ -171,6 +174,29 @@ TEST_F(DataAccessTest, GivesNoTemplateForASectionWithoutAFieldList) {
   EXPECT_EQ(access->GetRecordTemplate(Out(records)), SE_E_NOT_FOUND);
   EXPECT_FALSE(records);
   EXPECT_EQ(access->GetRecordTemplate(nullptr), SE_E_NULL_POINTER);
+}
+
+TEST_F(DataAccessTest, GivesNoTemplateWhenTheSectionsFieldListIsDamaged) {
+  const auto access = AccessTo(kSectionTypeTodos);
+  // An intact copy of the list further on must not stand in for it.
+  const Result damaged = WithTables(engine_->configuration(), [](TableDatabase& tables) {
+    const std::vector<int> indexes = FieldListIndexesOf(tables, kDesk.system_id, kSectionTypeTodos);
+    if (indexes.size() != 1) return E_FAIL;
+    FieldList list;
+    RETURN_IF_ERROR(ZRTBReadFieldList(tables, indexes[0], &list));
+    RETURN_IF_ERROR(ZRTBAddFieldList(tables, ZRTBFindFreeFieldList(tables), list));
+    Bytes stored = RecordBytes(list);
+    FieldListRecord head = list.head;
+    head.COUNT = static_cast<int16_t>(list.fields.size() + 1);
+    std::memcpy(stored.data(), &head, sizeof(head));
+    FieldListSlot& slot = tables.field_lists[indexes[0]];
+    slot.offset = RecordFileRewrite(tables.file, slot.offset, stored);
+    return IsRecordOffset(slot.offset) ? kOk : E_FAIL;
+  });
+  ASSERT_EQ(damaged, kOk);
+  Owned<IRecordList> records;
+  EXPECT_EQ(access->GetRecordTemplate(Out(records)), SE_E_NOT_FOUND);
+  EXPECT_FALSE(records);
 }
 
 TEST_F(DataAccessTest, ListsAndSelectsFoldersWhereThereAreAny) {

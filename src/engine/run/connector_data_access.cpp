@@ -1,5 +1,7 @@
 #include "engine/run/connector_data_access.h"
 
+#include <utility>
+
 #include "connectors/fields/field_definitions.h"
 #include "engine/run/run_flags.h"
 #include "engine/run/synchronize_manager.h"
@@ -14,6 +16,24 @@
 #include "zrbond/section_data.h"
 
 namespace zrbond {
+namespace {
+
+// The field list of a system's section. Unlike the look-ups that only need some list of the section, this one does not
+// pass over a list of the section's system and type that cannot be read (its field count claims more than it holds):
+// that ends the search with SE_E_NOT_FOUND rather than building the template from a list further on.
+Result ReadSectionFieldList(TableDatabase& tables, int system, const SectionRecord& section, FieldList* list) {
+  for (const int index : FieldListIndexesOf(tables, system, section.SectionType)) {
+    FieldList candidate;
+    if (ZRTBReadFieldList(tables, index, &candidate) != kTableOk) return SE_E_NOT_FOUND;
+    if (candidate.head.SECID == section.SectionID) {
+      *list = std::move(candidate);
+      return kOk;
+    }
+  }
+  return SE_E_NOT_FOUND;
+}
+
+}  // namespace
 
 Result CSyncEngineImpl::GetConnectorDataAccess(const Guid* connector, int32_t type, int32_t subtype,
                                                IConnectorDataAccess** access) {
@@ -72,19 +92,22 @@ Result CConnectorDataAccessImpl::GetFolderList(IFolderList** folders) {
 Result CConnectorDataAccessImpl::ReadRecords(IRecordList** records, uint32_t* value, const void* query) {
   if (!value || !query) return SE_E_NULL_POINTER;
   RETURN_IF_FAILED(CheckValid());
-  return Guarded([&] {
-    Owned<IRecordList> list(new CRecordListImpl);
-    TranslatorContext& context = engine_.context();
-    context.read_records = list.get();
-    context.read_value = *value;
-    context.read_query = query;
-    const Result result = Run(kRunReadsRecords);
-    context.read_records = nullptr;
-    context.read_query = nullptr;
-    *value = context.read_value;
-    if (records && Succeeded(result)) *records = list.release();
-    return result;
-  });
+  Owned<IRecordList> list;
+  RETURN_IF_FAILED(Guarded([&] {
+    list.reset(new CRecordListImpl);
+    return kOk;
+  }));
+  TranslatorContext& context = engine_.context();
+  context.read_records = list.get();
+  context.read_value = *value;
+  context.read_query = query;
+  // The request is withdrawn whatever happens, for the list does not outlive the call unless the host takes it.
+  const Result result = Guarded([&] { return Run(kRunReadsRecords); });
+  context.read_records = nullptr;
+  context.read_query = nullptr;
+  *value = context.read_value;
+  if (records && Succeeded(result)) *records = list.release();
+  return result;
 }
 
 Result CConnectorDataAccessImpl::TransferAttachments(const void* source, const void* target, IAttachmentData* handler) {
@@ -109,9 +132,7 @@ Result CConnectorDataAccessImpl::GetRecordTemplate(IRecordList** records) {
   return WithTables(engine_.configuration(), [&](TableDatabase& tables) {
     const SectionRecord& section = section_record();
     FieldList list;
-    if (FindFieldList(tables, system_.head.SysID, section.SectionType, section.SectionID, &list) == kNoTableId) {
-      return SE_E_NOT_FOUND;
-    }
+    RETURN_IF_FAILED(ReadSectionFieldList(tables, system_.head.SysID, section, &list));
     std::vector<FieldDefinition> definitions = MakeFieldDefinitions(list.fields);
     for (FieldDefinition& definition : definitions) definition.next = definition.previous = kNoFieldIndex;
     *records = new CRecordListImpl(definitions);

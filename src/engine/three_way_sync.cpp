@@ -59,13 +59,14 @@ Result ReadPairState(ISyncEngine& session, int32_t section, PairState* state) {
   return kOk;
 }
 
-// SE_E_FOLDER_MAPPING_INACTIVE when the section has a filter selected, or the failure of getting its filter list.
-Result CheckNoFilterSelected(ISyncEngine& session, int32_t section) {
+// Whether the section has a filter selected; the failure of getting its filter list.
+Result HasSelectedFilter(ISyncEngine& session, int32_t section, bool* selected) {
   Owned<IFilterList> filters;
   RETURN_IF_FAILED(session.GetFilterList(section, Out(filters)));
   Char name[kNameSize];
   int32_t size = kNameSize;
-  return Succeeded(filters->GetSelectedFilterName(name, &size)) ? SE_E_FOLDER_MAPPING_INACTIVE : kOk;
+  *selected = Succeeded(filters->GetSelectedFilterName(name, &size));
+  return kOk;
 }
 
 Result StoreThreeWaySyncType(ISyncEngine& session, int32_t section) {
@@ -188,29 +189,35 @@ Result CThreeWaySyncImpl::ValidateConfiguration() {
   uint32_t count = 0;
   RETURN_IF_FAILED(sessions_[0]->GetSectionCount(&count));
   for (int32_t section = 0; section < static_cast<int32_t>(count); ++section) {
-    RETURN_IF_FAILED(ValidateDirections(section));
-    RETURN_IF_FAILED(ValidateFilters(section));
+    // Every question about the section is asked before a mismatch counts, so a failing one is what is reported.
+    bool mismatch = false;
+    RETURN_IF_FAILED(CheckDirections(section, &mismatch));
+    RETURN_IF_FAILED(CheckFilters(section, &mismatch));
+    if (mismatch) return SE_E_FOLDER_MAPPING_INACTIVE;
   }
   return kOk;
 }
 
-Result CThreeWaySyncImpl::ValidateDirections(int32_t section) {
+Result CThreeWaySyncImpl::CheckDirections(int32_t section, bool* mismatch) {
   PairState first;
   PairState second;
   RETURN_IF_FAILED(ReadPairState(*sessions_[0], section, &first));
   RETURN_IF_FAILED(ReadPairState(*sessions_[1], section, &second));
-  if (first.enabled != second.enabled) return SE_E_FOLDER_MAPPING_INACTIVE;
-  if (first.enabled && !(first.two_way && second.two_way)) return SE_E_FOLDER_MAPPING_INACTIVE;
+  if (first.enabled != second.enabled || (first.enabled && !(first.two_way && second.two_way))) *mismatch = true;
   return kOk;
 }
 
-Result CThreeWaySyncImpl::ValidateFilters(int32_t section) {
+Result CThreeWaySyncImpl::CheckFilters(int32_t section, bool* mismatch) {
   // A section that the first configuration leaves unpaired has no filters, and the second is not asked: it would fail
   // for every section that it leaves unpaired too.
-  const Result first = CheckNoFilterSelected(*sessions_[0], section);
+  bool selected = false;
+  const Result first = HasSelectedFilter(*sessions_[0], section, &selected);
   if (first == SE_E_NO_SECTIONS) return kOk;
   RETURN_IF_FAILED(first);
-  return CheckNoFilterSelected(*sessions_[1], section);
+  if (selected) *mismatch = true;
+  RETURN_IF_FAILED(HasSelectedFilter(*sessions_[1], section, &selected));
+  if (selected) *mismatch = true;
+  return kOk;
 }
 
 Result CThreeWaySyncImpl::RegisterCallback(ISyncCallback* callback) {

@@ -47,8 +47,9 @@ class CThreeWaySyncImpl final : public IThreeWaySync {
   template <typename Operation>
   Result ForBothSessions(Operation operation);
 
-  Result ValidateDirections(int32_t section);
-  Result ValidateFilters(int32_t section);
+  // Each sets *mismatch when the section cannot take part in a three-way run, and fails only when a question does.
+  Result CheckDirections(int32_t section, bool* mismatch);
+  Result CheckFilters(int32_t section, bool* mismatch);
   Result PrepareSessions(int32_t section);
 
   SessionFactory make_session_;

@@ -1,6 +1,7 @@
 // Opening and closing a session's configuration.
 #include "bridge/translator.h"
 #include "engine/parameters/parameter_names.h"
+#include "engine/run/summary_attachments.h"
 #include "engine/sync_engine.h"
 #include "peers/logging_entry_points.h"
 #include "platform/paths.h"
@@ -94,6 +95,8 @@ Result CSyncEngineImpl::StartTranslator() {
 
 Result CSyncEngineImpl::Shutdown() {
   return WhenInitialized([&] {
+    // A run whose end failed leaves its attachments manager in the session block, which the translator frees.
+    if (context().session) FinishSummary(*context().session);
     RETURN_IF_FAILED(ResultFromEngineCode(ZRX_dShutDown(&context())));
     ReleaseConfiguration();
     return kOk;

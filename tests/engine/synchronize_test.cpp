@@ -253,6 +253,17 @@ TEST_F(SynchronizeTest, AFailedEndOfSessionIsReportedAndDoesNotMarkTheNextRun) {
   EXPECT_EQ(Run(kAddresses), SE_E_OUT_OF_MEMORY);  // the first failure wins
 }
 
+TEST_F(SynchronizeTest, AnAttachmentsManagerThatAFailedEndLeftGoesAtShutdown) {
+  Pair(kAddresses);
+  ChangeProfile(kAddresses, [](CZRXProfile& profile) { profile.SetSummarySettings({3, 1, 0}); });
+  translator_.hooks["EndSession"] = [](TranslatorContext& context) { context.state &= ~kTranslatorStateSessionOpen; };
+  translator_.answers["EndSession"] = {7};
+  EXPECT_EQ(Run(kAddresses), SE_E_FILE_ACCESS);
+  ASSERT_NE(+engine_->context().session->summary_attachments, nullptr);
+  // The session block goes with the translator's session, so only the leak checker sees a manager left behind.
+  EXPECT_EQ(engine_->Shutdown(), kOk);
+}
+
 TEST_F(SynchronizeTest, RefusesAHistoryPathThatDoesNotFit) {
   Pair(kAddresses);
   SetOptions(0, kOption2ThreeWay);

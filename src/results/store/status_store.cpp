@@ -120,10 +120,16 @@ int32_t DoneOrNotFound(Result result) {
   return Succeeded(result) || result == kStorageNotFound ? 0 : kStatusReadWriteFailed;
 }
 
-// The contents are given up only once the run that names them is gone.
-int32_t DropRun(const StatusFile& file, const std::string& name) {
+// None when the run is missing or names no contents.
+AttachmentRefList ReadRunReferences(const StatusFile& file, const std::string& name) {
   AttachmentRefList references;
   if (Storage run; Succeeded(file.root().OpenStorage(name, &run))) ReadAttachmentsInfo(run, &references);
+  return references;
+}
+
+// The contents are given up only once the run that names them is gone.
+int32_t DropRun(const StatusFile& file, const std::string& name) {
+  const AttachmentRefList references = ReadRunReferences(file, name);
   RETURN_IF_ERROR(DoneOrNotFound(file.root().Destroy(name)));
   AdjustContentReferences(file, references, -1);
   return 0;
@@ -184,10 +190,14 @@ int32_t CSyncAttributesStorage::Save(const SystemsInfoRecord* systems, const Sec
   const std::string pair = PairName(systems->section, systems->subsection);
   if (remove) {
     file.root().Destroy(pair);
-  } else {
-    RETURN_IF_ERROR(RotateBackups(file, pair, keep_count_));
-    RETURN_IF_ERROR(WriteCurrentRun(file, pair, *systems, *outcome, references));
+    return file.Commit();
   }
+  // Without older runs the current one is replaced, and nothing else counts its contents. They are given up only
+  // after the new run has counted those it keeps, so that a reused content never reaches 0 in between.
+  const AttachmentRefList replaced = keep_count_ <= 0 ? ReadRunReferences(file, pair) : AttachmentRefList{};
+  RETURN_IF_ERROR(RotateBackups(file, pair, keep_count_));
+  RETURN_IF_ERROR(WriteCurrentRun(file, pair, *systems, *outcome, references));
+  AdjustContentReferences(file, replaced, -1);
   return file.Commit();
 }
 

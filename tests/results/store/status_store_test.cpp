@@ -296,6 +296,43 @@ TEST_F(StatusStoreTest, AttachmentReferencesAreOptionalAndCountTheirContents) {
   EXPECT_EQ(count_of_content(), -1);
 }
 
+// With no older runs kept, a replaced run gives up its contents, but not before the new run has counted those it
+// reuses.
+TEST_F(StatusStoreTest, ReplacedCurrentRunGivesUpContentsTheNewRunDoesNotName) {
+  std::shared_ptr<SharedRoot> root;
+  ASSERT_EQ(Store().OpenAttachmentsContent(&root), kOk);
+  const ContentReferenceCount zero = 0;
+  ASSERT_EQ(root->contents().WriteStream("kept", &zero, sizeof(zero)), kOk);
+  ASSERT_EQ(root->contents().WriteStream("dropped", &zero, sizeof(zero)), kOk);
+  const auto count_of = [&](const char* name) {
+    platform::Stream stream;
+    ContentReferenceCount count = 0;
+    if (Failed(root->contents().OpenStream(name, &stream))) return -1;
+    EXPECT_EQ(stream.ReadExactly(&count, sizeof(count)), kOk);
+    return static_cast<int>(count);
+  };
+  const auto entry_for = [](const char16_t* name) {
+    AttachmentRefEntry entry{.record_id = 1};
+    SetFixedText(entry.content_name, name);
+    return entry;
+  };
+  const SystemsInfoRecord systems = SystemsOf(0, 0);
+  const SectionOutcomeRecord outcome = OutcomeOf("h", 0);
+
+  const AttachmentRefList first = {entry_for(u"kept"), entry_for(u"dropped")};
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, &first), 0);
+  EXPECT_EQ(count_of("kept"), 1);
+  EXPECT_EQ(count_of("dropped"), 1);
+
+  const AttachmentRefList second = {entry_for(u"kept")};
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, &second), 0);
+  EXPECT_EQ(count_of("kept"), 1);
+  EXPECT_EQ(count_of("dropped"), -1);
+
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, nullptr), 0);
+  EXPECT_EQ(count_of("kept"), -1);
+}
+
 // While one configuration's store is held open, another's is a file of its own.
 TEST_F(StatusStoreTest, HoldsOneSharedRootForEachFile) {
   TempFolder second;

@@ -52,7 +52,7 @@ const std::string* IdOf(const StoreRecord& record) {
 }  // namespace
 
 std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<std::string, std::less<>>& names,
-                                        std::string_view file, StoreTextError* error) {
+                                        std::string_view file, uint64_t highest_given, StoreTextError* error) {
   StoreText store;
   StoreRecord record;
   const auto fail = [&](size_t line_number, const std::string& what) {
@@ -98,10 +98,7 @@ std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<st
   }
   end_record();
 
-  uint64_t highest = 0;
-  for (const StoreRecord& stored : store.records) {
-    if (const std::string* id = IdOf(stored)) highest = std::max(highest, NumberOf(*id));
-  }
+  uint64_t highest = std::max(highest_given, HighestIdentifier(store.records));
   for (StoreRecord& stored : store.records) {
     if (IdOf(stored)) continue;
     std::erase_if(stored, [](const auto& field) { return field.first == kRecordIdName; });
@@ -109,6 +106,14 @@ std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<st
     store.identifiers_added = true;
   }
   return store;
+}
+
+uint64_t HighestIdentifier(const std::vector<StoreRecord>& records) {
+  uint64_t highest = 0;
+  for (const StoreRecord& record : records) {
+    if (const std::string* id = IdOf(record)) highest = std::max(highest, NumberOf(*id));
+  }
+  return highest;
 }
 
 std::string FormatStoreText(const std::vector<StoreRecord>& records) {

@@ -4,6 +4,7 @@
 // break inside a value is written "\n", and a backslash "\\". Lines that start with '#' are comments.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,9 +26,14 @@ struct StoreTextError {
 };
 
 // Fields whose Name is not in `names` are malformed, and so is a kRecordIdName that two records have. A record without
-// kRecordIdName gets the number after the highest one of the file.
+// kRecordIdName gets the number after the highest one of the file and `highest_given`, the highest that the store
+// has ever given: a deleted record's identifier is never given again, or its partner would take the new record for
+// it.
 std::optional<StoreText> ParseStoreText(std::string_view text, const std::set<std::string, std::less<>>& names,
-                                        std::string_view file, StoreTextError* error);
+                                        std::string_view file, uint64_t highest_given, StoreTextError* error);
+
+// The highest number among the records' identifiers.
+uint64_t HighestIdentifier(const std::vector<StoreRecord>& records);
 
 std::string FormatStoreText(const std::vector<StoreRecord>& records);
 

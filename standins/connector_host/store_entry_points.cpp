@@ -1,4 +1,6 @@
 // The entry points for the records of a section's store; see store_request.h and record_store.h.
+#include <algorithm>
+#include <charconv>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr char kStoreExtension[] = ".txt";
 constexpr char kUnfinishedExtension[] = ".new";
+constexpr char kIdentifiersExtension[] = ".ids";  // the highest identifier that the store has given
 
 // Where the records lie: the section's file, or the file inside one of its folders. Nothing for a folder that is gone.
 struct StoreLocation {
@@ -53,6 +56,25 @@ bool IsComplete(const StoreRequest* request) {
          (request->field_count <= 0 || request->field_names);
 }
 
+uint64_t HighestGiven(const std::string& store_path) {
+  std::string text;
+  if (platform::ReadWholeFile(store_path + kIdentifiersExtension, &text) != platform::kNoError) return 0;
+  uint64_t highest = 0;
+  std::from_chars(text.data(), text.data() + text.size(), highest);
+  return highest;
+}
+
+// Replaces a file as a whole, or leaves it as it was.
+bool ReplaceFile(const std::string& path, const std::string& text) {
+  const std::string unfinished = path + kUnfinishedExtension;
+  if (platform::WriteWholeFile(unfinished, text) == platform::kNoError &&
+      platform::RenameFile(unfinished, path, platform::IfExists::kReplace) == platform::kNoError) {
+    return true;
+  }
+  platform::RemoveFile(unfinished);
+  return false;
+}
+
 int32_t ReadStore(StoreRequest& request) {
   std::string text;
   const auto location = LocationOf(request);
@@ -64,7 +86,7 @@ int32_t ReadStore(StoreRequest& request) {
   std::set<std::string, std::less<>> names;
   for (int32_t i = 0; i < request.field_count; ++i) names.emplace(request.field_names[i]);
   StoreTextError error;
-  const auto parsed = ParseStoreText(text, names, location->name, &error);
+  const auto parsed = ParseStoreText(text, names, location->name, HighestGiven(location->path), &error);
   if (!parsed) return ReportError(&request.error, SE_E_CONNECTOR_ERROR_REPORTED, error.message);
 
   const std::string block = EncodeStoreRecords(parsed->records);
@@ -90,21 +112,21 @@ std::string LeadingComments(const std::string& path) {
   return text.substr(0, end);
 }
 
-// The file is replaced as a whole, or stays as it was.
+// The file is replaced as a whole, or stays as it was. The highest identifier given is kept first, so that a failure
+// between the two files can only leave it higher than needed.
 int32_t WriteStore(StoreRequest& request) {
   if (!request.records && request.records_size > 0) return kConnectorRequestFailed;
   const auto location = LocationOf(request);
   if (!location) return ReportMissingFolder(request);
   const std::string& path = location->path;
-  const std::string text =
-      LeadingComments(path) +
-      FormatStoreText(DecodeStoreRecords({request.records ? request.records : "", request.records_size}));
-  const std::string unfinished = path + kUnfinishedExtension;
+  const std::vector<StoreRecord> records =
+      DecodeStoreRecords({request.records ? request.records : "", request.records_size});
+  const uint64_t given = HighestGiven(path);
+  const uint64_t highest = std::max(given, HighestIdentifier(records));
   const bool written = ZRUTCreateDirectoryPath(location->folder.c_str()) == 0 &&
-                       platform::WriteWholeFile(unfinished, text) == platform::kNoError &&
-                       platform::RenameFile(unfinished, path, platform::IfExists::kReplace) == platform::kNoError;
+                       (highest == given || ReplaceFile(path + kIdentifiersExtension, std::to_string(highest))) &&
+                       ReplaceFile(path, LeadingComments(path) + FormatStoreText(records));
   if (written) return 0;
-  platform::RemoveFile(unfinished);
   return ReportError(&request.error, SE_E_FILE_ACCESS, location->name + ": the file cannot be written");
 }
 

@@ -189,6 +189,39 @@ TEST_F(SynchronizationTest, AnAddAChangeAndADeleteOnEitherSideArriveOnTheOther) 
   EXPECT_EQ(count, 1);
 }
 
+// A record typed in beside a delete must not take the deleted one's identifier, or it would arrive as its change.
+TEST_F(SynchronizationTest, ARecordTypedInBesideADeleteArrivesAsANewOne) {
+  ASSERT_EQ(Sync(), kOk);
+  for (const char* store : {kDeskStore, kPhoneStore}) {
+    std::string text = folder_.Read(store);
+    size_t start = text.rfind("\n\n", text.find("Turing"));
+    const size_t end = text.find("\n\n", start + 2);
+    start = start == std::string::npos ? 0 : start + 1;  // keeps the line end of the record before
+    text.erase(start, end == std::string::npos ? std::string::npos : end - start);
+    const bool is_desk = store == kDeskStore;
+    text += is_desk ? "\nFirst Name: Marie\nLast Name: Curie\n" : "\nGiven Name: Marie\nSurname: Curie\n";
+    folder_.Write(store, text);
+    ASSERT_EQ(Sync(), kOk);
+
+    {
+      const Owned<ISyncStatus> status = Status();
+      const bool other_side = is_desk ? kOtherSide : kMainSide;
+      const char16_t* surname = is_desk ? u"Surname" : u"Last Name";
+      EXPECT_THAT(Records(*status, other_side, kSyncRecordsAdded, surname), ElementsAre("Curie")) << store;
+      EXPECT_THAT(Records(*status, other_side, kSyncRecordsDeleted, surname), ElementsAre("Turing")) << store;
+      EXPECT_THAT(Records(*status, other_side, kSyncRecordsChanged, surname), IsEmpty()) << store;
+    }
+    const std::string other = folder_.Read(is_desk ? kPhoneStore : kDeskStore);
+    EXPECT_THAT(other, Not(HasSubstr("Turing")));
+    EXPECT_THAT(other, HasSubstr("Curie"));
+
+    // Put Turing back for the other side's turn.
+    folder_.Write(store, folder_.Read(store) + (is_desk ? "\nFirst Name: Alan\nLast Name: Turing\n"
+                                                        : "\nGiven Name: Alan\nSurname: Turing\n"));
+    ASSERT_EQ(Sync(), kOk);
+  }
+}
+
 TEST_F(SynchronizationTest, ChangesToDifferentFieldsMergeAndAConflictReachesTheHost) {
   ASSERT_EQ(Sync(), kOk);
   EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-desk\nCompany: Engines");

@@ -171,5 +171,41 @@ TEST_F(AttachmentsTest, UnchangedContentIsStoredOnceAndGoesWithTheLastRunThatNam
   EXPECT_EQ(StoredContentCounts(), std::vector<uint32_t>{});
 }
 
+// A meeting's attendees go along with it, and a host reads them from the run's results through the attendee view.
+TEST_F(AttachmentsTest, AMeetingsAttendeesReachTheOtherSideAndTheResults) {
+  const int32_t appointments = kDesk.sections.appointments;
+  folder_.Write(
+      "desk/appointments.txt",
+      "Subject: Review\nStart Date: 20270115\nAttendees: A;1=1;7=ann@example.org;9=Lee, Ann\\nA;1=2;9=Room 4\n");
+  folder_.Write("phone/appointments.txt", "# Nothing yet\n");
+  ASSERT_EQ(session_->SetSectionConnector(appointments, &kPhone.class_id), kOk);
+  EditSection(*session_, appointments, [](ISectionData& data) { return data.SetEnabled(1); });
+  ASSERT_EQ(session_->Synchronize(appointments, nullptr), kOk);
+  EXPECT_THAT(folder_.Read("phone/appointments.txt"),
+              testing::HasSubstr("Guests: A;1=1;7=ann@example.org;9=Lee, Ann\\nA;1=2;9=Room 4"));
+
+  Owned<ISyncStatus> status;
+  ASSERT_EQ(session_->GetSyncStatus(Out(status)), kOk);
+  Owned<ISyncResult> result;
+  ASSERT_EQ(status->GetSyncResult(appointments, Out(result), kOtherSide), kOk);
+  Owned<IRecordList> list;
+  ASSERT_EQ(result->GetRecordList(kSyncRecordsAdded, Out(list), nullptr), kOk);
+  ASSERT_EQ(Got(*list, &IRecordList::GetCount), 1);
+  Owned<IRecord> record;
+  ASSERT_EQ(list->GetRecord(0, Out(record)), kOk);
+  const Owned<IRecordField> guests = FieldNamed(*record, u"Guests");
+  ASSERT_TRUE(guests);
+  IAttendees* raw = nullptr;
+  ASSERT_EQ(guests->GetObject(kFieldViewAttendees, reinterpret_cast<void**>(&raw)), kOk);
+  const Owned<IAttendees> attendees(raw);
+  ASSERT_EQ(Got(*attendees, &IAttendees::GetCount), 2);
+  const Owned<IAttendeeInfo> first = GotItem<IAttendeeInfo>(*attendees, 0);
+  ASSERT_TRUE(first);
+  Owned<IRecipient> recipient;
+  ASSERT_EQ(first->GetRecipient(Out(recipient)), kOk);
+  EXPECT_EQ(GotText(*recipient, &IRecipient::GetName), u"Lee, Ann");
+  EXPECT_EQ(Got(*GotItem<IAttendeeInfo>(*attendees, 1), &IAttendeeInfo::GetAttendeeType), 2U);
+}
+
 }  // namespace
 }  // namespace zrbond::test

@@ -392,6 +392,23 @@ TEST_F(SynchronizationTest, AResultThatHoldsTheHistoryStopsTheNextRunBeforeAnySt
   EXPECT_THAT(earlier, ElementsAre("1-new"));
 }
 
+TEST_F(SynchronizationTest, AStatusStoreThatCannotBeOpenedStopsTheRunBeforeAnyStoreChanges) {
+  ASSERT_EQ(Sync(), kOk);
+  constexpr char kStatusStore[] = "Work/SyncStatus.stg";
+  constexpr char kDamaged[] = "no compound file";
+  folder_.Write(kStatusStore, kDamaged);
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-new");
+  const std::string phone = folder_.Read(kPhoneStore);
+  EXPECT_EQ(Sync(), SE_E_STATUS_OPEN);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+  EXPECT_EQ(folder_.Read(kStatusStore), kDamaged);  // the earlier runs may still be saved from it
+
+  ASSERT_EQ(platform::RemoveFile(folder_.Path(kStatusStore)), platform::kNoError);
+  ASSERT_EQ(Sync(), kOk);
+  EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Cell: 1-new"));
+  EXPECT_THAT(Records(*Status(), kOtherSide, kSyncRecordsChanged, u"Cell"), ElementsAre("1-new"));
+}
+
 // A folder is good while its list is.
 Owned<IFolder> FolderNamed(IFolderList& folders, std::u16string_view name) {
   for (int32_t i = 0; i < Got(folders, &IFolderList::GetCount); ++i) {

@@ -195,6 +195,71 @@ TEST_F(FilterListTest, ChangingOnlyTheSelectionLooksTheKeyUp) {
   EXPECT_EQ(engine_->configuration().option_word1() & kOption1Filtering, 0u);
 }
 
+TEST_F(FilterListTest, BuildsConditionsFromTheListsOwnFieldsAndHandsOutIndependentCopies) {
+  Owned<IConnectorFieldList> fields;
+  ASSERT_EQ(list_->GetFieldList(Out(fields)), kOk);
+  Owned<IConnectorField> organization;
+  ASSERT_EQ(fields->FindByMapCode(kOrganization, Out(organization)), kOk);
+
+  Owned<IFilter> filter;
+  ASSERT_EQ(list_->CreateFilter(u"Built", Out(filter)), kOk);
+  EXPECT_EQ(filter->CreateCondition(nullptr, nullptr), SE_E_NULL_POINTER);
+  Owned<IFilterCondition> condition;
+  ASSERT_EQ(filter->CreateCondition(organization.get(), Out(condition)), kOk);
+  uint32_t code = 0;
+  EXPECT_EQ(condition->GetOperator(&code), kOk);
+  EXPECT_EQ(code, 5u);  // a text field starts as "is empty"
+  uint32_t count = 9;
+  EXPECT_EQ(filter->GetConditionCount(&count), kOk);
+  EXPECT_EQ(count, 0u);  // made, not added
+
+  // The condition's field is a copy of the one it was made on, and serves to make another condition.
+  Owned<IConnectorField> field;
+  ASSERT_EQ(condition->GetField(Out(field)), kOk);
+  uint32_t map_code = 0;
+  EXPECT_EQ(field->GetMapCode(&map_code), kOk);
+  EXPECT_EQ(map_code, kOrganization);
+  Owned<IFilterCondition> again;
+  EXPECT_EQ(filter->CreateCondition(field.get(), Out(again)), kOk);
+
+  ASSERT_EQ(condition->SetOperator(kFilterTextEquals), kOk);
+  const Char* values[] = {u"Acme"};
+  ASSERT_EQ(condition->SetValues(1, values), kOk);
+  Owned<IFilterCondition> copy;
+  ASSERT_EQ(condition->Clone(Out(copy)), kOk);
+  ASSERT_EQ(condition->SetOperator(kFilterTextEquals + 1), kOk);  // the copy keeps what it was given
+  ASSERT_EQ(filter->AddCondition(copy.get()), kOk);
+  EXPECT_EQ(filter->AddCondition(copy.get()), SE_E_CODE_15383);
+  ASSERT_EQ(filter->AddCondition(condition.get()), kOk);
+  ASSERT_EQ(filter->SetLogic(7), kOk);
+
+  Owned<IFilter> twin;
+  ASSERT_EQ(filter->Clone(Out(twin)), kOk);
+  EXPECT_EQ(filter->RemoveCondition(2), SE_E_INDEX_OUT_OF_RANGE);
+  EXPECT_EQ(filter->RemoveCondition(-1), SE_E_INDEX_OUT_OF_RANGE);
+  ASSERT_EQ(filter->RemoveCondition(0), kOk);
+  Owned<IFilterCondition> left;
+  ASSERT_EQ(filter->GetCondition(0, Out(left)), kOk);
+  EXPECT_EQ(left->GetOperator(&code), kOk);
+  EXPECT_EQ(code, kFilterTextEquals + 1u);  // the second one moved up
+  ASSERT_EQ(filter->RemoveAllConditions(), kOk);
+  EXPECT_EQ(filter->GetConditionCount(&count), kOk);
+  EXPECT_EQ(count, 0u);
+
+  EXPECT_EQ(twin->GetConditionCount(&count), kOk);
+  EXPECT_EQ(count, 2u);
+  uint32_t logic = 0;
+  EXPECT_EQ(twin->GetLogic(&logic), kOk);
+  EXPECT_EQ(logic, 7u);  // kept as given
+  EXPECT_EQ(twin->GetLogic(nullptr), SE_E_NULL_POINTER);
+
+  // The copies belong to the list's session like the filter they came from.
+  ASSERT_EQ(engine_->Shutdown(), kOk);
+  EXPECT_EQ(twin->GetLogic(&logic), SE_E_INVALID_OBJECT_STATE);
+  EXPECT_EQ(copy->GetField(Out(field)), SE_E_INVALID_OBJECT_STATE);
+  EXPECT_EQ(again->Clone(Out(copy)), SE_E_INVALID_OBJECT_STATE);
+}
+
 TEST_F(FilterListTest, EverythingButReleaseFailsOnceTheSessionIsShutDown) {
   AddFilter(*list_, u"Acme");
   Owned<IFilter> filter;

@@ -237,6 +237,13 @@ TEST_F(FieldMapTest, SecondSectionOfTheSameTypeHasAMapOfItsOwn) {
   Owned<IConnectorSection> section;
   EXPECT_EQ(map_->GetSectionB(&number, Out(section)), kOk);
   EXPECT_EQ(number, 4);
+  Owned<IConnectorSection> own;
+  EXPECT_EQ(map_->GetSectionA(nullptr), SE_E_NULL_POINTER);
+  ASSERT_EQ(map_->GetSectionA(Out(own)), kOk);
+  uint32_t type = 0;
+  uint32_t subtype = 0;
+  EXPECT_EQ(own->GetSectionType(&type, &subtype), kOk);
+  EXPECT_EQ(type, static_cast<uint32_t>(kSectionTypeAddresses));
   EXPECT_EQ(PartnerOf("Last Name"), "Name");
   EXPECT_EQ(map_->MapField(A("Last Name"), B("Name")), kOk);
   SaveAndLoadAgain();
@@ -244,6 +251,7 @@ TEST_F(FieldMapTest, SecondSectionOfTheSameTypeHasAMapOfItsOwn) {
   EXPECT_EQ(PartnerOf("Last Name"), "Surname");
   uint32_t access = 0;
   EXPECT_EQ(section->GetAccessType(&access), SE_E_INVALID_OBJECT_STATE);
+  EXPECT_EQ(own->GetAccessType(&access), SE_E_INVALID_OBJECT_STATE);  // both died with their map
 }
 
 TEST_F(FieldMapTest, ValueMapsFollowThePairing) {
@@ -274,6 +282,7 @@ TEST_F(FieldMapTest, LoadReportsWhatThePairLacks) {
   int32_t complete = 1;
   EXPECT_EQ(Load(4), SE_E_FIELD_MAP_NOT_LOADED);
   EXPECT_EQ(map_->ResetToDefault(), SE_E_FIELD_MAP_NOT_LOADED);
+  EXPECT_EQ(map_->GetSectionA(nullptr), SE_E_FIELD_MAP_NOT_LOADED);  // loading is checked before the pointer
   EXPECT_EQ(map_->IsComplete(&complete), kOk);
   EXPECT_EQ(complete, 0);
   EXPECT_EQ(Load(kDesk.sections.todos), SE_E_NO_FIELD_LIST);  // it has no partner

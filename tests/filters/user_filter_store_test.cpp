@@ -299,6 +299,39 @@ TEST_F(UserFilterStoreTest, ARecordWithoutSignatureKeepsItsNameAndReadsItsIdsAsD
   EXPECT_EQ(StoredRecord(Path(), 0).substr(70, 10), "0a0cffff01");
 }
 
+TEST_F(UserFilterStoreTest, RecordBasedGroupsAreStoredWithTheirCountsAndReadBack) {
+  CZRUserFilterObj filter = NewFilter({}, kLogicRecordBased);
+  filter.groups = {{CompanyContainsAcme(), PrivateIsTrue()}, {PrivateIsTrue()}};
+  ASSERT_EQ(filter.Save(3, 12, 0x1f, "Groups", 0), 1);
+
+  const std::string private_text = "000000000000303030000000\x0e[Private]" + std::string(1, kSep) + "\x16is true";
+  const std::string part1 = "02" + kCompanyTupleText + kSep + private_text + kSep + "01" + private_text;
+  const std::string company = "\x05\x0d\x14\x0d[Company] CONTAINS 'Acme'";
+  const std::string is_private = "\x05\x0e\x16\x0e[Private] IS TRUE";
+  const std::string part2 = std::string("\x01(") + kSep + company + kSep +
+                            "\x04"
+                            "AND" +
+                            kSep + is_private + kSep + "\x02)" + kSep + "\x03OR" + kSep + "\x01(" + kSep + is_private +
+                            kSep + "\x02)";
+  EXPECT_EQ(StoredRecord(Path(), filter.key),
+            RecordHead(0x404, "Groups", "030c001f02") + Part(part1) + Part(part2) + '\0');
+
+  CZRUserFilterObj loaded;
+  ASSERT_EQ(loaded.Load(filter.key, Path()), 1);
+  EXPECT_EQ(loaded.logic, kLogicRecordBased);
+  EXPECT_TRUE(loaded.tuples.empty());
+  EXPECT_EQ(loaded.groups, filter.groups);
+
+  // A group count that is not two digits, or a group shorter than its count, fails the read.
+  const std::string head = RecordHead(0x404, "Bad", "0102000302");
+  for (const std::string& groups : {std::string("1"), "0x" + private_text, "02" + private_text}) {
+    platform::RemoveFile(Path());
+    WriteFiltersFile(Path(), {head + Part(groups) + Part("")});
+    CZRUserFilterObj bad;
+    EXPECT_EQ(bad.Load(0, Path()), 0) << groups;
+  }
+}
+
 TEST_F(UserFilterStoreTest, DamagedLengthsFailTheRead) {
   const std::string head = RecordHead(0x404, "Bad", "0102000300");
   for (const std::string& area :

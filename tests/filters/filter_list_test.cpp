@@ -314,6 +314,29 @@ TEST_F(FilteredRunTest, HandsTheTranslatorTheCompiledFilter) {
   EXPECT_EQ(items, (std::vector<std::string>{"[Organization]", "'Acme'", "EQ"}));
 }
 
+TEST_F(FilteredRunTest, ARecordBasedFilterIsLeftOutOnlyWhenRecordsGoToThePartner) {
+  SelectAcme();
+  // The stored filter becomes one group of its condition.
+  const uint16_t key = ProfileOf(kAddresses)->filter_rows[0].key;
+  CZRUserFilterObj stored;
+  ASSERT_EQ(stored.Load(key, FiltersFile()), 1);
+  stored.logic = kLogicRecordBased;
+  stored.groups = {stored.tuples};
+  stored.tuples.clear();
+  ASSERT_EQ(stored.Save(stored.paired_system_id, stored.section_id, stored.field_list_index, stored.name, stored.flag),
+            1);
+  ASSERT_EQ(stored.key, key);
+
+  ASSERT_EQ(engine_->Synchronize(kAddresses, nullptr), kOk);
+  EXPECT_EQ(translator_.values[ZRXV_FILTER_NUMBER], key);
+  EXPECT_NE(translator_.values[ZRXV_USER_FILTER], 0u);
+
+  ChangeProfile(kAddresses, [](CZRXProfile& profile) { profile.direction = kSectionDirectionToPartner; });
+  ASSERT_EQ(engine_->Synchronize(kAddresses, nullptr), kOk);
+  EXPECT_EQ(translator_.values[ZRXV_FILTER_NUMBER], static_cast<TranslatorValue>(static_cast<uint32_t>(-1)));
+  EXPECT_EQ(translator_.values[ZRXV_USER_FILTER], 0u);
+}
+
 TEST_F(FilteredRunTest, AFilterThatCannotBeCompiledFailsTheRunBeforeItBegins) {
   SelectAcme();
   // The stored condition text loses its field's brackets.

@@ -90,6 +90,21 @@ TEST_F(FilterCompilerTest, OrsInsideParenthesesComeOutBeforeTheClosingOne) {
   EXPECT_EQ(items[14], "3:OR");
 }
 
+TEST_F(FilterCompilerTest, RelativeValuesBecomeTheirOperandsAndOperatorBeforeTheComparison) {
+  CompiledUserFilter& compiled = Compiled(
+      {Join({Comparison(7, 0x12, 7, "[Start] GE TODAY - 7"), kAnd, Comparison(10, 0x13, 11, "[Begin] LT NOW + 30")})});
+  ASSERT_TRUE(compiled.Compile());
+  EXPECT_EQ(Postfix(compiled),
+            (std::vector<std::string>{"7:[Start]", "9:TODAY", "8:7", "21:-#12", "18:GE#2", "10:[Begin]", "12:NOW",
+                                      "11:30", "21:+#11", "19:LT#4", "4:AND"}));
+
+  const FilterItemNode* node = compiled.postfix_items.head;
+  for (int i = 0; i < 6; ++i) node = node->next;
+  const std::string now = static_cast<CIFilterItem*>(node->item)->GetText();  // the local time as "hhmmss"
+  EXPECT_EQ(now.size(), 6u);
+  EXPECT_EQ(now.find_first_not_of("0123456789"), std::string::npos) << now;
+}
+
 TEST_F(FilterCompilerTest, FailsOnWhatItCannotRead) {
   const std::string cases[] = {
       Join({"\x01(", kA}),                                  // a parenthesis left open

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "filters/operator_tables.h"
+#include "platform/bytes.h"
 #include "runtime/format.h"
 #include "runtime/logging.h"
 
@@ -26,16 +28,11 @@ constexpr std::string_view kNoFieldList = "ffff";
 constexpr std::string_view kTuplePrefix402 = "0000";
 constexpr std::string_view kTupleHead403 = "00000000000000000000";
 
-uint32_t ReadU32(std::string_view bytes, size_t at) {
-  uint32_t value = 0;
-  if (bytes.size() >= at + sizeof(value)) std::memcpy(&value, bytes.data() + at, sizeof(value));
-  return value;
-}
-
-uint16_t ReadU16(std::string_view bytes, size_t at) {
-  uint16_t value = 0;
-  if (bytes.size() >= at + sizeof(value)) std::memcpy(&value, bytes.data() + at, sizeof(value));
-  return value;
+// The number stored at `at`, or 0 when the record is too short to hold it.
+template <PlainData T>
+T ReadNumberAt(std::string_view record, size_t at) {
+  ByteReader reader(TextBytes(record));
+  return reader.Seek(at) ? reader.Read<T>().value_or(T{0}) : T{0};
 }
 
 // The leading digits of a fixed-width field, as strtol reads them.
@@ -138,23 +135,21 @@ void PutText(char* field, size_t width, std::string_view text) {
   std::memcpy(field, text.data(), std::min(width, text.size()));
 }
 
-std::string_view BeforeNul(std::string_view bytes) { return bytes.substr(0, std::min(bytes.find('\0'), bytes.size())); }
-
 }  // namespace
 
-bool IsUserFilterRecord(std::string_view record) { return ReadU32(record, 0) == kUserFilterSignature; }
+bool IsUserFilterRecord(std::string_view record) { return ReadNumberAt<uint32_t>(record, 0) == kUserFilterSignature; }
 
 bool IsCurrentUserFilterVersion(std::string_view record) {
-  return ReadU16(record, offsetof(UserFilterHead, version)) >= kUserFilterVersion;
+  return ReadNumberAt<uint16_t>(record, offsetof(UserFilterHead, version)) >= kUserFilterVersion;
 }
 
 bool ReadUserFilterHead(std::string_view record, UserFilterFields* fields) {
-  if (record.size() < sizeof(UserFilterHead)) return false;
-  UserFilterHead head;
-  std::memcpy(&head, record.data(), sizeof(head));
+  const std::optional<UserFilterHead> read = ByteReader(TextBytes(record)).Read<UserFilterHead>();
+  if (!read) return false;
+  const UserFilterHead& head = *read;
   std::string_view name(head.name, sizeof(head.name));
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  fields->name = std::string(BeforeNul(name));
+  fields->name = std::string(UpToNul(name));
   fields->paired_system_id = static_cast<uint16_t>(ReadNumber({head.paired_system_id, 2}, 16));
   fields->section_id = static_cast<uint16_t>(ReadNumber({head.section_id, 2}, 16));
   fields->field_list_index = static_cast<uint16_t>(ReadNumber({head.field_list_index, 4}, 16));
@@ -183,7 +178,7 @@ std::string MakeUserFilterRecord(const UserFilterFields& fields, std::string_vie
 
 bool SplitExpressionArea(std::string_view record, ExpressionParts* parts) {
   if (record.size() < kExpressionAt) return false;
-  return SplitExpression(BeforeNul(record.substr(kExpressionAt)), parts);
+  return SplitExpression(UpToNul(record.substr(kExpressionAt)), parts);
 }
 
 bool SplitExpression(std::string_view area, ExpressionParts* parts) {
@@ -234,7 +229,7 @@ bool ConvertExpr403To404(std::string_view expression, std::string* out) {
 }
 
 bool ConvertUserFilterRecord(std::string_view old_record, std::string* new_record) {
-  old_record = BeforeNul(old_record);
+  old_record = UpToNul(old_record);
   std::string head(sizeof(UserFilterHead), ' ');
   std::string_view expression;
   uint16_t version = 0;
@@ -251,7 +246,7 @@ bool ConvertUserFilterRecord(std::string_view old_record, std::string* new_recor
     expression = old_record.substr(kOldestExpressionAt);
     version = 0;
   } else {
-    version = ReadU16(old_record, offsetof(UserFilterHead, version));
+    version = ReadNumberAt<uint16_t>(old_record, offsetof(UserFilterHead, version));
     if (version != kUserFilterVersion401 && version != kUserFilterVersion402 && version != kUserFilterVersion403) {
       return false;
     }
@@ -275,13 +270,14 @@ bool ReadUserFilterRecord(RecordFile& file, int32_t key, std::string* record) {
   if (!IsRecordOffset(offset)) return false;
   const Bytes data = RecordFileReadAll(file, offset);
   if (data.empty()) return false;
-  std::string text(BeforeNul(AsText(data)));
+  std::string text(UpToNul(AsText(data)));
   bool converted = false;
   for (bool first = true; !IsUserFilterRecord(text) || !IsCurrentUserFilterVersion(text); first = false) {
     std::string next;
     if (!ConvertUserFilterRecord(text, &next)) {
-      kLog.Trace(StringPrintf("Error in ConvertRecord [%lx] [%lx]", static_cast<unsigned long>(ReadU32(text, 0)),
-                              static_cast<unsigned long>(ReadU16(text, 4))));
+      kLog.Trace(StringPrintf("Error in ConvertRecord [%lx] [%lx]",
+                              static_cast<unsigned long>(ReadNumberAt<uint32_t>(text, 0)),
+                              static_cast<unsigned long>(ReadNumberAt<uint16_t>(text, 4))));
       return false;
     }
     text = std::move(next);

@@ -81,6 +81,26 @@ TEST_F(ValuesManagerTest, TranslatorFindsCounterpartsByKey) {
   EXPECT_EQ(manager.HasField("Rank"), 0);
 }
 
+TEST_F(ValuesManagerTest, AFieldIsCompleteWhenEveryValueHasACounterpart) {
+  CFixedListValuesManager manager = Open();
+  FieldRecord priority{};
+  SetFixedText(priority.Label, "Priority");
+  uint32_t complete = 7;
+  EXPECT_EQ(manager.CheckFieldValues(priority, &complete), SE_E_NOT_FOUND);
+  EXPECT_EQ(complete, 7u);
+
+  Pair(manager);
+  ASSERT_EQ(manager.CheckFieldValues(priority, &complete), kOk);
+  EXPECT_EQ(complete, 1u);
+
+  CFixedListValuesManager partly = Open();
+  CFieldValueListImpl priorities;
+  priorities.Add(1, u"low");
+  partly.BuildValueCorrespondence("Priority", "Rank", priorities, CFieldValueListImpl{});  // the partner has none
+  ASSERT_EQ(partly.CheckFieldValues(priority, &complete), kOk);
+  EXPECT_EQ(complete, 0u);
+}
+
 TEST_F(ValuesManagerTest, WalkEndsWithItsSetOrWhenTheMapsChange) {
   CFixedListValuesManager manager = Open();
   Pair(manager);

@@ -1,6 +1,7 @@
 #include "filters/user_filter_record.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -35,20 +36,12 @@ T ReadNumberAt(std::string_view record, size_t at) {
   return reader.Seek(at) ? reader.Read<T>().value_or(T{0}) : T{0};
 }
 
-// The leading digits of a fixed-width field, as strtol reads them.
+// The leading digits of a fixed-width field after its leading spaces; 0 when there are none. The fields are too
+// narrow to overflow.
 uint32_t ReadNumber(std::string_view field, int base) {
+  field.remove_prefix(std::min(field.find_first_not_of(' '), field.size()));
   uint32_t value = 0;
-  size_t at = 0;
-  while (at < field.size() && field[at] == ' ') ++at;
-  for (; at < field.size(); ++at) {
-    const char c = field[at];
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    if (digit < 0) break;
-    value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(digit);
-  }
+  std::from_chars(field.data(), field.data() + field.size(), value, base);
   return value;
 }
 

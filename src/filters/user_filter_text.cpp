@@ -1,5 +1,6 @@
 // The two texts of a stored filter: the tuple list (part 1) and the condition text that the compiler reads (part 2).
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "filters/operator_tables.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr size_t kTupleHeadLength = 24;
 constexpr size_t kMapCodeAt = 4;
 constexpr size_t kMapCodeDigits = 8;
+constexpr int kHexBase = 16;
 constexpr size_t kBiasesAt = 12;
 constexpr int32_t kBiasOffset = 30;  // a bias is stored as hours + 30
 constexpr size_t kMaxTypeText = 15;
@@ -145,16 +147,9 @@ bool ReadUserFilterTuple(std::string_view text, size_t* at, UserFilterTuple* tup
   const std::string_view head = text.substr(*at, kTupleHeadLength);
   *tuple = {};
   tuple->flag = head[0] == '1';
-  uint32_t map_code = 0;
-  for (const char c : head.substr(kMapCodeAt, kMapCodeDigits)) {
-    const int digit = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-    if (digit < 0) break;
-    map_code = map_code * 16 + static_cast<uint32_t>(digit);
-  }
-  tuple->map_code = map_code;
+  // Eight hexadecimal digits, as many of them as stand before anything else; they cannot overflow.
+  const std::string_view map_code = head.substr(kMapCodeAt, kMapCodeDigits);
+  std::from_chars(map_code.data(), map_code.data() + map_code.size(), tuple->map_code, kHexBase);
   tuple->time_zone_bias = ReadBias(head.substr(kBiasesAt, 2));
   tuple->standard_bias = ReadBias(head.substr(kBiasesAt + 2, 2));
   tuple->daylight_bias = ReadBias(head.substr(kBiasesAt + 4, 2));

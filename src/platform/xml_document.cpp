@@ -55,8 +55,6 @@ XmlDocument::~XmlDocument() = default;
 
 Result XmlDocument::Start() { return parser_ ? kOk : XmlParser::Create(&parser_); }
 
-int XmlDocument::msxml_version() const { return parser_ ? parser_->msxml_version() : 0; }
-
 Result XmlDocument::Parse(std::string_view bytes) { return ParseUtf8(DecodeXml(bytes).value_or("")); }
 
 Result XmlDocument::ParseUtf8(std::string_view text) {

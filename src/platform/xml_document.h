@@ -39,8 +39,6 @@ class XmlDocument {
 
   // Finds the system's parser. Parse and Serialize do it themselves when need be.
   Result Start();
-  // After Start: 6, 5, 4 or 3 for that version of MSXML, and 0 for libxml2.
-  int msxml_version() const;
 
   // Reads the bytes of a file: UTF-8, UTF-16 with its mark, or the code page that its declaration names. A document
   // with a document type declaration must name the definition, add nothing to it and be valid by it; one without is

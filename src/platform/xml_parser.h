@@ -16,7 +16,6 @@ class XmlParser {
   static Result Create(std::unique_ptr<XmlParser>* parser);
   virtual ~XmlParser() = default;
 
-  virtual int msxml_version() const = 0;
   // `text` is UTF-8 without a declaration, and refers to nothing outside itself.
   virtual Result Parse(const std::string& text, bool validate, XmlElement* root) = 0;
 };

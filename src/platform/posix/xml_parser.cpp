@@ -40,8 +40,6 @@ Result CopyElement(const xmlNode& node, int depth, XmlElement* element) {
 
 class LibXmlParser final : public XmlParser {
  public:
-  int msxml_version() const override { return 0; }
-
   Result Parse(const std::string& text, bool validate, XmlElement* root) override {
     if (text.size() > std::numeric_limits<int>::max()) return E_FAIL;
     const std::unique_ptr<xmlParserCtxt, FreeWith<xmlFreeParserCtxt>> context(xmlNewParserCtxt());

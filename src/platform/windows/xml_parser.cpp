@@ -96,8 +96,6 @@ class MsxmlParser final : public XmlParser {
     return result;
   }
 
-  int msxml_version() const override { return version_; }
-
   Result Parse(const std::string& text, bool validate, XmlElement* root) override {
     const BasicStringPtr wide_text(AllocateBasicString(Utf8ToUtf16(text)));
     if (!wide_text) return E_OUTOFMEMORY;

@@ -18,7 +18,6 @@ class StreamBackend {
   virtual Result Read(void* buffer, size_t size, size_t* count) = 0;
   virtual Result Write(const void* data, size_t size) = 0;
   virtual Result Seek(uint64_t position) = 0;
-  virtual Result Size(uint64_t* size) = 0;
 };
 
 enum class ElementOpening { kExisting, kReplace };

@@ -71,8 +71,6 @@ Result Stream::Write(const void* data, size_t size) const {
 
 Result Stream::Seek(uint64_t position) const { return backend_ ? backend_->Seek(position) : kStorageReverted; }
 
-Result Stream::Size(uint64_t* size) const { return backend_ ? backend_->Size(size) : kStorageReverted; }
-
 Result Storage::OpenStream(std::string_view name, Stream* stream) const {
   return OpenElement(backend_, &StorageBackend::OpenStream, name, ElementOpening::kExisting, &stream->backend_);
 }

@@ -67,7 +67,6 @@ class Stream {
 
   // Moves to `position`, counted from the start.
   Result Seek(uint64_t position) const;
-  Result Size(uint64_t* size) const;
 
  private:
   friend class Storage;

@@ -110,12 +110,6 @@ class TreeStream final : public StreamBackend, public OpenElement {
     return kOk;
   }
 
-  Result Size(uint64_t* size) override {
-    RETURN_IF_FAILED(CheckUsable());
-    *size = element_->Size();
-    return kOk;
-  }
-
  private:
   uint64_t position_ = 0;
 };

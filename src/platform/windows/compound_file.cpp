@@ -46,13 +46,6 @@ class SystemStream final : public StreamBackend {
     return stream_->Seek({.QuadPart = static_cast<LONGLONG>(position)}, STREAM_SEEK_SET, nullptr);
   }
 
-  Result Size(uint64_t* size) override {
-    STATSTG status = {};
-    RETURN_IF_FAILED(stream_->Stat(&status, STATFLAG_NONAME));
-    *size = status.cbSize.QuadPart;
-    return kOk;
-  }
-
  private:
   // The system reverts an element when the storage above it is released.
   const std::shared_ptr<StorageBackend> parent_;

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "runtime/guard.h"
+#include "runtime/text_in.h"
 #include "tables/table_walks.h"
 #include "zrbond/result_codes.h"
 
@@ -240,15 +241,10 @@ Result CFilterListImpl::SelectFilter(IFilter* filter) {
       section.selected = -1;
       return kOk;
     }
-    std::vector<Char> buffer(128);
-    auto size = static_cast<int32_t>(buffer.size());
-    Result result = filter->GetName(buffer.data(), &size);
-    if (result == SE_E_BUFFER_TOO_SMALL) {
-      buffer.assign(static_cast<size_t>(size), 0);
-      result = filter->GetName(buffer.data(), &size);
-    }
-    RETURN_IF_FAILED(result);
-    return SelectFilterByName(buffer.data());
+    std::string name;
+    RETURN_IF_FAILED(ReadTextAsUtf8([&](Char* buffer, int32_t* size) { return filter->GetName(buffer, size); }, &name));
+    if (name.empty()) return SE_E_NULL_POINTER;
+    return SelectByUtf8Name(name);
   });
 }
 

@@ -1,4 +1,4 @@
-// Fetching a text from an interface that wants the caller to bring the buffer.
+// Fetching a text from an interface that wants the caller to bring the buffer: the other side of text_out.h.
 #pragma once
 
 #include <cstdint>

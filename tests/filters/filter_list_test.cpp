@@ -120,6 +120,22 @@ TEST_F(FilterListTest, RemovingFiltersKeepsOrDropsTheSelection) {
   EXPECT_EQ(list_->SelectFilterByName(nullptr), kOk);
 }
 
+TEST_F(FilterListTest, SelectsAFilterByTheNameOfTheFilterItIsGiven) {
+  AddFilter(*list_, u"First");
+  AddFilter(*list_, u"Second");
+  Owned<IFilter> second;
+  ASSERT_EQ(list_->GetFilter(1, Out(second)), kOk);
+  ASSERT_EQ(list_->SelectFilter(second.get()), kOk);
+  EXPECT_EQ(SelectedName(*list_), u"Second");
+
+  Owned<IFilter> unlisted;
+  ASSERT_EQ(list_->CreateFilter(u"Unlisted", Out(unlisted)), kOk);
+  EXPECT_EQ(list_->SelectFilter(unlisted.get()), SE_E_NOT_FOUND);
+  EXPECT_EQ(SelectedName(*list_), u"Second");
+  ASSERT_EQ(list_->SelectFilter(nullptr), kOk);
+  EXPECT_EQ(SelectedName(*list_), u"(none)");
+}
+
 TEST_F(FilterListTest, AFailedSaveLeavesTheStoredFiltersAsTheyWere) {
   AddFilter(*list_, u"Kept");
   ASSERT_EQ(list_->SelectFilterByName(u"Kept"), kOk);

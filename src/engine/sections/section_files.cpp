@@ -1,8 +1,8 @@
 // The files that the file-based sides of a pair work on.
-#include "engine/sections/text_in.h"
 #include "engine/sync_engine.h"
 #include "platform/text.h"
 #include "runtime/result_translation.h"
+#include "runtime/text_in.h"
 #include "runtime/text_out.h"
 #include "zrbond/connectors.h"
 #include "zrbond/owned.h"

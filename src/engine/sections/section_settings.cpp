@@ -1,11 +1,11 @@
 // Carrying a pair's settings between its profile record and the objects that the host edits.
-#include "engine/sections/text_in.h"
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
 #include "records/dates/date_range.h"
 #include "records/section/section_data.h"
 #include "runtime/dates.h"
 #include "runtime/result_translation.h"
+#include "runtime/text_in.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "connectors/fields/connector_field.h"
 #include "records/history_transfer.h"
 #include "support/record_helpers.h"
 
@@ -80,6 +81,32 @@ TEST(RecordFieldTest, OwnsAHistoryTransferButOnlyBorrowsAConnectors) {
 
   field = nullptr;
   EXPECT_EQ(last.references, 0U);
+}
+
+TEST(RecordFieldTest, DescribesItselfByItsDefinitionAndKeepsItsTextKind) {
+  const SampleField sample{.label = "Note", .name = "Notes", .type = 'D', .map_code = 17020, .mapped_index = 3};
+  const LegacyFieldDefinition definition = DefinitionsOf<LegacyFieldDefinition>({sample}).front();
+  const auto field = MakeRef<CRecordFieldImpl>(definition);
+  CConnectorFieldImpl plain(definition);  // what the connector's own field says of the same definition
+
+  Char label[16] = {};
+  int32_t size = 16;
+  ASSERT_EQ(field->GetLabel(label, &size), kOk);
+  EXPECT_EQ(std::u16string(label), u"Note");
+  uint32_t mapped = 9;
+  EXPECT_EQ(field->IsMapped(&mapped), kOk);
+  EXPECT_EQ(mapped, 1u);
+  const auto unmapped = FieldOf({.label = "Other", .mapped_index = 0x4000});
+  EXPECT_EQ(unmapped->IsMapped(&mapped), kOk);
+  EXPECT_EQ(mapped, 0u);
+  uint32_t kind = 9;
+  uint32_t expected_kind = 8;
+  EXPECT_EQ(field->GetKind(&kind), plain.GetKind(&expected_kind));
+  EXPECT_EQ(kind, expected_kind);
+
+  EXPECT_EQ(field->SetTextKind(2), kOk);
+  EXPECT_EQ(field->GetTextKind(&kind), kOk);
+  EXPECT_EQ(kind, 2u);
 }
 
 TEST(RecordFieldTest, RefusesAViewThatItsTypeDoesNotOffer) {

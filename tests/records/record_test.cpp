@@ -33,6 +33,14 @@ TEST(RecordTest, KeepsFieldsInOrderAndAFieldOutlivesIt) {
   EXPECT_EQ(record->GetFieldAt(3, Out(field)), SE_E_INDEX_OUT_OF_RANGE);
   ASSERT_EQ(record->GetFieldAt(2, Out(field)), kOk);
 
+  uint32_t tag = 5;
+  EXPECT_EQ(record->GetPrivateTag(&tag), kOk);
+  EXPECT_EQ(tag, 0u);
+  record->SetPrivateTag(9);
+  EXPECT_EQ(record->GetPrivateTag(&tag), kOk);
+  EXPECT_EQ(tag, 9u);
+  EXPECT_EQ(record->GetPrivateTag(nullptr), SE_E_NULL_POINTER);
+
   record = nullptr;
   EXPECT_EQ(FieldName(*field), u"Birthday");
   EXPECT_EQ(field->GetItemNo(), 3);

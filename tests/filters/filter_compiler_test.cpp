@@ -98,8 +98,10 @@ TEST_F(FilterCompilerTest, RelativeValuesBecomeTheirOperandsAndOperatorBeforeThe
             (std::vector<std::string>{"7:[Start]", "9:TODAY", "8:7", "21:-#12", "18:GE#2", "10:[Begin]", "12:NOW",
                                       "11:30", "21:+#11", "19:LT#4", "4:AND"}));
 
-  const FilterItemNode* node = compiled.postfix_items.head;
-  for (int i = 0; i < 6; ++i) node = node->next;
+  const FilterItemNode* node = compiled.postfix_items.GetAt(6);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(compiled.postfix_items.GetAt(11), nullptr);
+  EXPECT_EQ(compiled.postfix_items.GetAt(-1), nullptr);
   const std::string now = static_cast<CIFilterItem*>(node->item)->GetText();  // the local time as "hhmmss"
   EXPECT_EQ(now.size(), 6u);
   EXPECT_EQ(now.find_first_not_of("0123456789"), std::string::npos) << now;

@@ -196,5 +196,21 @@ TEST_F(ProfileTest, ARowThatDoesNotExistGivesTheTimeOfRowZero) {
   EXPECT_EQ(+profile_.GetSlotData(-1).year, 2000);
 }
 
+TEST_F(ProfileTest, SlotsAndByteTablesResetOnTheirOwn) {
+  FillEverything();  // no slot or table byte has its reset value
+  ASSERT_NE(profile_.filter_rows[3].key, 0xFFFF);
+  profile_.ResetSlots();
+  for (const FilterSelectionRow& row : profile_.filter_rows) {
+    EXPECT_EQ(row.key, 0xFFFF);
+    EXPECT_EQ(AsBytes(row.saved_at), Bytes(sizeof(row.saved_at)));
+  }
+  const uint8_t kept = profile_.peer_bytes_494[0];
+  profile_.ResetByteTableA();
+  EXPECT_EQ(Bytes(profile_.peer_bytes_462.begin(), profile_.peer_bytes_462.end()), Bytes(32, 0xFF));
+  EXPECT_EQ(profile_.peer_bytes_494[0], kept);
+  profile_.ResetByteTableB();
+  EXPECT_EQ(Bytes(profile_.peer_bytes_494.begin(), profile_.peer_bytes_494.end()), Bytes(32, 0xFF));
+}
+
 }  // namespace
 }  // namespace zrbond::test

@@ -45,8 +45,9 @@ std::string RegularFileOf(int handle) {
   return size > 0 ? std::string(path, static_cast<size_t>(size)) : std::string();
 }
 
-// Whether this write is the one that fails; counts it when it goes to the watched folder.
-bool ShouldFail(int handle) {
+// Whether this write is the one that fails, as on a full disk: then errno says ENOSPC. Counts the write when it goes
+// to the watched folder.
+bool FailsAsFullDisk(int handle) {
   const int saved_errno = errno;
   const std::lock_guard lock(Exclusion());
   Watch& watch = TheWatch();
@@ -61,7 +62,7 @@ bool ShouldFail(int handle) {
       }
     }
   }
-  errno = saved_errno;
+  errno = fails ? ENOSPC : saved_errno;
   return fails;
 }
 
@@ -122,37 +123,25 @@ extern "C" {
 
 __attribute__((visibility("default"))) ssize_t write(int handle, const void* data, size_t size) {
   static auto* const next = zrbond::test::Next<ssize_t(int, const void*, size_t)>("write");
-  if (size > 0 && zrbond::test::ShouldFail(handle)) {
-    errno = ENOSPC;
-    return -1;
-  }
+  if (size > 0 && zrbond::test::FailsAsFullDisk(handle)) return -1;
   return next(handle, data, size);
 }
 
 __attribute__((visibility("default"))) ssize_t pwrite(int handle, const void* data, size_t size, off_t offset) {
   static auto* const next = zrbond::test::Next<ssize_t(int, const void*, size_t, off_t)>("pwrite");
-  if (size > 0 && zrbond::test::ShouldFail(handle)) {
-    errno = ENOSPC;
-    return -1;
-  }
+  if (size > 0 && zrbond::test::FailsAsFullDisk(handle)) return -1;
   return next(handle, data, size, offset);
 }
 
 __attribute__((visibility("default"))) ssize_t pwrite64(int handle, const void* data, size_t size, off64_t offset) {
   static auto* const next = zrbond::test::Next<ssize_t(int, const void*, size_t, off64_t)>("pwrite64");
-  if (size > 0 && zrbond::test::ShouldFail(handle)) {
-    errno = ENOSPC;
-    return -1;
-  }
+  if (size > 0 && zrbond::test::FailsAsFullDisk(handle)) return -1;
   return next(handle, data, size, offset);
 }
 
 __attribute__((visibility("default"))) ssize_t writev(int handle, const iovec* pieces, int count) {
   static auto* const next = zrbond::test::Next<ssize_t(int, const iovec*, int)>("writev");
-  if (count > 0 && zrbond::test::ShouldFail(handle)) {
-    errno = ENOSPC;
-    return -1;
-  }
+  if (count > 0 && zrbond::test::FailsAsFullDisk(handle)) return -1;
   return next(handle, pieces, count);
 }
 

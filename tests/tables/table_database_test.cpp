@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/memory.h"
 #include "stored_bytes.h"
 #include "support/environment.h"
@@ -194,6 +196,13 @@ TEST_F(TableDatabaseTest, FileWithoutACharMapTableGetsOneWhenNeeded) {
   ASSERT_EQ(ZRTBAddCharMap(db_, 1, &map), 0);
   tables_.Reopen();
   EXPECT_THAT(UsedCharMapIds(db_), ElementsAre(1));
+
+  // A short buffer gets the record's first bytes: the character count that adding set, the flags, the name.
+  uint8_t start[10];
+  std::fill(std::begin(start), std::end(start), 0xEE);
+  ASSERT_EQ(ZRTBReadCharMap(db_, 1, WritableByteSpan(start, 9)), 0);
+  EXPECT_THAT(start, ElementsAre(0x00, 0x01, 0, 0, 'F', 'i', 'r', 's', 't', 0xEE));
+  EXPECT_EQ(ZRTBReadCharMap(db_, 2, WritableByteSpan(start, 9)), 13);
 }
 
 TEST_F(TableDatabaseTest, ReadOnlyFileGivesAHandleThatChangesNothing) {

@@ -2,6 +2,7 @@
 // README.md describes.
 #include "peers/attendee_library.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <map>
@@ -92,26 +93,23 @@ class Attendee final : public IAttendee {
   Properties properties_;
 };
 
+// What a backslash stands before in a stored text, and what it stands for; the writer and the reader share it.
+struct Escape {
+  char16_t raw;
+  char16_t code;
+};
+constexpr Escape kEscapes[] = {{u'\\', u'\\'}, {u';', u';'}, {u'\n', u'n'}, {u'\r', u'r'}};
+
 // Writing.
 
 void AppendEscaped(std::u16string& out, std::u16string_view text) {
   for (const char16_t unit : text) {
-    switch (unit) {
-      case u'\\':
-        out += u"\\\\";
-        break;
-      case u';':
-        out += u"\\;";
-        break;
-      case u'\n':
-        out += u"\\n";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      default:
-        out += unit;
-        break;
+    const auto* escape = std::ranges::find(kEscapes, unit, &Escape::raw);
+    if (escape != std::end(kEscapes)) {
+      out += u'\\';
+      out += escape->code;
+    } else {
+      out += unit;
     }
   }
 }
@@ -158,22 +156,9 @@ std::optional<std::u16string> TakeField(std::u16string_view& rest) {
     rest.remove_prefix(1);
     if (unit == u'\\') {
       if (rest.empty()) return std::nullopt;
-      switch (rest.front()) {
-        case u'\\':
-          unit = u'\\';
-          break;
-        case u';':
-          unit = u';';
-          break;
-        case u'n':
-          unit = u'\n';
-          break;
-        case u'r':
-          unit = u'\r';
-          break;
-        default:
-          return std::nullopt;
-      }
+      const auto* escape = std::ranges::find(kEscapes, rest.front(), &Escape::code);
+      if (escape == std::end(kEscapes)) return std::nullopt;
+      unit = escape->raw;
       rest.remove_prefix(1);
     }
     field += unit;

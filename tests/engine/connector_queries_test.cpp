@@ -1,3 +1,4 @@
+#include "bridge/translator.h"
 #include "shared_memory.h"
 #include "support/engine_fixture/engine_fixture.h"
 
@@ -69,6 +70,26 @@ class ConnectorQueriesTest : public EngineFixture {
   std::vector<std::tuple<Owned<IConnectorSectionsList>, Owned<IConnectorSection>, Owned<IConnectorFieldList>>>
       field_owners_;
 };
+
+TEST_F(ConnectorQueriesTest, TheConnectorListOpensClosedTablesForItselfAlone) {
+  Owned<IConnectorList> open;
+  ASSERT_EQ(engine_->GetConnectorList(Out(open)), kOk);
+  int32_t open_count = 0;
+  ASSERT_EQ(open->GetCount(&open_count), kOk);
+  ASSERT_EQ(open_count, 3);  // the three sample connectors
+
+  ASSERT_EQ(ZRX_dCloseTable(&engine_->context()), 0);
+  translator_.calls.clear();
+  Owned<IConnectorList> listed;
+  ASSERT_EQ(engine_->GetConnectorList(Out(listed)), kOk);
+  EXPECT_THAT(translator_.calls, ElementsAre("OpenTable()", "CloseTable()"));
+  int32_t count = 0;
+  EXPECT_EQ(listed->GetCount(&count), kOk);
+  EXPECT_EQ(count, 3);
+  Owned<IConnectorInfo> phone;
+  EXPECT_EQ(listed->FindByClsid(&kPhone.class_id, Out(phone)), kOk);
+  ASSERT_EQ(ZRX_dOpenTable(&engine_->context()), 0);
+}
 
 TEST_F(ConnectorQueriesTest, SessionsAreCountedByRole) {
   for (const int32_t role : {0, 9}) EXPECT_EQ(engine_->BeginConnectorSession(kConnector, role), SE_E_NULL_POINTER);

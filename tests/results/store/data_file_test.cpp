@@ -99,6 +99,38 @@ TEST_F(DataFileTest, ReportsRecordsThatAreAbsentOrCannotBeRead) {
   EXPECT_EQ(file.ReadRecord(0, 5000, nullptr, buffer.data(), &length), 0);
 }
 
+TEST_F(DataFileTest, ANegativeSizeReadsTheStoredBytesAsTheyStand) {
+  DataFileWriter plain(DataFileOptions{.compress = false});
+  plain.Add(3, Filled(10, 1));
+  DataFileWriter compressed;
+  compressed.Add(0, Filled(5000, 2));
+  // The top three bits of the size only say that the read is raw.
+  const auto raw = [](uint32_t count) { return static_cast<int32_t>(0xE0000000U | count); };
+
+  DataFile file;
+  ASSERT_EQ(file.Open(Write(plain), DataFileMode::kReadOnly), 0);
+  Bytes stored(18, 0xEE);
+  uint32_t length = 0;
+  ASSERT_EQ(file.ReadRecord(3, raw(18), nullptr, stored.data(), &length), 0);
+  EXPECT_EQ(length, 18);
+  Bytes expected = {10, 0, 0, 0, 3, 0, 0, 0};  // data length, record number, then the data
+  const Bytes data = Filled(10, 1);
+  expected.insert(expected.end(), data.begin(), data.end());
+  EXPECT_EQ(stored, expected);
+
+  ASSERT_EQ(file.Open(Write(compressed, "c.zhf"), DataFileMode::kReadOnly), 0);
+  Bytes head(12);
+  ASSERT_EQ(file.ReadRecord(0, raw(12), nullptr, head.data(), &length), 0);
+  EXPECT_EQ(length, 12);
+  ByteReader reader(head);
+  EXPECT_EQ(reader.Read<uint32_t>(), 5000U | 1U << 29);  // the compression bit
+  EXPECT_EQ(reader.Read<uint32_t>(), 0U);
+  const std::optional<uint32_t> compressed_length = reader.Read<uint32_t>();
+  ASSERT_TRUE(compressed_length);
+  EXPECT_GT(*compressed_length, 0U);
+  EXPECT_LT(*compressed_length, 5000U);
+}
+
 TEST_F(DataFileTest, RefusesDamagedHeadersAndIndexes) {
   DataFileWriter writer(DataFileOptions{.compress = false});
   writer.Add(0, Filled(100, 0));

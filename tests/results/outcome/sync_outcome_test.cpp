@@ -363,7 +363,10 @@ TEST_F(SyncOutcomeTest, BuildsEachConflictsRecordsFromTheHistoryAndTheStoredValu
   EXPECT_EQ(FieldText(*field), u"30");
   EXPECT_EQ(conflict->GetFieldValue(&kPhone, u"Nothing", Out(field)), SE_E_NOT_FOUND);
 
+  EXPECT_EQ(conflict->GetFieldCount(&count), kOk);
+  EXPECT_EQ(count, 2);  // "_Delta" and "Phone"
   Owned<IConflictField> stored;
+  EXPECT_EQ(conflict->GetConflictField(2, Out(stored)), SE_E_INDEX_OUT_OF_RANGE);
   ASSERT_EQ(conflict->GetConflictField(1, Out(stored)), kOk);
   EXPECT_EQ(GotText(*stored, &IConflictField::GetSecondValue), u"31");
 

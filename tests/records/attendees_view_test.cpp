@@ -116,6 +116,8 @@ TEST(AttendeesView, WritesBackChangesMadeThroughAnyObjectItHandedOut) {
     ASSERT_EQ(view->AddNew(&index, Out(added)), kOk);
     EXPECT_EQ(index, 2);
     ASSERT_EQ(added->SetAttendeeFlag(1), kOk);
+    ASSERT_EQ(added->SetAttendeeType(2), kOk);
+    ASSERT_EQ(added->SetAttendeeState(3), kOk);
     CDateTimeImpl date(DateTimeValue{.second = 0, .minute = 5, .hour = 8, .day = 1, .month = 2, .year = 2026});
     ASSERT_EQ(added->SetDateTime(1, &date), kOk);
     const Owned<IRecipient> cy = GotOwned(*added, &IAttendeeInfo::GetRecipient);
@@ -129,7 +131,7 @@ TEST(AttendeesView, WritesBackChangesMadeThroughAnyObjectItHandedOut) {
   EXPECT_EQ(FieldText(*field),
             u"A;0=1;1=2;2=5;3=20260114;4=110000;5=20260114;6=103015;7=bob@x.org;8=ann@x.org;9=Lee\\; Ann;10=SMTP\n"
             u"A;0=0;1=3;2=0;9=Room 4\n"
-            u"A;0=1;1=1;2=0;3=20260201;4=080500;8=cy@x.org;9=Cy;10=SMTP");
+            u"A;0=1;1=2;2=3;3=20260201;4=080500;8=cy@x.org;9=Cy;10=SMTP");
 }
 
 TEST(AttendeesView, ALinkedRecipientIsMadeAndWrittenOnlyInTheLinkedState) {

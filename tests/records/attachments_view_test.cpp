@@ -196,6 +196,14 @@ TEST(AttachmentsView, AddsAttachmentsInTheViewOnly) {
   ASSERT_EQ(added->SetContentType(u"text/html"), kOk);
   EXPECT_EQ(Got(*added, &IAttachment::GetTagCount), 1U);
   EXPECT_EQ(TagValue(*added, u"Content-Type"), u"text/html");
+  length = std::size(buffer);
+  ASSERT_EQ(added->GetContentType(buffer, &length), kOk);
+  EXPECT_EQ(std::u16string(buffer), u"text/html");
+  ASSERT_EQ(added->SetContentID(u"part1"), kOk);
+  ASSERT_EQ(added->SetContentDescription(u"Notes"), kOk);
+  EXPECT_EQ(Got(*added, &IAttachment::GetTagCount), 3U);
+  EXPECT_EQ(TagValue(*added, u"Content-ID"), u"part1");
+  EXPECT_EQ(TagValue(*added, u"Content-Description"), u"Notes");
   EXPECT_EQ(FieldText(*field), std::nullopt);
 }
 

@@ -45,6 +45,9 @@ ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dBeginSession(TranslatorContext* contex
 
 ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dEndSession(TranslatorContext* context) {
   return WithTranslator(context, [&](Translator& translator) {
+    // A one-way run's flag holds for its session alone; the engine sets it but never clears it.
+    constexpr TranslatorValue kOneWayFlag = 0x1000;
+    translator.SetValue(ZRXV_TRANSLATOR_FLAGS, translator.GetValue(ZRXV_TRANSLATOR_FLAGS) & ~kOneWayFlag);
     translator.run() = {};
     context->state &= static_cast<uint16_t>(~kTranslatorStateSessionOpen);
     return 0;

@@ -55,5 +55,16 @@ TEST(StandInTranslatorTest, EachContextHasItsOwnValues) {
   EXPECT_EQ(value, 0x1000u);
 }
 
+TEST(StandInTranslatorTest, ClearsTheOneWayFlagWhenItsSessionEnds) {
+  OpenConfiguration configuration;
+  TranslatorContext* context = &configuration.context();
+  ASSERT_EQ(ZRX_dSetValue(context, ZRXV_TRANSLATOR_FLAGS, 0x201001), 0);
+  ASSERT_EQ(ZRX_dBeginSession(context, 0), 0);
+  ASSERT_EQ(ZRX_dEndSession(context), 0);
+  uint32_t value = 0;
+  EXPECT_EQ(ZRX_dGetValue(context, ZRXV_TRANSLATOR_FLAGS, &value), 0);
+  EXPECT_EQ(value, 0x200001u);
+}
+
 }  // namespace
 }  // namespace zrbond::test

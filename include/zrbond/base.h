@@ -51,7 +51,15 @@ struct Guid {
   uint16_t data3;
   uint8_t data4[8];
 
-  friend bool operator==(const Guid&, const Guid&) = default;
+  // Written out rather than defaulted, so that the header also compiles as C++17.
+  friend constexpr bool operator==(const Guid& a, const Guid& b) {
+    if (a.data1 != b.data1 || a.data2 != b.data2 || a.data3 != b.data3) return false;
+    for (int i = 0; i < 8; ++i) {
+      if (a.data4[i] != b.data4[i]) return false;
+    }
+    return true;
+  }
+  friend constexpr bool operator!=(const Guid& a, const Guid& b) { return !(a == b); }
 };
 static_assert(sizeof(Guid) == 16);
 

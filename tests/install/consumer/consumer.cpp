@@ -4,6 +4,11 @@
 
 #include "zrbond/zrbond.h"
 
+// The build names the standard it compiles this host in, so that a silent fall back to another one shows.
+#ifdef CONSUMER_STANDARD
+static_assert(__cplusplus == CONSUMER_STANDARD, "the host is not compiled in the standard that its build names");
+#endif
+
 using namespace zrbond;
 
 namespace {

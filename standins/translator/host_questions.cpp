@@ -135,6 +135,17 @@ struct PendingChange {
 
 }  // namespace
 
+HostAnswer ReportProgress(const SyncCallbackList* callbacks, uint32_t section, uint32_t done, uint32_t total) {
+  if (!callbacks || !callbacks->callbacks) return HostAnswer::kGoOn;
+  for (int32_t i = 0; i < callbacks->count; ++i) {
+    ISyncCallback* callback = callbacks->callbacks[i];
+    uint32_t flags = 0;
+    if (!callback || Failed(callback->GetFlags(&flags)) || !(flags & kCallbackProgress)) continue;
+    if (callback->OnProgress(section, done, total) == SE_E_CANCELLED) return HostAnswer::kCancel;
+  }
+  return HostAnswer::kGoOn;
+}
+
 HostAnswer ResolveConflicts(const SyncCallbackList* callbacks, const PairLayout& layout, PairPlan& plan,
                             IFieldValueMatch* maps) {
   ISyncCallback* callback = LastCallbackWith(callbacks, kCallbackConflicts);

@@ -26,4 +26,8 @@ HostAnswer ResolveConflicts(const SyncCallbackList* callbacks, const PairLayout&
 // refused change leaves its pair as the last run left it.
 HostAnswer ConfirmChanges(const SyncCallbackList* callbacks, const PairLayout& layout, PairPlan& plan);
 
+// Tells every callback that takes progress, in the order of registration, that `done` of `total` records of the
+// section have been handled. kCancel as soon as one answers SE_E_CANCELLED; the later ones are then not told.
+HostAnswer ReportProgress(const SyncCallbackList* callbacks, uint32_t section, uint32_t done, uint32_t total);
+
 }  // namespace zrbond::standin

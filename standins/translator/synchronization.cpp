@@ -80,6 +80,7 @@ class PairRun {
   int32_t WriteStores();
   void BuildOutcome();
   int32_t StoreRun();
+  HostAnswer ReportProgress(uint32_t done);
   std::string FolderOfStatus() const;
 
   Translator& translator_;
@@ -383,7 +384,8 @@ int32_t PairRun::Run() {
   ApplyUserFilter(translator_, *layout_, plan_);
 
   const SyncCallbackList* callbacks = context_.session ? context_.session->callback_list : nullptr;
-  if (ResolveConflicts(callbacks, *layout_, plan_, maps_) == HostAnswer::kCancel ||
+  if (ReportProgress(0) == HostAnswer::kCancel ||
+      ResolveConflicts(callbacks, *layout_, plan_, maps_) == HostAnswer::kCancel ||
       ConfirmChanges(callbacks, *layout_, plan_) == HostAnswer::kCancel) {
     context_.cancelled = 1;
     return kTranslatorCancelled;
@@ -394,7 +396,17 @@ int32_t PairRun::Run() {
     return Fail(SE_E_FILE_ACCESS, "The contents of the records' attachments cannot be copied.");
   }
   RETURN_IF_ERROR(WriteStores());
-  return StoreRun();
+  RETURN_IF_ERROR(StoreRun());
+  // The run is whole by now, so there is nothing left that an answer could cancel.
+  ReportProgress(static_cast<uint32_t>(plan_.pairs.size()));
+  return 0;
+}
+
+// Progress goes to the host only once a callback has asked for it, which the engine marks in ZRXV_HOST_CALLBACKS.
+HostAnswer PairRun::ReportProgress(uint32_t done) {
+  if (translator_.GetValue(ZRXV_HOST_CALLBACKS) == 0 || !context_.session) return HostAnswer::kGoOn;
+  return standin::ReportProgress(context_.session->callback_list, translator_.run().first_section, done,
+                                 static_cast<uint32_t>(plan_.pairs.size()));
 }
 
 }  // namespace

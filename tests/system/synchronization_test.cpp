@@ -319,6 +319,39 @@ TEST_F(SynchronizationTest, ARefusedChangeIsNotAppliedAndACancelledRunChangesNoS
   ASSERT_EQ(session_->UnregisterSyncCallback(&host), kOk);
 }
 
+// Progress comes, as the count of the pair's records, to every callback that asks for it. A cancel at the start of a
+// run stops it before anything is written; the report at its end comes once the run is stored.
+TEST_F(SynchronizationTest, ProgressReachesTheCallbacksThatAskForItAndCanCancelTheRun) {
+  RecordingCallback deaf(kCallbackConflicts);
+  RecordingCallback first(kCallbackProgress);
+  RecordingCallback second(kCallbackProgress | kCallbackConfirmations);
+  for (ISyncCallback* callback : {static_cast<ISyncCallback*>(&deaf), static_cast<ISyncCallback*>(&first),
+                                  static_cast<ISyncCallback*>(&second)}) {
+    ASSERT_EQ(session_->RegisterSyncCallback(callback), kOk);
+  }
+  ASSERT_EQ(Sync(), kOk);
+  EXPECT_THAT(deaf.calls, IsEmpty());
+  ASSERT_THAT(first.calls, ElementsAre(testing::StartsWith("progress "), testing::StartsWith("progress ")));
+  const std::string section = first.calls[0].substr(0, first.calls[0].find(' ', 9));
+  EXPECT_THAT(first.calls, ElementsAre(section + " 0 3", section + " 3 3"));  // Ada, Alan and Grace
+  EXPECT_THAT(second.calls, ElementsAre(section + " 0 3", "confirm", section + " 3 3"));
+
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-new");
+  const std::string desk = folder_.Read(kDeskStore);
+  const std::string phone = folder_.Read(kPhoneStore);
+  first.answer = SE_E_CANCELLED;
+  second.calls.clear();
+  EXPECT_EQ(Sync(), SE_E_SYNC_CANCELLED);
+  EXPECT_THAT(second.calls, IsEmpty());  // told after the one that cancelled, so never
+  EXPECT_EQ(folder_.Read(kDeskStore), desk);
+  EXPECT_EQ(folder_.Read(kPhoneStore), phone);
+
+  for (ISyncCallback* callback : {static_cast<ISyncCallback*>(&deaf), static_cast<ISyncCallback*>(&first),
+                                  static_cast<ISyncCallback*>(&second)}) {
+    ASSERT_EQ(session_->UnregisterSyncCallback(callback), kOk);
+  }
+}
+
 TEST_F(SynchronizationTest, TheSummaryGivesTheEarlierRunsUpToItsCount) {
   ASSERT_EQ(Sync(), kOk);
   std::string before = "111";

@@ -27,6 +27,10 @@ constexpr Ratio kRatios[] = {
     {"recipients_growth", "recipients_growth/10000", "recipients_growth/1000", 15},
     {"file_map_growth", "file_map_growth/10000", "file_map_growth/1000", 15},
     {"table_text_growth", "table_text_growth/900", "table_text_growth/90", 15},
+    {"file_map_add_growth", "file_map_add_growth/20000", "file_map_add_growth/2000", 15},
+    {"file_map_add_at_growth", "file_map_add_at_growth/20000", "file_map_add_at_growth/2000", 15},
+    {"file_map_entries_growth", "file_map_entries_growth/20000", "file_map_entries_growth/2000", 15},
+    {"field_definitions_growth", "field_definitions_growth/30000", "field_definitions_growth/3000", 15},
 };
 
 // Shows what the console shows, without colours since the output is mostly read from logs, and keeps the median of

@@ -1,6 +1,7 @@
 #include "connectors/fields/field_definitions.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <string_view>
 #include <utility>
@@ -74,12 +75,31 @@ void LinkInLabelOrder(std::vector<FieldDefinition>& definitions) {
   }
 }
 
-void RestoreCutName(std::span<const FieldRecord> fields, FieldDefinition* definition) {
+// The first field of each label and item, made when a cut name first needs it.
+class FieldsByLabel {
+ public:
+  explicit FieldsByLabel(std::span<const FieldRecord> fields) : fields_(fields) {}
+
+  const FieldRecord* Find(const std::pair<std::string_view, int>& label_and_item) {
+    if (!made_) {
+      for (const FieldRecord& field : fields_) firsts_.try_emplace(LabelAndItem(field), &field);
+      made_ = true;
+    }
+    const auto found = firsts_.find(label_and_item);
+    return found == firsts_.end() ? nullptr : found->second;
+  }
+
+ private:
+  std::span<const FieldRecord> fields_;
+  std::map<std::pair<std::string_view, int>, const FieldRecord*> firsts_;
+  bool made_ = false;
+};
+
+void RestoreCutName(FieldsByLabel& fields, FieldDefinition* definition) {
   if (FixedText(definition->Name).size() != kLongestLegacyName) return;
-  const auto match = std::find_if(fields.begin(), fields.end(), [&](const FieldRecord& field) {
-    return LabelAndItem(field) == LabelAndItem(*definition);
-  });
-  if (match != fields.end()) SetFixedText(definition->Name, FixedText(match->Name));
+  if (const FieldRecord* match = fields.Find(LabelAndItem(*definition))) {
+    SetFixedText(definition->Name, FixedText(match->Name));
+  }
 }
 
 }  // namespace
@@ -113,7 +133,8 @@ std::vector<FieldDefinition> ToFieldDefinitions(std::span<const LegacyFieldDefin
                                                 std::span<const FieldRecord> fields) {
   std::vector<FieldDefinition> definitions(legacy.size());
   std::transform(legacy.begin(), legacy.end(), definitions.begin(), ToFieldDefinition);
-  for (FieldDefinition& definition : definitions) RestoreCutName(fields, &definition);
+  FieldsByLabel by_label(fields);
+  for (FieldDefinition& definition : definitions) RestoreCutName(by_label, &definition);
   return definitions;
 }
 

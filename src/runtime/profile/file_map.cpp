@@ -10,10 +10,6 @@ namespace {
 
 using enum FileMapList;
 
-FileMapNodeTest HasIndex(int32_t file_index) {
-  return [file_index](const FileMapNode& node) { return node.file_index == file_index; };
-}
-
 FileMapNodeTest HasName(std::string_view name) {
   return [name = UpToNul(name)](const FileMapNode& node) { return node.name.view() == name; };
 }
@@ -42,13 +38,13 @@ std::optional<FileMapEntry> CopyOf(const FileMapNode* node) {
 
 std::vector<FileMapEntry> EntriesOfIndex(const CZRXProfile& profile, FileMapList list, int32_t file_index) {
   std::vector<FileMapEntry> entries;
-  const FileMapNode* node = FindFileMapNode(profile, list, HasIndex(file_index));
+  const FileMapNode* node = FindFirstOfIndex(profile, list, file_index);
   for (; node && node->file_index == file_index; node = node->next) entries.push_back(EntryOf(*node));
   return entries;
 }
 
 bool AddUnlessNameIsTaken(CZRXProfile& profile, FileMapList list, int32_t file_index, const FileMapEntry& entry) {
-  if (FindFileMapNode(profile, list, HasName(entry.name))) return false;
+  if (FindFirstNamed(profile, list, UpToNul(entry.name))) return false;
   return InsertFileMapNodes(profile, list, {{file_index, entry}}) == 1;
 }
 
@@ -80,7 +76,7 @@ bool CZRXProfile::AddFileMapEntryAt(int32_t file_index, const FileMapEntry& entr
 }
 
 bool CZRXProfile::AddKeyToFile(int32_t file_index, const FileMapEntry& entry) {
-  if (!FindFileMapNode(*this, kFirst, HasIndex(file_index))) return false;
+  if (!FindFirstOfIndex(*this, kFirst, file_index)) return false;
   return AddUnlessNameIsTaken(*this, kSecond, file_index, entry);
 }
 
@@ -93,12 +89,13 @@ std::vector<int32_t> CZRXProfile::GetFileIndexes() const {
 }
 
 std::optional<FileMapEntry> CZRXProfile::GetFileEntry(int32_t file_index) const {
-  return CopyOf(FindFileMapNode(*this, kFirst, HasIndex(file_index)));
+  return CopyOf(FindFirstOfIndex(*this, kFirst, file_index));
 }
 
 std::optional<FileMapEntry> CZRXProfile::GetOtherFileEntry(int32_t file_index) const {
-  const auto has_flags = [](const FileMapNode& node) { return node.flags != 0; };
-  return CopyOf(FindFileMapNode(*this, kSecond, Both(HasIndex(file_index), has_flags)));
+  const FileMapNode* node = FindFirstOfIndex(*this, kSecond, file_index);
+  while (node && node->file_index == file_index && node->flags == 0) node = node->next;
+  return node && node->file_index == file_index ? CopyOf(node) : std::nullopt;
 }
 
 std::vector<FileMapEntry> CZRXProfile::GetFileEntries(int32_t file_index) const {
@@ -117,11 +114,11 @@ std::optional<int32_t> CZRXProfile::FindFileIndexByKey(std::string_view key) con
 }
 
 std::optional<int32_t> CZRXProfile::FindFileIndexByName(std::string_view name) const {
-  return IndexOf(FindFileMapNode(*this, kFirst, HasName(name)));
+  return IndexOf(FindFirstNamed(*this, kFirst, UpToNul(name)));
 }
 
 std::optional<int32_t> CZRXProfile::FindOtherFileIndexByName(std::string_view name) const {
-  return IndexOf(FindFileMapNode(*this, kSecond, HasName(name)));
+  return IndexOf(FindFirstNamed(*this, kSecond, UpToNul(name)));
 }
 
 int32_t CZRXProfile::GetPrimaryFileIndex() const {
@@ -129,15 +126,15 @@ int32_t CZRXProfile::GetPrimaryFileIndex() const {
   return IndexOf(FindFileMapNode(*this, kFirst, is_primary)).value_or(kSectionFileIndex);
 }
 
-int32_t CZRXProfile::RemoveFile(int32_t file_index) { return RemoveFileMapNodes(*this, kFirst, HasIndex(file_index)); }
+int32_t CZRXProfile::RemoveFile(int32_t file_index) { return RemoveFileMapNodesOfIndex(*this, kFirst, file_index); }
 
 int32_t CZRXProfile::RemoveOtherFile(int32_t file_index) {
-  return RemoveFileMapNodes(*this, kSecond, HasIndex(file_index));
+  return RemoveFileMapNodesOfIndex(*this, kSecond, file_index);
 }
 
 int32_t CZRXProfile::RemoveFileKey(int32_t file_index, std::string_view name) {
-  if (!FindFileMapNode(*this, kFirst, HasIndex(file_index))) return 0;
-  return RemoveFileMapNodes(*this, kSecond, Both(HasIndex(file_index), HasName(name)));
+  if (!FindFirstOfIndex(*this, kFirst, file_index)) return 0;
+  return RemoveFileMapNodesOfIndex(*this, kSecond, file_index, HasName(name));
 }
 
 int32_t CZRXProfile::RemoveKeyFromAllFiles(std::string_view name) {

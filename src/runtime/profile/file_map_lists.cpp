@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <memory_resource>
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
+#include <unordered_map>
 
 #include "runtime/error_numbers.h"
 #include "runtime/profile/profile.h"
@@ -24,6 +29,190 @@ FileMapNode* Head(const CZRXProfile& profile, FileMapList list) {
 void SetHead(CZRXProfile& profile, FileMapList list, FileMapNode* head) {
   if (list == FileMapList::kFirst || HasSingleList(profile)) profile.first_list = head;
   if (list == FileMapList::kSecond || HasSingleList(profile)) profile.second_list = head;
+}
+
+// Where each index and each name sits in one list, so that adding, finding and removing need not walk it.
+class ListIndex {
+ public:
+  explicit ListIndex(FileMapNode* head) : head_(head) {
+    for (FileMapNode* node = head; node; node = node->next) Note(node);
+  }
+
+  FileMapNode* head() const { return head_; }
+
+  const FileMapNode* FirstOf(int32_t file_index) const {
+    const auto run = runs_.find(file_index);
+    return run == runs_.end() ? nullptr : run->second.first;
+  }
+
+  // The first in list order: by index, then by arrival within the index.
+  const FileMapNode* FirstNamed(std::string_view name) const {
+    const auto [begin, end] = names_.equal_range(name);
+    if (begin == end) return nullptr;
+    if (std::next(begin) == end) return begin->second;
+    const FileMapNode* lowest = begin->second;
+    for (auto each = begin; each != end; ++each) {
+      if (each->second->file_index < lowest->file_index) lowest = each->second;
+    }
+    for (const FileMapNode* node = FirstOf(lowest->file_index); node; node = node->next) {
+      const auto is_node = [node](const auto& named) { return named.second == node; };
+      if (std::any_of(begin, end, is_node)) return node;
+    }
+    return nullptr;
+  }
+
+  // Links the node behind every node whose index is not greater.
+  void Insert(FileMapNode* node) {
+    FileMapNode* before = LastUpTo(node->file_index);
+    FileMapNode** link = before ? &before->next : &head_;
+    node->next = *link;
+    *link = node;
+    Note(node);
+  }
+
+  // Frees the nodes of the index that pass `test` (all when it is empty), and returns their number.
+  int32_t RemoveOfIndex(int32_t file_index, const FileMapNodeTest& test) {
+    const auto run = runs_.find(file_index);
+    if (run == runs_.end()) return 0;
+    const auto place = order_.find(file_index);
+    FileMapNode* before = place == order_.begin() ? nullptr : runs_.at(*std::prev(place)).last;
+    FileMapNode** link = before ? &before->next : &head_;
+    FileMapNode* const end = run->second.last->next;
+    Run kept;
+    int32_t removed = 0;
+    while (*link != end) {
+      if (!test || test(**link)) {
+        const OwnedNode node(*link);
+        *link = node->next;
+        Forget(node.get());
+        ++removed;
+      } else {
+        if (!kept.first) kept.first = *link;
+        kept.last = *link;
+        link = &(*link)->next;
+      }
+    }
+    if (kept.first) {
+      run->second = kept;
+    } else {
+      runs_.erase(run);
+      order_.erase(place);
+    }
+    return removed;
+  }
+
+ private:
+  struct Run {
+    FileMapNode* first = nullptr;
+    FileMapNode* last = nullptr;
+  };
+
+  // The last node whose index is not above `file_index`, or null. New indexes mostly come at the end.
+  FileMapNode* LastUpTo(int32_t file_index) const {
+    if (const auto run = runs_.find(file_index); run != runs_.end()) return run->second.last;
+    const auto above = IsAboveAll(file_index) ? order_.end() : order_.upper_bound(file_index);
+    return above == order_.begin() ? nullptr : runs_.at(*std::prev(above)).last;
+  }
+
+  bool IsAboveAll(int32_t file_index) const { return order_.empty() || *order_.rbegin() < file_index; }
+
+  void Note(FileMapNode* node) {
+    const auto [run, added] = runs_.try_emplace(node->file_index, Run{node, node});
+    if (added) {
+      order_.emplace_hint(IsAboveAll(node->file_index) ? order_.end() : order_.upper_bound(node->file_index),
+                          node->file_index);
+    } else {
+      run->second.last = node;  // nodes come in list order, or each behind the last of its index
+    }
+    names_.emplace(node->name.view(), node);
+  }
+
+  void Forget(const FileMapNode* node) {
+    const auto [begin, end] = names_.equal_range(node->name.view());
+    const auto named = std::find_if(begin, end, [node](const auto& each) { return each.second == node; });
+    if (named != end) names_.erase(named);
+  }
+
+  FileMapNode* head_;
+  // Their nodes come from a pool of the index's own, which keeps them close together and frees them at once.
+  std::pmr::unsynchronized_pool_resource pool_;
+  std::pmr::unordered_map<int32_t, Run> runs_{&pool_};  // the first and the last node of each index
+  std::pmr::set<int32_t> order_{&pool_};                // the indexes of `runs_`
+  std::pmr::unordered_multimap<std::string_view, FileMapNode*> names_{&pool_};  // views of the nodes' own names
+};
+
+// The indexes of the maps that this module has changed, by profile. The profile's layout is shared with the outside
+// modules and has no room for them. An index is dropped when the map becomes empty, as it does when the profile is
+// destroyed; one whose heads no longer match the profile's is rebuilt. Only read, an unknown map is walked.
+class MapIndexes {
+ public:
+  struct Entry {
+    uint32_t mode = 0;
+    std::unique_ptr<ListIndex> lists[2];
+  };
+
+  static MapIndexes& Instance() {
+    static MapIndexes* const indexes = new MapIndexes;  // never destroyed: profiles may outlive static objects
+    return *indexes;
+  }
+
+  // The index of a list for a change; made from the list when it is missing or out of date.
+  ListIndex& ForChange(const CZRXProfile& profile, FileMapList list) {
+    const std::lock_guard lock(mutex_);
+    Entry& entry = entries_[&profile];
+    if (!IsCurrent(profile, entry)) Rebuild(profile, &entry);
+    return *entry.lists[Slot(profile, list)];
+  }
+
+  // Null when this module has no current index of the map.
+  const ListIndex* ForReading(const CZRXProfile& profile, FileMapList list) {
+    const std::lock_guard lock(mutex_);
+    const auto found = entries_.find(&profile);
+    if (found == entries_.end() || !IsCurrent(profile, found->second)) return nullptr;
+    return found->second.lists[Slot(profile, list)].get();
+  }
+
+  // After a change made by walking the list itself.
+  void Refresh(const CZRXProfile& profile, FileMapList list) {
+    const std::lock_guard lock(mutex_);
+    const auto found = entries_.find(&profile);
+    if (found == entries_.end()) return;
+    if (found->second.mode != profile.map_mode) {
+      entries_.erase(found);
+    } else {
+      found->second.lists[Slot(profile, list)] = std::make_unique<ListIndex>(Head(profile, list));
+    }
+  }
+
+  void Drop(const CZRXProfile& profile) {
+    const std::lock_guard lock(mutex_);
+    entries_.erase(&profile);
+  }
+
+ private:
+  static size_t Slot(const CZRXProfile& profile, FileMapList list) {
+    return HasSingleList(profile) || list == FileMapList::kFirst ? 0 : 1;
+  }
+
+  static bool IsCurrent(const CZRXProfile& profile, const Entry& entry) {
+    if (!entry.lists[0] || entry.mode != profile.map_mode || entry.lists[0]->head() != profile.first_list) return false;
+    return HasSingleList(profile) || (entry.lists[1] && entry.lists[1]->head() == profile.second_list);
+  }
+
+  static void Rebuild(const CZRXProfile& profile, Entry* entry) {
+    entry->mode = profile.map_mode;
+    entry->lists[0] = std::make_unique<ListIndex>(profile.first_list);
+    entry->lists[1] = HasSingleList(profile) ? nullptr : std::make_unique<ListIndex>(profile.second_list);
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<const CZRXProfile*, Entry> entries_;
+};
+
+// Ends a change: the heads follow the index, and an empty map keeps no index.
+void Settle(CZRXProfile& profile, FileMapList list, const ListIndex& index) {
+  SetHead(profile, list, index.head());
+  if (!profile.first_list && !profile.second_list) MapIndexes::Instance().Drop(profile);
 }
 
 OwnedNode MakeNode(const IndexedFileMapEntry& source) {
@@ -66,6 +255,17 @@ const FileMapNode* FindFileMapNode(const CZRXProfile& profile, FileMapList list,
   return node;
 }
 
+const FileMapNode* FindFirstOfIndex(const CZRXProfile& profile, FileMapList list, int32_t file_index) {
+  if (const ListIndex* index = MapIndexes::Instance().ForReading(profile, list)) return index->FirstOf(file_index);
+  return FindFileMapNode(profile, list,
+                         [file_index](const FileMapNode& node) { return node.file_index == file_index; });
+}
+
+const FileMapNode* FindFirstNamed(const CZRXProfile& profile, FileMapList list, std::string_view name) {
+  if (const ListIndex* index = MapIndexes::Instance().ForReading(profile, list)) return index->FirstNamed(name);
+  return FindFileMapNode(profile, list, [name](const FileMapNode& node) { return node.name.view() == name; });
+}
+
 std::vector<IndexedFileMapEntry> ListFileMapEntries(const CZRXProfile& profile, FileMapList list) {
   std::vector<IndexedFileMapEntry> entries;
   for (const FileMapNode* node = Head(profile, list); node; node = node->next) {
@@ -76,14 +276,10 @@ std::vector<IndexedFileMapEntry> ListFileMapEntries(const CZRXProfile& profile, 
 
 int32_t InsertFileMapNodes(CZRXProfile& profile, FileMapList list, const std::vector<IndexedFileMapEntry>& entries) {
   std::list<OwnedNode> nodes = MakeSortedNodes(entries);
-  FileMapNode* head = Head(profile, list);
-  FileMapNode** link = &head;
-  for (OwnedNode& node : nodes) {
-    while (*link && (*link)->file_index <= node->file_index) link = &(*link)->next;
-    node->next = *link;
-    *link = node.release();
-  }
-  SetHead(profile, list, head);
+  if (nodes.empty()) return 0;
+  ListIndex& index = MapIndexes::Instance().ForChange(profile, list);
+  for (OwnedNode& node : nodes) index.Insert(node.release());
+  Settle(profile, list, index);
   return static_cast<int32_t>(nodes.size());
 }
 
@@ -100,6 +296,21 @@ int32_t RemoveFileMapNodes(CZRXProfile& profile, FileMapList list, const FileMap
     }
   }
   SetHead(profile, list, head);
+  // The walk costs as much as making the list's index anew.
+  if (profile.first_list || profile.second_list) {
+    MapIndexes::Instance().Refresh(profile, list);
+  } else {
+    MapIndexes::Instance().Drop(profile);
+  }
+  return removed;
+}
+
+int32_t RemoveFileMapNodesOfIndex(CZRXProfile& profile, FileMapList list, int32_t file_index,
+                                  const FileMapNodeTest& test) {
+  if (!Head(profile, list)) return 0;
+  ListIndex& index = MapIndexes::Instance().ForChange(profile, list);
+  const int32_t removed = index.RemoveOfIndex(file_index, test);
+  Settle(profile, list, index);
   return removed;
 }
 

@@ -142,6 +142,37 @@ TEST_F(FileMapTest, ASingleListAnswersUnderBothHeads) {
   EXPECT_EQ(Walk(profile_.second_list), "");
 }
 
+// Names and indexes are looked up without a walk of the list, so these follow every kind of change.
+TEST_F(FileMapTest, LookUpsFollowRemovalsAndRepeatedNames) {
+  profile_.ParseFileMap(
+      Joined({Counted({EntryBytes(3, "", "d"), EntryBytes(1, "", "a"), EntryBytes(2, "", "d"), EntryBytes(2, "", "b")}),
+              Counted({})}));
+  profile_.SelectFileMap(kFileMapTwoLists);
+  EXPECT_EQ(profile_.FindFileIndexByName("d"), 2);
+  EXPECT_EQ(profile_.RemoveFile(2), 2);
+  EXPECT_EQ(profile_.FindFileIndexByName("d"), 3);
+  EXPECT_EQ(profile_.FindFileIndexByName("b"), std::nullopt);
+  ASSERT_TRUE(profile_.AddFileMapEntryAt(2, Named("b")));
+  ASSERT_TRUE(profile_.AddFileMapEntryAt(0, Named("z")));
+  EXPECT_EQ(Walk(profile_.first_list), "0:z 1:a 2:b 3:d");
+
+  ASSERT_TRUE(profile_.AddKeyToFile(3, Named("x")));
+  ASSERT_TRUE(profile_.AddKeyToFile(1, Named("y")));
+  ASSERT_TRUE(profile_.AddKeyToFile(3, Named("w", 2)));
+  EXPECT_EQ(profile_.RemoveFileKey(3, "x"), 1);
+  EXPECT_EQ(profile_.GetOtherFileEntry(3), Named("w", 2));
+  EXPECT_EQ(profile_.RemoveKeyFromAllFiles("y"), 1);
+  ASSERT_TRUE(profile_.AddKeyToFile(3, Named("y")));
+  EXPECT_EQ(Walk(profile_.second_list), "3:w 3:y");
+  EXPECT_EQ(profile_.FindOtherFileIndexByName("x"), std::nullopt);
+  EXPECT_THAT(profile_.GetOtherFileEntries(3), ElementsAre(Named("w", 2), Named("y")));
+
+  EXPECT_EQ(profile_.RemoveFile(0), 1);
+  EXPECT_EQ(profile_.RemoveFile(3), 1);
+  ASSERT_TRUE(profile_.AddFileMapEntryAt(5, Named("e")));
+  EXPECT_EQ(Walk(profile_.first_list), "1:a 2:b 5:e");
+}
+
 TEST_F(FileMapTest, ASingleListIsReadFromTheFirstBlock) {
   CZRXProfile single;
   single.file_version = kProfileFileVersion;

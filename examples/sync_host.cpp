@@ -1,9 +1,19 @@
 // A host of zrbondEx: synchronizes the addresses and appointments of the sample connectors Desk and Phone, and prints
-// what the run did. Usage: sync_host FOLDER, where FOLDER holds the configuration and the connectors' stores.
+// what the run did. Usage: sync_host [--allow-deletions] FOLDER, where FOLDER holds the configuration and the
+// connectors' stores. A run that would delete most of a side's records is taken for a mistake, such as an emptied
+// store, and its deletions are refused unless --allow-deletions is given.
 #include <cstddef>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+// After <windows.h>:
+#include <shellapi.h>
+#endif
 
 #include "zrbond/zrbond.h"
 
@@ -28,22 +38,88 @@ void Check(Result code, const char* what) {
   if (Failed(code)) throw Failure{code, what};
 }
 
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8(std::u16string_view text) {
   std::string utf8;
-  for (const char16_t c : text) {
+  const auto put = [&utf8](char32_t c) {
     if (c < 0x80) {
-      utf8.push_back(static_cast<char>(c));
+      utf8 += static_cast<char>(c);
     } else if (c < 0x800) {
       utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
+    } else if (c < 0x10000) {
       utf8 += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
                static_cast<char>(0x80 | (c & 0x3F))};
+    } else {
+      utf8 += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+               static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool high = c >= 0xD800 && c < 0xDC00;
+    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      put(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[++i] - 0xDC00));
+    } else {
+      put(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
     }
   }
   return utf8;
 }
 
-std::u16string Utf16(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+// UTF-8 to UTF-16; a byte that does not begin a well-formed sequence becomes U+FFFD.
+std::u16string Utf16(std::string_view utf8) {
+  std::u16string text;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80                   ? 1
+                          : lead >= 0xC2 && lead < 0xE0 ? 2
+                          : lead >= 0xE0 && lead < 0xF0 ? 3
+                          : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                        : 0;
+    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool well_formed = length != 0 && i + length <= utf8.size();
+    for (size_t j = 1; well_formed && j < length; ++j) {
+      const auto next = static_cast<unsigned char>(utf8[i + j]);
+      well_formed = (next & 0xC0) == 0x80;
+      c = c << 6 | (next & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not characters.
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    well_formed = well_formed && c >= kLeast[length] && (c < 0xD800 || c >= 0xE000) && c <= 0x10FFFF;
+    if (!well_formed) {
+      text += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      text += {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+    } else {
+      text += static_cast<char16_t>(c);
+    }
+    i += length;
+  }
+  return text;
+}
+
+// The program's arguments after its name. On Windows they come from the wide command line, since `argv` holds them in
+// the ANSI code page, which may not have every character of a folder's name; elsewhere `argv` is UTF-8.
+std::vector<std::u16string> ArgumentsOf(int argc, char** argv) {
+  std::vector<std::u16string> arguments;
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; wide && i < count; ++i) {
+    const std::wstring_view argument(wide[i]);
+    arguments.emplace_back(argument.begin(), argument.end());
+  }
+  LocalFree(wide);
+#else
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf16(argv[i]));
+#endif
+  return arguments;
+}
 
 // A text getter, asked once for the size and once for the text.
 template <typename Get>
@@ -57,24 +133,72 @@ std::string TextOf(Get&& get) {
   return Utf8(text.c_str());
 }
 
-// Resolves every conflict field by field, with Desk's values.
-class DeskWins final : public ISyncCallback {
+constexpr struct {
+  const Guid* connector;
+  const char* name;
+} kConnectors[] = {{&kDesk, "Desk"}, {&kPhone, "Phone"}};
+
+// Shows how far each run has come, resolves every conflict field by field with Desk's values, and refuses the deletions
+// of a run that would delete most of a side's records, unless they are allowed.
+class CarefulHost final : public ISyncCallback {
  public:
+  explicit CarefulHost(bool allow_deletions) : allow_deletions_(allow_deletions) {}
+
   Result GetFlags(uint32_t* flags) override {
-    *flags = kCallbackConflicts;
+    *flags = kCallbackConflicts | kCallbackConfirmations | kCallbackProgress;
     return kOk;
   }
-  Result OnConfirm(IConfirmationData*) override { return kOk; }
+
+  // The translator engine reports a run's records before it asks about them, so `records_` is the size of the run
+  // that OnConfirm is asked about.
+  Result OnProgress(uint32_t, uint32_t done, uint32_t total) override {
+    records_ = total;
+    std::printf("  %u of %u records handled\n", done, total);
+    return kOk;
+  }
+
+  Result OnConfirm(IConfirmationData* changes) override {
+    int32_t section = -1;
+    changes->GetAnswer(&section);
+    for (const auto& side : kConnectors) {
+      int32_t deleted = 0;
+      changes->GetRecordCount(side.connector, kConfirmDeleted, &deleted);
+      if (allow_deletions_ || deleted == 0 || 2 * static_cast<uint32_t>(deleted) <= records_) continue;
+      for (int32_t i = 0; i < deleted; ++i) {
+        Owned<IConfirmationRecord> record;
+        if (Succeeded(changes->GetRecord(side.connector, i, kConfirmDeleted, nullptr, Out(record)))) {
+          record->SetConfirmation(kConfirmationRefused);
+        }
+      }
+      refusals_[section] += "  " + std::string(side.name) + ": kept " + std::to_string(deleted) + " of " +
+                            std::to_string(records_) +
+                            " records that the run would have deleted, as the other side looks emptied by mistake.\n"
+                            "    If that is meant, run again with --allow-deletions.\n";
+    }
+    return kOk;
+  }
+
   Result OnConflict(IConflictResolutionData* conflict) override {
     uint32_t kind = 0;
     conflict->GetConflictKind(&kind);
     if (kind == kConflictChangedAndDeleted) return conflict->SetResolution(kResolutionByRecord, nullptr, 1);
     return conflict->SetResolution(kResolutionByField, &kDesk, 0);
   }
-  Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+
   Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
   Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
   Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+
+  // What was refused in a section, ready to print; empty when nothing was.
+  std::string RefusalsOf(int32_t section) const {
+    const auto found = refusals_.find(section);
+    return found == refusals_.end() ? std::string() : found->second;
+  }
+
+ private:
+  bool allow_deletions_;
+  uint32_t records_ = 0;
+  std::map<int32_t, std::string> refusals_;
 };
 
 // Pairs Desk's section with Phone's, unless that is done, for every date and with a summary of the last runs.
@@ -194,7 +318,7 @@ int PrintConflicts(ISyncStatus& status, int32_t section) {
   return count;
 }
 
-void Run(ISyncEngine& engine, const std::u16string& folder) {
+void Run(ISyncEngine& engine, const std::u16string& folder, bool allow_deletions) {
   const Result opened = engine.Initialize(u"Demo", folder.c_str(), 1033);
   Check(opened, "opening the configuration");
   if (opened == SE_S_ENGINE_CODE_112) {
@@ -203,8 +327,9 @@ void Run(ISyncEngine& engine, const std::u16string& folder) {
   }
   for (const int32_t section : kSections) PairWithPhone(engine, section);
 
-  DeskWins callback;
+  CarefulHost callback(allow_deletions);
   Check(engine.RegisterSyncCallback(&callback), "registering the callback");
+  std::printf("Synchronizing:\n");
   const Result synchronized = engine.SynchronizeAll(nullptr);
   engine.UnregisterSyncCallback(&callback);
   Check(synchronized, "synchronizing");
@@ -221,24 +346,29 @@ void Run(ISyncEngine& engine, const std::u16string& folder) {
       std::printf("  not synchronized\n");
       continue;
     }
+    const std::string refused = callback.RefusalsOf(section);
+    std::printf("%s", refused.c_str());
     const int printed = PrintSide(*status, section, kMainSide, "Desk") +
                         PrintSide(*status, section, kOtherSide, "Phone") + PrintConflicts(*status, section);
-    if (printed == 0) std::printf("  nothing changed\n");
+    if (printed == 0 && refused.empty()) std::printf("  nothing changed\n");
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+  std::vector<std::u16string> arguments = ArgumentsOf(argc, argv);
+  const bool allow_deletions = !arguments.empty() && arguments.front() == u"--allow-deletions";
+  if (allow_deletions) arguments.erase(arguments.begin());
+  if (arguments.size() != 1) {
+    std::fprintf(stderr, "usage: %s [--allow-deletions] FOLDER\n", argv[0]);
     return 2;
   }
   ISyncEngine* engine = nullptr;
   if (Failed(CreateSyncEngineSession(&engine))) return 1;
   int exit_code = 0;
   try {
-    Run(*engine, Utf16(argv[1]));
+    Run(*engine, arguments.front(), allow_deletions);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "Failed %s: %s (0x%08X)\n", failure.what, ResultName(failure.code),
                  static_cast<unsigned>(failure.code));

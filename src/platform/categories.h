@@ -17,6 +17,9 @@ class CategoryManager {
   CategoryManager();
   ~CategoryManager();
 
+  // False where there is no manager to start (see Start), so that its absence need not be taken for a failure.
+  static bool Exists();
+
   // Initialises COM for the calling thread. Fails where there is no manager: on Linux, and with a private registry
   // (see registry.h), which the manager would not see. The caller then scans the registry.
   Result Start();

@@ -57,6 +57,7 @@ TEST_F(RegistryTest, APrivateRegistryHasItsOwnSettingsAndNoCategoriesManager) {
   registry_.SetInternational("sShortDate", "dd.MM.yyyy");
   EXPECT_EQ(ReadInternationalSetting("sShortDate"), "dd.MM.yyyy");
   EXPECT_EQ(ReadInternationalSetting("iTime"), std::nullopt);
+  EXPECT_FALSE(CategoryManager::Exists());
   EXPECT_TRUE(Failed(CategoryManager().Start()));
 
   const test::ScopedRegistry inner;

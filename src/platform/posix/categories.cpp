@@ -9,6 +9,8 @@ CategoryManager::CategoryManager() = default;
 
 CategoryManager::~CategoryManager() = default;
 
+bool CategoryManager::Exists() { return false; }
+
 Result CategoryManager::Start() { return E_NOTIMPL; }
 
 Result CategoryManager::OpenRegistrar() { return E_UNEXPECTED; }

@@ -19,7 +19,9 @@ CategoryManager::CategoryManager() : state_(std::make_unique<State>()) {}
 
 CategoryManager::~CategoryManager() = default;
 
-Result CategoryManager::Start() { return ReadEnvironment(kRegistryVariable) ? E_NOTIMPL : state_->com.Start(); }
+bool CategoryManager::Exists() { return !ReadEnvironment(kRegistryVariable); }
+
+Result CategoryManager::Start() { return Exists() ? state_->com.Start() : E_NOTIMPL; }
 
 Result CategoryManager::OpenRegistrar() {
   return state_->registrar.Create(CLSID_StdComponentCategoriesMgr, CLSCTX_INPROC_SERVER, IID_ICatRegister);

@@ -46,6 +46,8 @@ int32_t CheckManager(Result result, const char* what, int32_t number) {
 
 int32_t FetchClassesFromCategoryManager(std::span<const Guid> categories, std::vector<Guid>* classes) {
   constexpr char kNotCreated[] = "CoCreateInstance of CLSID_StdComponentCategoriesMgr failed";
+  // Without a manager (Linux, or a private registry) the registry is scanned, which is no failure worth a trace.
+  if (!platform::CategoryManager::Exists()) return kUpdateNoCategoryManager;
   platform::CategoryManager manager;
   RETURN_IF_ERROR(CheckManager(manager.Start(), "Failed to initialize COM", kUpdateNoCategoryManager));
   RETURN_IF_ERROR(CheckManager(manager.OpenRegistrar(), kNotCreated, kUpdateNoCategoryManager));

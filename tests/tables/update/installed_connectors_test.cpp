@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/captured_log/captured_log.h"
 #include "support/environment.h"
 #include "tables/update/category_selection.h"
 #include "tables/update/connector_text.h"
@@ -10,7 +11,9 @@ namespace zrbond::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr char kAlphaKey[] = R"(CLSID\{A1FA0000-0000-4000-8000-0000000000AB})";
 constexpr char kBetaKey[] = R"(CLSID\{be7a0000-0000-4000-8000-0000000000cd})";
@@ -51,6 +54,16 @@ TEST(InstalledConnectors, AreFoundOnceByAnySelectedCategory) {
   EXPECT_THAT(Classes({0x3}), ElementsAre(kAlpha));
   EXPECT_THAT(Classes({0, 0, 0, 0, 0, 0, 0, 0, 0x80000000}), ElementsAre(kBeta));
   EXPECT_THAT(Classes({}), IsEmpty());
+}
+
+// A system without a categories manager is no failure: the registry is scanned without an alarm in the log.
+TEST(InstalledConnectors, WithoutACategoriesManagerComeFromTheRegistryWithoutAnAlarm) {
+  const ScopedRegistry registry;
+  registry.AddKey(kAlphaKey + kCategory0);
+  const CapturedLog log(1000);
+  EXPECT_THAT(Classes({0x1}), ElementsAre(kAlpha));
+  EXPECT_THAT(log.Text(), HasSubstr("Looking for implemented classes."));
+  EXPECT_THAT(log.Text(), Not(HasSubstr("Failed to initialize COM")));
 }
 
 TEST(InstalledConnectors, ComeFromTheFirstClassRootThatOpens) {

@@ -66,6 +66,7 @@ std::string Utf8(std::u16string_view text) {
   return utf8;
 }
 
+#ifndef _WIN32
 // UTF-8 to UTF-16; a byte that does not begin a well-formed sequence becomes U+FFFD.
 std::u16string Utf16(std::string_view utf8) {
   std::u16string text;
@@ -100,6 +101,7 @@ std::u16string Utf16(std::string_view utf8) {
   }
   return text;
 }
+#endif
 
 // The program's arguments after its name. On Windows they come from the wide command line, since `argv` holds them in
 // the ANSI code page, which may not have every character of a folder's name; elsewhere `argv` is UTF-8.

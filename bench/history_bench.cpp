@@ -1,5 +1,6 @@
 // Reading the records of history files: a data file's records on their own, against reading and expanding the same
-// stored bytes; the record lists of a result, against the same; and the changed records of a larger run.
+// stored bytes; the record lists of a result, against the same; and the changed records of a larger run, also when
+// their earlier values all come from the run's conflicts.
 #include <zlib.h>
 
 #include <map>
@@ -255,19 +256,18 @@ std::string ChangedHistory(int count) {
   return made[count] = ok ? path : std::string();
 }
 
-// Some changed records have no earlier version in the earlier file: the run kept their earlier values among its
-// conflicts.
+// Some changed records, one in `one_in_conflict`, have no earlier version in the earlier file: the run kept their
+// earlier values among its conflicts.
 struct ChangedRun {
   OutcomeRecordLists lists;
   std::shared_ptr<ConflictList> conflicts = std::make_shared<ConflictList>();
 };
 
-ChangedRun MakeChangedRun(int count) {
-  constexpr int kOneInConflict = 50;
+ChangedRun MakeChangedRun(int count, uint32_t one_in_conflict) {
   ChangedRun run;
   run.lists.changed = HistoryNumbers(count);
   for (const uint32_t number : run.lists.changed) {
-    const bool in_conflict = number % kOneInConflict == 0;
+    const bool in_conflict = number % one_in_conflict == 0;
     run.lists.changed_from.push_back(in_conflict ? 0 : static_cast<int32_t>(number));
     if (!in_conflict) continue;
     ConflictFieldRecord field;
@@ -281,9 +281,9 @@ ChangedRun MakeChangedRun(int count) {
   return run;
 }
 
-void ListChanged(benchmark::State& state, int count) {
+void ListChanged(benchmark::State& state, int count, uint32_t one_in_conflict) {
   const std::string path = ChangedHistory(count);
-  const ChangedRun run = MakeChangedRun(count);
+  const ChangedRun run = MakeChangedRun(count, one_in_conflict);
   const RefPtr<CSyncResultImpl> result =
       path.empty() ? nullptr : MakeResult(path, run.lists, kChangedFields, run.conflicts);
   if (!result) return Fail(state, "no result");
@@ -302,7 +302,12 @@ void ListChanged(benchmark::State& state, int count) {
   RegisterSide("results_list/bare", ListAddedBare);
   for (const int count : {5000, 50000}) {
     RegisterSide("results_growth/" + std::to_string(count),
-                 [count](benchmark::State& state) { ListChanged(state, count); });
+                 [count](benchmark::State& state) { ListChanged(state, count, 50); });
+  }
+  // Every changed record took its earlier values from the conflicts.
+  for (const int count : {2000, 20000}) {
+    RegisterSide("conflicts_growth/" + std::to_string(count),
+                 [count](benchmark::State& state) { ListChanged(state, count, 1); });
   }
   return true;
 }();

@@ -1,5 +1,7 @@
 #include "results/outcome/sync_result.h"
 
+#include <algorithm>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -66,6 +68,14 @@ Result CSyncResultImpl::GetCount(int32_t kind, int32_t* count) {
 Result CSyncResultImpl::Setup(ResultsEngine& engine, const SystemsInfoRecord& systems,
                               std::shared_ptr<const ConflictList> conflicts, int32_t section_index) {
   conflicts_ = std::move(conflicts);
+  conflicts_by_record_.clear();
+  if (conflicts_) {
+    for (const StoredConflict& conflict : *conflicts_) conflicts_by_record_.push_back(&conflict);
+    // They lie in one list, so that their addresses keep the stored order.
+    std::ranges::sort(conflicts_by_record_, [](const StoredConflict* a, const StoredConflict* b) {
+      return a->record_id != b->record_id ? a->record_id < b->record_id : a < b;
+    });
+  }
   history_mode_ = systems.history_mode;
 
   // The first is this side's system, the second the one whose layout the history file has. The pairs of the first
@@ -180,11 +190,11 @@ Result CSyncResultImpl::ReadChangedRecord(uint32_t record_id, int32_t earlier_id
 }
 
 void CSyncResultImpl::ApplyConflicts(uint32_t record_id, CRecordImpl& earlier) const {
-  if (!conflicts_) return;
   const uint32_t wanted_side = is_main_side_ ? kConflictSideMain : kConflictSideOther;
-  for (const StoredConflict& conflict : *conflicts_) {
-    if (conflict.record_id != record_id) continue;
-    for (const ConflictFieldRecord& field : conflict.fields) {
+  const auto same_record = std::ranges::equal_range(conflicts_by_record_, record_id, std::less{},
+                                                    [](const StoredConflict* conflict) { return conflict->record_id; });
+  for (const StoredConflict* conflict : same_record) {
+    for (const ConflictFieldRecord& field : conflict->fields) {
       if (FixedText(field.first_value) == FixedText(field.second_value) || field.side != wanted_side) continue;
       const auto name = is_main_side_ ? FixedText(field.first_name) : FixedText(field.second_name);
       const auto value = is_main_side_ ? FixedText(field.first_value) : FixedText(field.second_value);

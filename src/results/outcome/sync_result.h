@@ -58,6 +58,8 @@ class CSyncResultImpl final : public ISyncResult {
   RefCount references_;
   SideOutcome side_;
   std::shared_ptr<const ConflictList> conflicts_;
+  // The conflicts by the record that they belong to, each record's in their stored order.
+  std::vector<const StoredConflict*> conflicts_by_record_;
   bool is_main_side_;
   std::string current_path_;
   std::string earlier_path_;

@@ -1,6 +1,7 @@
 #include "results/outcome/sync_status.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/paths.h"
 #include "platform/return_if.h"
@@ -16,24 +17,20 @@ namespace zrbond {
 
 Result CSyncStatusImpl::LoadSyncRun(const std::string& folder, int32_t section, int32_t subsection, int32_t run_index) {
   std::vector<StoredRun> loaded;
-  RETURN_IF_FAILED(ResultFromLegacy(CSyncAttributesStorage(folder).Load(&loaded, run_index)));
+  RETURN_IF_FAILED(ResultFromLegacy(CSyncAttributesStorage(folder).Load(&loaded, run_index, section, subsection)));
   folder_ = folder;
   int32_t count = 0;
   RETURN_IF_FAILED(engine_->GetSectionCount(&count));
 
   std::vector<std::shared_ptr<const StoredRun>> placed(static_cast<size_t>(std::max(count, 0)));
+  // Asked of the session once, and only when some pair needs it.
+  std::optional<std::map<std::pair<int32_t, int32_t>, int32_t>> indexes;
   bool has_any = false;
   for (StoredRun& stored : loaded) {
-    const SystemsInfoRecord& systems = stored.systems;
-    if ((section != kAnySection && systems.section != section) ||
-        (subsection != kAnySection && systems.subsection != subsection)) {
-      continue;
-    }
-    int32_t index = 0;
-    const Result found = FindSectionIndex(systems.section, systems.subsection, &index);
-    if (found == SE_E_END_OF_LIST) continue;
-    RETURN_IF_FAILED(found);
-    placed[index] = std::make_shared<const StoredRun>(std::move(stored));
+    if (!indexes) indexes = SectionIndexes(count);
+    const auto found = indexes->find({stored.systems.section, stored.systems.subsection});
+    if (found == indexes->end()) continue;
+    placed[found->second] = std::make_shared<const StoredRun>(std::move(stored));
     has_any = true;
   }
   // Without any run, every operation answers that there is none.
@@ -45,13 +42,20 @@ Result CSyncStatusImpl::LoadSyncRun(const std::string& folder, int32_t section, 
 Result CSyncStatusImpl::FindSectionIndex(int32_t section, int32_t subsection, int32_t* index) const {
   int32_t count = 0;
   RETURN_IF_FAILED(engine_->GetSectionCount(&count));
+  const auto indexes = SectionIndexes(count);
+  const auto found = indexes.find({section, subsection});
+  return found == indexes.end() ? SE_E_END_OF_LIST : ValueOut(found->second, index);
+}
+
+// The first of the sections with the same type and sub-type wins; one whose ids cannot be read is passed over.
+std::map<std::pair<int32_t, int32_t>, int32_t> CSyncStatusImpl::SectionIndexes(int32_t count) const {
+  std::map<std::pair<int32_t, int32_t>, int32_t> indexes;
   for (int32_t candidate = 0; candidate < count; ++candidate) {
     int32_t id = 0;
     int32_t sub_id = 0;
-    if (Failed(engine_->GetSectionIds(candidate, &id, &sub_id))) continue;
-    if (id == section && sub_id == subsection) return ValueOut(candidate, index);
+    if (Succeeded(engine_->GetSectionIds(candidate, &id, &sub_id))) indexes.emplace(std::pair(id, sub_id), candidate);
   }
-  return SE_E_END_OF_LIST;
+  return indexes;
 }
 
 Result CSyncStatusImpl::CheckSection(int32_t section) const {

@@ -11,13 +11,14 @@
 #include "results/outcome/results_engine.h"
 #include "results/outcome/sync_result.h"
 #include "results/store/run_records.h"
+#include "results/store/status_store.h"
 #include "runtime/ref_counted.h"
 #include "zrbond/sync_status.h"
 
 namespace zrbond {
 
 // For LoadSyncRun: every section, or every subsection.
-inline constexpr int32_t kAnySection = -1;
+inline constexpr int32_t kAnySection = kAnyPairId;
 
 // Reference-counted. Loaded once, then only read.
 class CSyncStatusImpl final : public ISyncStatus {
@@ -48,6 +49,8 @@ class CSyncStatusImpl final : public ISyncStatus {
  private:
   // The checks that every operation on a section makes, in their order. Null out-pointers are checked before.
   Result CheckSection(int32_t section) const;
+  // The session's section of each type and sub-type, asked of the session's first `count` sections.
+  std::map<std::pair<int32_t, int32_t>, int32_t> SectionIndexes(int32_t count) const;
   const StoredRun& run(int32_t section) const { return *runs_[section]; }
 
   RefCount references_;

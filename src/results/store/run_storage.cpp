@@ -169,7 +169,7 @@ int32_t WriteConflicts(const Storage& run, const ConflictList& conflicts) {
 }  // namespace
 
 int32_t ReadRun(const Storage& run, StoredRun* stored) {
-  RETURN_IF_ERROR(ReadRecord(run, {kSystemsInfo}, &stored->systems));
+  RETURN_IF_ERROR(ReadSystemsInfo(run, &stored->systems));
   RETURN_IF_ERROR(ReadHeader(run, &stored->outcome));
   for (const SideElements& elements : kSides) {
     SideOutcome& side = stored->outcome.*elements.side;
@@ -177,6 +177,10 @@ int32_t ReadRun(const Storage& run, StoredRun* stored) {
     RETURN_IF_ERROR(ReadLists(run, elements.lists, &side.records));
   }
   return ReadConflicts(run, &stored->outcome.conflicts);
+}
+
+int32_t ReadSystemsInfo(const Storage& run, SystemsInfoRecord* systems) {
+  return ReadRecord(run, {kSystemsInfo}, systems);
 }
 
 int32_t ReadHistoryName(const Storage& run, std::string* name) {

@@ -18,6 +18,7 @@ inline constexpr size_t kHistoryNameSize = 260;
 // A stream that just ends early leaves the rest as a new record has it; a count that its stream cannot hold is a
 // failure. The history name comes without an extension.
 int32_t ReadRun(const platform::Storage& run, StoredRun* stored);
+int32_t ReadSystemsInfo(const platform::Storage& run, SystemsInfoRecord* systems);
 int32_t ReadHistoryName(const platform::Storage& run, std::string* name);
 // A run without references gives an empty list.
 int32_t ReadAttachmentsInfo(const platform::Storage& run, AttachmentRefList* references);

@@ -93,10 +93,20 @@ int32_t FindBackupIndex(const Storage& root, const std::string& pair, const std:
   return backup_index;
 }
 
-std::optional<StoredRun> LoadRun(const Storage& root, const RunName& name, int32_t run_index) {
+bool IsWanted(const SystemsInfoRecord& systems, int32_t section, int32_t subsection) {
+  return (section == kAnyPairId || systems.section == section) &&
+         (subsection == kAnyPairId || systems.subsection == subsection);
+}
+
+// Only the systems information is read of a run of another pair.
+std::optional<StoredRun> LoadRun(const Storage& root, const RunName& name, int32_t run_index, int32_t section,
+                                 int32_t subsection) {
   Storage run;
   StoredRun stored;
-  if (Failed(root.OpenStorage(name.pair + name.suffix, &run)) || ReadRun(run, &stored) != 0) return std::nullopt;
+  if (Failed(root.OpenStorage(name.pair + name.suffix, &run)) || ReadSystemsInfo(run, &stored.systems) != 0 ||
+      !IsWanted(stored.systems, section, subsection) || ReadRun(run, &stored) != 0) {
+    return std::nullopt;
+  }
 
   std::string& history_name = stored.outcome.history_name;
   history_name += HistoryExtension(FindBackupIndex(root, name.pair, history_name, run_index));
@@ -161,7 +171,8 @@ int32_t WriteCurrentRun(const StatusFile& file, const std::string& pair, const S
 CSyncAttributesStorage::CSyncAttributesStorage(std::string_view folder)
     : path_(platform::JoinPath(folder, kStatusFileName)) {}
 
-int32_t CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_index) const {
+int32_t CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section,
+                                     int32_t subsection) const {
   StatusFile file(path_);
   if (!file.Exists()) return kStatusFileMissing;
   if (!file.OpenToRead()) return kStatusReadWriteFailed;
@@ -172,7 +183,7 @@ int32_t CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_i
   for (const platform::StorageElement& element : elements) {
     const RunName name = SplitRunName(element.name);
     if (!element.is_storage || name.suffix != RunSuffix(run_index)) continue;
-    if (auto run = LoadRun(file.root(), name, run_index)) runs->push_back(std::move(*run));
+    if (auto run = LoadRun(file.root(), name, run_index, section, subsection)) runs->push_back(std::move(*run));
   }
   return 0;
 }

@@ -24,6 +24,9 @@ inline constexpr char kStatusFileName[] = "SyncStatus.stg";
 inline constexpr int32_t kCurrentRun = -1;
 inline constexpr int32_t kMaxOlderRuns = 16;
 
+// For Load: any section type, or any sub-type.
+inline constexpr int32_t kAnyPairId = -1;
+
 // The store's error numbers; 0 is success. ResultFromLegacy turns them into results.
 inline constexpr int32_t kStatusFileMissing = 15000;
 inline constexpr int32_t kStatusBadVersion = 15072;
@@ -40,9 +43,11 @@ class CSyncAttributesStorage {
   // How many older runs Save keeps, at most kMaxOlderRuns; none until this is called.
   void SetKeepCount(int32_t count) { keep_count_ = count; }
 
-  // Appends that run of every pair that has it. A run that cannot be read is left out, and is no failure.
-  // kStatusFileMissing, kStatusBadVersion or kStatusReadWriteFailed.
-  int32_t Load(std::vector<StoredRun>* runs, int32_t run_index) const;
+  // Appends that run of every pair that has it, or only of the pairs whose systems information holds that type and
+  // sub-type (each kAnyPairId for all). A run that cannot be read is left out, and is no failure. kStatusFileMissing,
+  // kStatusBadVersion or kStatusReadWriteFailed.
+  int32_t Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section = kAnyPairId,
+               int32_t subsection = kAnyPairId) const;
 
   // Makes this the pair's current run, after moving the stored ones back by one; the file is created when it is
   // missing. `references` may be null. With `remove`, it only drops the pair's current run.

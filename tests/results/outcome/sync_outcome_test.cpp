@@ -263,6 +263,8 @@ TEST_F(SyncOutcomeTest, ReadsTheRecordsOfEachSideFromItsFiles) {
 }
 
 TEST_F(SyncOutcomeTest, PairsEachChangedRecordWithItsEarlierVersion) {
+  // A later conflict of the same record is applied after the earlier ones.
+  outcome_.conflicts.push_back({.record_id = 4, .fields = {ConflictField(u"Phone", u"33", u"34")}});
   Store();
   Owned<IRecordList> changed;
   Owned<IRecordList> earlier;
@@ -278,8 +280,8 @@ TEST_F(SyncOutcomeTest, PairsEachChangedRecordWithItsEarlierVersion) {
   EXPECT_EQ(StateOf(*bob, 0), kFieldStateUnchanged);
   EXPECT_EQ(StateOf(*bob, 1), kFieldStateChanged);
 
-  // 4 had no earlier version in that file: it is rebuilt from the conflict's values of the main side.
-  EXPECT_EQ(Text(*RecordAt(*earlier, 1), 1), u"30");
+  // 4 had no earlier version in that file: it is rebuilt from the conflicts' values of the main side.
+  EXPECT_EQ(Text(*RecordAt(*earlier, 1), 1), u"33");
   EXPECT_EQ(StateOf(*RecordAt(*changed, 1), 1), kFieldStateChanged);
 
   // 9 is in neither file: both stay empty, in step.
@@ -406,6 +408,8 @@ TEST_F(SyncOutcomeTest, SummarisesTheStoredRunsOfAPair) {
     outcome_.main.counts.other = run;
     Store(8);
   }
+  run_.section = 4;  // a pair of another section, which the summary leaves out
+  Store(8);
   CSyncSummaryImpl summary(engine_, folder_.path(), 2, 2);
   Owned<ISyncStatus> status;
   EXPECT_EQ(summary.GetItem(0, Out(status)), SE_E_INDEX_OUT_OF_RANGE);
@@ -413,6 +417,8 @@ TEST_F(SyncOutcomeTest, SummarisesTheStoredRunsOfAPair) {
   ASSERT_EQ(summary.GetCount(&count), kOk);
   EXPECT_EQ(count, 2);
   ASSERT_EQ(summary.GetItem(1, Out(status)), kOk);
+  EXPECT_EQ(status->GetSectionCount(&count), kOk);
+  EXPECT_EQ(count, 1);
   int32_t kind_4 = -1;
   const auto result = ResultOf(*status, 2, kMainSide);
   EXPECT_EQ(result->GetCount(kSyncRecordsOther, &kind_4), kOk);

@@ -195,7 +195,7 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool trace) {
 
   const Result opened = engine.Initialize(u"Demo", folder.c_str(), kDefaultLanguageId);
   Check(opened, "opening the configuration");
-  if (opened == SE_S_ENGINE_CODE_112) throw Failure{opened, "finding the tables that sync_host makes: run it first"};
+  if (opened == SE_S_NEW_CONFIGURATION) throw Failure{opened, "finding the tables that sync_host makes: run it first"};
   PrintConnectors(engine);
 
   ISectionData* raw_data = nullptr;

@@ -323,7 +323,7 @@ int PrintConflicts(ISyncStatus& status, int32_t section) {
 void Run(ISyncEngine& engine, const std::u16string& folder, bool allow_deletions) {
   const Result opened = engine.Initialize(u"Demo", folder.c_str(), 1033);
   Check(opened, "opening the configuration");
-  if (opened == SE_S_ENGINE_CODE_112) {
+  if (opened == SE_S_NEW_CONFIGURATION) {
     Check(engine.UpdateTables(nullptr, &kSampleCategories), "reading the connectors' tables");
     Check(engine.SetMainSystem(&kDesk), "choosing Desk as the main system");
   }

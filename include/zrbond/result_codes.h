@@ -2,8 +2,13 @@
 //
 // A result is laid out like a Windows HRESULT: negative for a failure, 0 for plain success, positive for a success with
 // information. Test results with Failed() and Succeeded(), never against 0. The library's own codes use facility 4 and
-// the numbers 15000 to 15396. Two more kinds of failure can reach a host and have no names here:
-//   0x8004nnnn  error number nnnn of a storage layer or of the translator;
+// the numbers 15000 to 15396. Some have a name that only gives their number (SE_E_CODE_15315); each of those whose
+// meaning is known has a second name that says it (SE_E_UNKNOWN_CONNECTOR), and both stay.
+//
+// Other failures pass through from the layers below, and keep their values:
+//   0x8003nnnn  the compound-file storage (STG_E_... below);
+//   0x8004nnnn  error number nnnn of a storage layer or of the translator engine, below 15000 (a few are named below);
+//   0x8007nnnn  Windows error nnnn;
 //   0x82BCnnnn  error number nnnn of a connector.
 #pragma once
 
@@ -249,6 +254,118 @@ inline constexpr Result SE_E_CODE_15395 = MakeResult(0x80043C23);
 // ISyncEngine::GetSyncSummary when there is no result.
 inline constexpr Result SE_E_NO_SYNC_SUMMARY = MakeResult(0x80043C24);
 
+// ---- Names that say what a numbered code means ----
+
+// The first Initialize of a configuration, which has no tables yet: UpdateTables and SetMainSystem come next.
+inline constexpr Result SE_S_NEW_CONFIGURATION = SE_S_ENGINE_CODE_112;
+// The configuration has no tables yet, and the operation needs them.
+inline constexpr Result SE_E_NO_TABLES = SE_E_ENGINE_CODE_112;
+// A field map could not be read again after its data was cleared.
+inline constexpr Result SE_E_FIELD_MAP_RELOAD_FAILED = SE_E_CODE_15051;
+// A connector session without its request data.
+inline constexpr Result SE_E_NO_REQUEST_DATA = SE_E_CODE_15069;
+// A named mutex, such as the lock of a configuration or of its profile, could not be made, locked or released.
+inline constexpr Result SE_E_MUTEX_FAILED = SE_E_CODE_15129;
+// Memory for a copy of a folder's data could not be allocated.
+inline constexpr Result SE_E_FOLDER_COPY_FAILED = SE_E_CODE_15134;
+// A table-database call failed, or the connector or section may not be disabled (the main system, or the last
+// enabled partner), or the partner has no section of that type.
+inline constexpr Result SE_E_TABLES_REFUSED = SE_E_CODE_15136;
+// A connector's options call failed.
+inline constexpr Result SE_E_CONNECTOR_OPTIONS_FAILED = SE_E_CODE_15144;
+// No system in the tables for a connector class identifier: a connector that UpdateTables has not taken in.
+inline constexpr Result SE_E_UNKNOWN_CONNECTOR = SE_E_CODE_15315;
+// The tables file cannot be opened, or its memory cannot be locked.
+inline constexpr Result SE_E_TABLES_NOT_OPEN = SE_E_CODE_15317;
+// IConflictResolutionData::ValidateResolution: the merged record would end before it starts.
+inline constexpr Result SE_E_RESOLUTION_INVALID = SE_E_CODE_15332;
+// IRecordField::GetText of a field without a value.
+inline constexpr Result SE_E_FIELD_WITHOUT_VALUE = SE_E_CODE_15341;
+// A section's file name cannot be read or written, or the section does not keep its records in a file.
+inline constexpr Result SE_E_FILE_NAME_SETTING = SE_E_CODE_15344;
+// ISyncEngine::GetConnectorList when the translator engine has no tables open.
+inline constexpr Result SE_E_NO_SECTION_TABLE = SE_E_CODE_15347;
+// A table lookup found an empty or unreadable record.
+inline constexpr Result SE_E_EMPTY_TABLE_RECORD = SE_E_CODE_15348;
+// IFieldMap::MapField refused the pair of fields, or IConnectorDataAccess::SelectFolders could not store the choice.
+inline constexpr Result SE_E_MAPPING_FAILED = SE_E_CODE_15352;
+// The field is not of the type that the operation needs.
+inline constexpr Result SE_E_WRONG_FIELD_TYPE = SE_E_CODE_15353;
+// The connector refused the section in ISyncEngine::IsValidSectionToConfigure.
+inline constexpr Result SE_E_SECTION_NOT_CONFIGURABLE = SE_E_CODE_15367;
+// The connector has no section of that type and subtype.
+inline constexpr Result SE_E_NO_SUCH_SECTION = SE_E_CODE_15368;
+// ISyncEngine::QueryUserList failed.
+inline constexpr Result SE_E_USER_LIST_FAILED = SE_E_CODE_15369;
+// IConnectorSection::SetEnabled: a connector keeps at least one enabled section.
+inline constexpr Result SE_E_LAST_ENABLED_SECTION = SE_E_CODE_15380;
+// ISyncEngine::SetSectionConnector: the connector cannot be a partner.
+inline constexpr Result SE_E_NOT_A_PARTNER = SE_E_CODE_15381;
+// IFilter::AddCondition: the filter has that condition already.
+inline constexpr Result SE_E_DUPLICATE_CONDITION = SE_E_CODE_15383;
+// A host callback's answer to a connector's request, which the connector receives as a refusal.
+inline constexpr Result SE_E_REQUEST_REFUSED = SE_E_CODE_15391;
+// An attachment's data could not be reached.
+inline constexpr Result SE_E_ATTACHMENT_UNREACHABLE = SE_E_CODE_15395;
+// IFilterList::AddFilter or UpdateFilter: a filter of that name exists already.
+inline constexpr Result SE_E_FILTER_NAME_IN_USE = SE_E_FILTER_CODE_15326;
+// A filter name of 65 UTF-8 bytes or more.
+inline constexpr Result SE_E_FILTER_NAME_TOO_LONG = SE_E_FILTER_CODE_15328;
+// A filter that cannot be stored: it has no conditions, or a condition has the wrong number of values.
+inline constexpr Result SE_E_FILTER_INCOMPLETE = SE_E_FILTER_CODE_15331;
+// IFilterCondition::SetOperator: the field's type does not allow the operator.
+inline constexpr Result SE_E_FILTER_BAD_OPERATOR = SE_E_FILTER_CODE_15333;
+
+// ---- Failures passed through from the layers below ----
+
+// The translator engine is in a run already: Synchronize, SynchronizeAll or Shutdown called from inside a callback.
+inline constexpr Result SE_E_TRANSLATOR_BUSY = MakeResult(0x80040026);
+// The translator engine has no run open, as when a callback has shut the session down.
+inline constexpr Result SE_E_TRANSLATOR_NO_RUN = MakeResult(0x80040027);
+// The tables file could not be read or written, as when the disk is full.
+inline constexpr Result SE_E_TABLES_IO_FAILED = MakeResult(0x80040006);
+// A folder could not be made.
+inline constexpr Result SE_E_FOLDER_NOT_CREATED = MakeResult(0x80041B59);
+// Memory ran out in the runtime layer.
+inline constexpr Result SE_E_RUNTIME_OUT_OF_MEMORY = MakeResult(0x80041B5C);
+// A data file of the status store could not be written because the disk is full.
+inline constexpr Result SE_E_DATA_DISK_FULL = MakeResult(0x8004105C);
+// The product parameter store (ISyncEngine::SetParameter) has a version that this library does not read, or its
+// table of contents cannot be read.
+inline constexpr Result SE_E_PARAMETER_STORE_VERSION = MakeResult(0x80090007);
+inline constexpr Result SE_E_PARAMETER_STORE_DAMAGED = MakeResult(0x80092002);
+
+// The compound-file storage's failures. After <windows.h> its macros of the same names and values serve instead.
+#ifndef STG_E_INVALIDFUNCTION
+inline constexpr Result STG_E_INVALIDFUNCTION = MakeResult(0x80030001);
+inline constexpr Result STG_E_FILENOTFOUND = MakeResult(0x80030002);
+inline constexpr Result STG_E_PATHNOTFOUND = MakeResult(0x80030003);
+inline constexpr Result STG_E_TOOMANYOPENFILES = MakeResult(0x80030004);
+inline constexpr Result STG_E_ACCESSDENIED = MakeResult(0x80030005);  // no right to write, or another holds the file
+inline constexpr Result STG_E_INVALIDHANDLE = MakeResult(0x80030006);
+inline constexpr Result STG_E_INSUFFICIENTMEMORY = MakeResult(0x80030008);
+inline constexpr Result STG_E_INVALIDPOINTER = MakeResult(0x80030009);
+inline constexpr Result STG_E_NOMOREFILES = MakeResult(0x80030012);
+inline constexpr Result STG_E_DISKISWRITEPROTECTED = MakeResult(0x80030013);
+inline constexpr Result STG_E_SEEKERROR = MakeResult(0x80030019);
+inline constexpr Result STG_E_WRITEFAULT = MakeResult(0x8003001D);
+inline constexpr Result STG_E_READFAULT = MakeResult(0x8003001E);
+inline constexpr Result STG_E_SHAREVIOLATION = MakeResult(0x80030020);
+inline constexpr Result STG_E_LOCKVIOLATION = MakeResult(0x80030021);
+inline constexpr Result STG_E_FILEALREADYEXISTS = MakeResult(0x80030050);  // also: a file that is no compound file
+inline constexpr Result STG_E_INVALIDPARAMETER = MakeResult(0x80030057);
+inline constexpr Result STG_E_MEDIUMFULL = MakeResult(0x80030070);  // the disk is full
+inline constexpr Result STG_E_INVALIDHEADER = MakeResult(0x800300FB);
+inline constexpr Result STG_E_INVALIDNAME = MakeResult(0x800300FC);
+inline constexpr Result STG_E_UNKNOWN = MakeResult(0x800300FD);
+inline constexpr Result STG_E_INVALIDFLAG = MakeResult(0x800300FF);
+inline constexpr Result STG_E_INUSE = MakeResult(0x80030100);
+inline constexpr Result STG_E_REVERTED = MakeResult(0x80030102);
+inline constexpr Result STG_E_CANTSAVE = MakeResult(0x80030103);
+inline constexpr Result STG_E_OLDFORMAT = MakeResult(0x80030104);
+inline constexpr Result STG_E_DOCFILECORRUPT = MakeResult(0x80030109);
+#endif
+
 namespace detail {
 
 struct NamedResult {
@@ -267,7 +384,7 @@ inline constexpr NamedResult kNamedResults[] = {
     ZRBOND_NAMED_RESULT(E_ACCESSDENIED),
     ZRBOND_NAMED_RESULT(E_OUTOFMEMORY),
     ZRBOND_NAMED_RESULT(E_INVALIDARG),
-    ZRBOND_NAMED_RESULT(SE_S_ENGINE_CODE_112),
+    ZRBOND_NAMED_RESULT(SE_S_NEW_CONFIGURATION),
     ZRBOND_NAMED_RESULT(SE_S_CONNECTOR_4260),
     ZRBOND_NAMED_RESULT(SE_S_TRANSLATE_4252),
     ZRBOND_NAMED_RESULT(SE_S_TRANSLATE_4250),
@@ -293,8 +410,8 @@ inline constexpr NamedResult kNamedResults[] = {
     ZRBOND_NAMED_RESULT(SE_E_PROFILE_OPEN_FAILED),
     ZRBOND_NAMED_RESULT(SE_E_LOCK_TIMEOUT),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15049),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15051),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15069),
+    ZRBOND_NAMED_RESULT(SE_E_FIELD_MAP_RELOAD_FAILED),
+    ZRBOND_NAMED_RESULT(SE_E_NO_REQUEST_DATA),
     ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_NOT_READY),
     ZRBOND_NAMED_RESULT(SE_E_STATUS_VERSION),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15095),
@@ -308,21 +425,21 @@ inline constexpr NamedResult kNamedResults[] = {
     ZRBOND_NAMED_RESULT(SE_E_MEMORY_LOCK_FAILED),
     ZRBOND_NAMED_RESULT(SE_E_INVALID_OBJECT_STATE),
     ZRBOND_NAMED_RESULT(SE_E_NO_CONNECTOR_SESSION),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15129),
+    ZRBOND_NAMED_RESULT(SE_E_MUTEX_FAILED),
     ZRBOND_NAMED_RESULT(SE_E_NULL_POINTER),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15134),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15136),
+    ZRBOND_NAMED_RESULT(SE_E_FOLDER_COPY_FAILED),
+    ZRBOND_NAMED_RESULT(SE_E_TABLES_REFUSED),
     ZRBOND_NAMED_RESULT(SE_E_FOLDER_MAPPING_INACTIVE),
     ZRBOND_NAMED_RESULT(SE_E_BUFFER_TOO_SMALL),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15144),
-    ZRBOND_NAMED_RESULT(SE_E_ENGINE_CODE_112),
+    ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_OPTIONS_FAILED),
+    ZRBOND_NAMED_RESULT(SE_E_NO_TABLES),
     ZRBOND_NAMED_RESULT(SE_E_NOT_INITIALIZED),
     ZRBOND_NAMED_RESULT(SE_E_CONFIGURATION_IN_USE),
     ZRBOND_NAMED_RESULT(SE_E_LOGGING_DLL_NOT_LOADED),
     ZRBOND_NAMED_RESULT(SE_E_PROFILE_RECORD_FAILED),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15315),
+    ZRBOND_NAMED_RESULT(SE_E_UNKNOWN_CONNECTOR),
     ZRBOND_NAMED_RESULT(SE_E_NO_SECTIONS),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15317),
+    ZRBOND_NAMED_RESULT(SE_E_TABLES_NOT_OPEN),
     ZRBOND_NAMED_RESULT(SE_E_CREATE_FOLDER_FAILED),
     ZRBOND_NAMED_RESULT(SE_E_FOLDER_MAP_MISMATCH),
     ZRBOND_NAMED_RESULT(SE_E_FIELD_READ_ONLY),
@@ -330,69 +447,122 @@ inline constexpr NamedResult kNamedResults[] = {
     ZRBOND_NAMED_RESULT(SE_E_FILTER_TOO_MANY_VALUES),
     ZRBOND_NAMED_RESULT(SE_E_FILTER_BAD_VALUE),
     ZRBOND_NAMED_RESULT(SE_E_FILTER_BAD_TYPE),
-    ZRBOND_NAMED_RESULT(SE_E_FILTER_CODE_15326),
+    ZRBOND_NAMED_RESULT(SE_E_FILTER_NAME_IN_USE),
     ZRBOND_NAMED_RESULT(SE_E_FILTER_NOT_STORED),
-    ZRBOND_NAMED_RESULT(SE_E_FILTER_CODE_15328),
+    ZRBOND_NAMED_RESULT(SE_E_FILTER_NAME_TOO_LONG),
     ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_MISMATCH),
     ZRBOND_NAMED_RESULT(SE_E_FILTER_TOO_LONG),
-    ZRBOND_NAMED_RESULT(SE_E_FILTER_CODE_15331),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15332),
-    ZRBOND_NAMED_RESULT(SE_E_FILTER_CODE_15333),
+    ZRBOND_NAMED_RESULT(SE_E_FILTER_INCOMPLETE),
+    ZRBOND_NAMED_RESULT(SE_E_RESOLUTION_INVALID),
+    ZRBOND_NAMED_RESULT(SE_E_FILTER_BAD_OPERATOR),
     ZRBOND_NAMED_RESULT(SE_E_OBJECT_CREATE_FAILED),
     ZRBOND_NAMED_RESULT(SE_E_NO_SYNC_STATUS),
     ZRBOND_NAMED_RESULT(SE_E_NO_FOLDER),
     ZRBOND_NAMED_RESULT(SE_E_FOLDER_NOT_SELECTABLE),
     ZRBOND_NAMED_RESULT(SE_E_FOLDER_SIDE_A_EMPTY),
     ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_REQUEST_FAILED),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15341),
+    ZRBOND_NAMED_RESULT(SE_E_FIELD_WITHOUT_VALUE),
     ZRBOND_NAMED_RESULT(SE_E_INVALID_KIND),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15343),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15344),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15347),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15348),
+    ZRBOND_NAMED_RESULT(SE_E_FILE_NAME_SETTING),
+    ZRBOND_NAMED_RESULT(SE_E_NO_SECTION_TABLE),
+    ZRBOND_NAMED_RESULT(SE_E_EMPTY_TABLE_RECORD),
     ZRBOND_NAMED_RESULT(SE_E_END_OF_LIST),
     ZRBOND_NAMED_RESULT(SE_E_FOLDER_SIDE_B_EMPTY),
     ZRBOND_NAMED_RESULT(SE_E_FOLDER_NOT_MAPPED),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15352),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15353),
+    ZRBOND_NAMED_RESULT(SE_E_MAPPING_FAILED),
+    ZRBOND_NAMED_RESULT(SE_E_WRONG_FIELD_TYPE),
     ZRBOND_NAMED_RESULT(SE_E_CONVERSION_FAILED),
     ZRBOND_NAMED_RESULT(SE_E_NO_ATTACHMENT_DATA),
     ZRBOND_NAMED_RESULT(SE_E_BAD_SECTION_INDEX),
     ZRBOND_NAMED_RESULT(SE_E_ATTACHMENT_NOT_OPEN),
     ZRBOND_NAMED_RESULT(SE_E_ATTACHMENT_XFER_NOT_READY),
     ZRBOND_NAMED_RESULT(SE_E_BAD_CONFIGURATION_NAME),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15367),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15368),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15369),
+    ZRBOND_NAMED_RESULT(SE_E_SECTION_NOT_CONFIGURABLE),
+    ZRBOND_NAMED_RESULT(SE_E_NO_SUCH_SECTION),
+    ZRBOND_NAMED_RESULT(SE_E_USER_LIST_FAILED),
     ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_ERROR_REPORTED),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15371),
     ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_NO_DATA),
     ZRBOND_NAMED_RESULT(SE_E_SYNC_CANCELLED),
     ZRBOND_NAMED_RESULT(SE_E_SECTION_SKIPPED),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15380),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15381),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15383),
+    ZRBOND_NAMED_RESULT(SE_E_LAST_ENABLED_SECTION),
+    ZRBOND_NAMED_RESULT(SE_E_NOT_A_PARTNER),
+    ZRBOND_NAMED_RESULT(SE_E_DUPLICATE_CONDITION),
     ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_INFO_FALLBACK),
     ZRBOND_NAMED_RESULT(SE_E_CONNECTOR_INFO_EMPTY),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15387),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15388),
     ZRBOND_NAMED_RESULT(SE_E_SECTION_NOT_SUPPORTED),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15391),
+    ZRBOND_NAMED_RESULT(SE_E_REQUEST_REFUSED),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15392),
     ZRBOND_NAMED_RESULT(SE_E_CODE_15393),
     ZRBOND_NAMED_RESULT(SE_E_NO_ATTACHMENT_CONTENT),
-    ZRBOND_NAMED_RESULT(SE_E_CODE_15395),
+    ZRBOND_NAMED_RESULT(SE_E_ATTACHMENT_UNREACHABLE),
     ZRBOND_NAMED_RESULT(SE_E_NO_SYNC_SUMMARY),
+    ZRBOND_NAMED_RESULT(SE_E_TRANSLATOR_BUSY),
+    ZRBOND_NAMED_RESULT(SE_E_TRANSLATOR_NO_RUN),
+    ZRBOND_NAMED_RESULT(SE_E_TABLES_IO_FAILED),
+    ZRBOND_NAMED_RESULT(SE_E_FOLDER_NOT_CREATED),
+    ZRBOND_NAMED_RESULT(SE_E_RUNTIME_OUT_OF_MEMORY),
+    ZRBOND_NAMED_RESULT(SE_E_DATA_DISK_FULL),
+    ZRBOND_NAMED_RESULT(SE_E_PARAMETER_STORE_VERSION),
+    ZRBOND_NAMED_RESULT(SE_E_PARAMETER_STORE_DAMAGED),
+    ZRBOND_NAMED_RESULT(STG_E_INVALIDFUNCTION),
+    ZRBOND_NAMED_RESULT(STG_E_FILENOTFOUND),
+    ZRBOND_NAMED_RESULT(STG_E_PATHNOTFOUND),
+    ZRBOND_NAMED_RESULT(STG_E_TOOMANYOPENFILES),
+    ZRBOND_NAMED_RESULT(STG_E_ACCESSDENIED),
+    ZRBOND_NAMED_RESULT(STG_E_INVALIDHANDLE),
+    ZRBOND_NAMED_RESULT(STG_E_INSUFFICIENTMEMORY),
+    ZRBOND_NAMED_RESULT(STG_E_INVALIDPOINTER),
+    ZRBOND_NAMED_RESULT(STG_E_NOMOREFILES),
+    ZRBOND_NAMED_RESULT(STG_E_DISKISWRITEPROTECTED),
+    ZRBOND_NAMED_RESULT(STG_E_SEEKERROR),
+    ZRBOND_NAMED_RESULT(STG_E_WRITEFAULT),
+    ZRBOND_NAMED_RESULT(STG_E_READFAULT),
+    ZRBOND_NAMED_RESULT(STG_E_SHAREVIOLATION),
+    ZRBOND_NAMED_RESULT(STG_E_LOCKVIOLATION),
+    ZRBOND_NAMED_RESULT(STG_E_FILEALREADYEXISTS),
+    ZRBOND_NAMED_RESULT(STG_E_INVALIDPARAMETER),
+    ZRBOND_NAMED_RESULT(STG_E_MEDIUMFULL),
+    ZRBOND_NAMED_RESULT(STG_E_INVALIDHEADER),
+    ZRBOND_NAMED_RESULT(STG_E_INVALIDNAME),
+    ZRBOND_NAMED_RESULT(STG_E_UNKNOWN),
+    ZRBOND_NAMED_RESULT(STG_E_INVALIDFLAG),
+    ZRBOND_NAMED_RESULT(STG_E_INUSE),
+    ZRBOND_NAMED_RESULT(STG_E_REVERTED),
+    ZRBOND_NAMED_RESULT(STG_E_CANTSAVE),
+    ZRBOND_NAMED_RESULT(STG_E_OLDFORMAT),
+    ZRBOND_NAMED_RESULT(STG_E_DOCFILECORRUPT),
 };
 #undef ZRBOND_NAMED_RESULT
 
 }  // namespace detail
 
-// The name of a code, such as "SE_E_NULL_POINTER", for a host's messages and logs. Empty for a code without a name.
+// A name for a code, for a host's messages and logs: that of the code ("SE_E_NULL_POINTER", "STG_E_MEDIUMFULL"), else
+// that of its family ("connector error", "storage error", "Windows error", "error number of a lower layer"), else
+// empty. A code with two names gets the one that says what it means.
 constexpr const char* ResultName(Result code) {
   for (const detail::NamedResult& named : detail::kNamedResults) {
     if (named.code == code) return named.name;
   }
+  constexpr uint32_t kFamilyMask = 0xFFFF0000;
+  constexpr struct {
+    uint32_t family;
+    const char* name;
+  } kFamilies[] = {
+      {0x82BC0000, "connector error"},
+      {0x80030000, "storage error"},
+      {0x80070000, "Windows error"},
+  };
+  const auto bits = static_cast<uint32_t>(code);
+  for (const auto& family : kFamilies) {
+    if ((bits & kFamilyMask) == family.family) return family.name;
+  }
+  // Facility 4 below the library's own numbers.
+  constexpr uint32_t kOwnFirst = 15000;
+  if ((bits & kFamilyMask) == 0x80040000 && (bits & 0xFFFF) < kOwnFirst) return "error number of a lower layer";
   return "";
 }
 

@@ -25,8 +25,34 @@ TEST(ResultCodes, EachNameLeadsToItsOwnCode) {
       EXPECT_EQ(named.code, FailureFromNumber(std::stoi(name.substr(name.rfind('_') + 1)))) << name;
     }
   }
-  EXPECT_STREQ(ResultName(MakeResult(0x80043B1D)), "SE_E_NULL_POINTER");
-  EXPECT_STREQ(ResultName(MakeResult(0x80041B5C)), "");
+}
+
+// A host gets these codes, each of which must have a name that it can show; a code with two names gets the one that
+// says what it means.
+TEST(ResultCodes, EveryCodeThatAHostGetsHasAName) {
+  constexpr std::pair<uint32_t, const char*> kCases[] = {
+      {0x80043B1D, "SE_E_NULL_POINTER"},
+      {0x00043BCE, "SE_S_NEW_CONFIGURATION"},
+      {0x80043BCE, "SE_E_NO_TABLES"},
+      {0x80043BD3, "SE_E_UNKNOWN_CONNECTOR"},
+      {0x80043B19, "SE_E_MUTEX_FAILED"},
+      {0x80043BE0, "SE_E_FILTER_NAME_TOO_LONG"},
+      {0x80040026, "SE_E_TRANSLATOR_BUSY"},
+      {0x80040027, "SE_E_TRANSLATOR_NO_RUN"},
+      {0x80040006, "SE_E_TABLES_IO_FAILED"},
+      {0x80041B5C, "SE_E_RUNTIME_OUT_OF_MEMORY"},
+      {0x80030005, "STG_E_ACCESSDENIED"},
+      {0x80030070, "STG_E_MEDIUMFULL"},
+      {0x80030109, "STG_E_DOCFILECORRUPT"},
+      {0x8003ABCD, "storage error"},
+      {0x82BC11E9, "connector error"},
+      {0x80070070, "Windows error"},
+      {0x80040068, "error number of a lower layer"},
+      {0x80043A99, ""},  // a number of the library's own that no code has
+      {0x00000001, ""},
+  };
+  for (const auto& [code, name] : kCases) EXPECT_STREQ(ResultName(MakeResult(code)), name) << std::hex << code;
+  static_assert(SE_E_UNKNOWN_CONNECTOR == SE_E_CODE_15315 && SE_S_NEW_CONFIGURATION == SE_S_ENGINE_CODE_112);
 }
 
 TEST(ResultTranslation, LegacyNumbersKeepTheirLow16Bits) {

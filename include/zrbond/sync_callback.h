@@ -21,6 +21,9 @@ inline constexpr uint32_t kCallbackTablesProgress = 0x20;
 
 // Implemented by the host, which keeps the object alive for as long as it is registered. Every call comes on the thread
 // that called the engine. An object passed in belongs to the engine and is valid only during the call.
+//
+// Like every interface of these headers, its operations use the compiler's own convention for member functions
+// (thiscall on 32-bit Windows), not __stdcall: the host builds it with the same headers as the library's interfaces.
 class ISyncCallback {
  public:
   // The kCallback... bits. Asked before every call; a callback that fails here takes nothing.

@@ -49,7 +49,13 @@ class ISyncResult {
   virtual Result GetRecordList(int32_t kind, IRecordList** records, IRecordList** earlier) = 0;
 
  protected:
+  // The slot of the destructor, which only Release may call.
+  virtual void Destroy() = 0;
   ~ISyncResult() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // A field in which the two records of a conflict differed. Reference-counted.
@@ -64,7 +70,13 @@ class IConflictField {
   virtual void Release() = 0;
 
  protected:
+  // The slot of the destructor, which only Release may call.
+  virtual void Destroy() = 0;
   ~IConflictField() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // A conflict of a past run. Reference-counted. The caller releases whatever it takes from it.
@@ -86,7 +98,13 @@ class ISyncConflict {
   virtual Result GetFieldValue(const Guid* connector, const Char* name, IRecordField** field) = 0;
 
  protected:
+  // The slot of the destructor, which only Release may call.
+  virtual void Destroy() = 0;
   ~ISyncConflict() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // One run of each section pair. Reference-counted. The caller releases whatever it takes from it.
@@ -114,7 +132,13 @@ class ISyncStatus {
   virtual void Release() = 0;
 
  protected:
+  // The slot of the destructor, which only Release may call.
+  virtual void Destroy() = 0;
   ~ISyncStatus() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // The stored runs of one section pair, the latest first.

@@ -30,7 +30,7 @@ class CSyncEngineImpl final : public ISyncEngine {
   // lifecycle.cpp
   Result Initialize(const Char* name, const Char* path, uint16_t language_id) override;
   Result Shutdown() override;
-  void Release() override { delete this; }
+  void Release() override { Destroy(kDestroyAndFree); }
 
   // settings.cpp
   Result SetTraceSettings(uint32_t trace_on, uint32_t detail_on, int32_t log_verbosity,
@@ -108,6 +108,15 @@ class CSyncEngineImpl final : public ISyncEngine {
   Result GetSyncStatus(ISyncStatus** status) override;
   Result GetSyncSummary(int32_t section, ISyncSummary** summary) override;
 
+  // The deleting destructor's numbered slot: runs the destructor, and frees the object with kDestroyAndFree.
+  static constexpr uint32_t kDestroyAndFree = 0x1;
+  virtual void Destroy(uint32_t flags) {
+    if (flags & kDestroyAndFree) {
+      delete this;
+    } else {
+      this->~CSyncEngineImpl();
+    }
+  }
   virtual ~CSyncEngineImpl() = default;
 
   // The rest is for the other classes of this library.

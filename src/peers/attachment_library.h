@@ -1,6 +1,9 @@
 // The attachment library, which alone knows how a field's text describes attachments and formatted text.
 //
 // Texts are UTF-8 and failures negative. A text or item that a list hands out belongs to the list.
+//
+// The library's objects are plain C++ classes, not COM objects: their operations use the compiler's own convention for
+// member functions (thiscall on 32-bit Windows), and only the two entry points are __stdcall.
 #pragma once
 
 #include <cstdint>

@@ -45,12 +45,23 @@ enum AttendeeProperty : int32_t {
   kAttendeeAddressType = 10,  // "SMTP", "EX", ...
 };
 
+// The library numbers the slots of its two objects; this library calls only the named ones. The others are the
+// library's own, declared so that the named ones land in their slots: a stand-in answers them with E_NOTIMPL.
+//
+// The operations use the standard calling convention, as the entry points do: the objects are the library's
+// automation-style objects, which exchange automation strings and VARIANTs and are released through a slot of their
+// own, and such objects keep to that convention on 32-bit Windows.
 class IAttendee {
  public:
-  virtual void Release() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly0() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly1() = 0;
+  virtual void ZRBOND_STDCALL Release() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly3() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly4() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly5() = 0;
   // The caller owns the variant in both.
-  virtual Result GetProperty(int32_t property, Variant* value) = 0;
-  virtual Result SetProperty(int32_t property, const Variant* value) = 0;
+  virtual Result ZRBOND_STDCALL GetProperty(int32_t property, Variant* value) = 0;
+  virtual Result ZRBOND_STDCALL SetProperty(int32_t property, const Variant* value) = 0;
 
  protected:
   ~IAttendee() = default;
@@ -58,19 +69,24 @@ class IAttendee {
 
 class IAttendeeList {
  public:
-  virtual void Release() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly0() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly1() = 0;
+  virtual void ZRBOND_STDCALL Release() = 0;
   // In characters, without a terminator.
-  virtual Result GetTextLength(int32_t* length) = 0;
+  virtual Result ZRBOND_STDCALL GetTextLength(int32_t* length) = 0;
   // `text` is an automation string of that length + 1.
-  virtual Result GetText(char16_t* text) = 0;
-  virtual Result Parse(const char16_t* text) = 0;
-  virtual Result GetCount(int32_t* count) = 0;
+  virtual Result ZRBOND_STDCALL GetText(char16_t* text) = 0;
+  virtual Result ZRBOND_STDCALL Parse(const char16_t* text) = 0;
+  virtual Result ZRBOND_STDCALL GetCount(int32_t* count) = 0;
   // Fills `attendee` from an entry. Only 0 is a success.
-  virtual Result GetAttendee(int32_t index, IAttendee* attendee) = 0;
+  virtual Result ZRBOND_STDCALL GetAttendee(int32_t index, IAttendee* attendee) = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly8() = 0;
   // Appends a copy.
-  virtual Result Append(IAttendee* attendee) = 0;
+  virtual Result ZRBOND_STDCALL Append(IAttendee* attendee) = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly10() = 0;
+  virtual Result ZRBOND_STDCALL LibraryOnly11() = 0;
   // An empty attendee, which the caller releases.
-  virtual Result NewAttendee(IAttendee** attendee) = 0;
+  virtual Result ZRBOND_STDCALL NewAttendee(IAttendee** attendee) = 0;
 
  protected:
   ~IAttendeeList() = default;

@@ -51,6 +51,8 @@ class CRecordImpl : public IPrivRecord {
   virtual Result AddFields(const FieldDefinition* definitions, int32_t count);
   // CountFurtherItems for a UTF-8 label.
   virtual Result CountFieldItems(const char* label, int32_t* count);
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CRecordImpl() = default;
 
   // FieldByLabel with a reference for the caller; else null and SE_E_NOT_FOUND.

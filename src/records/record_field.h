@@ -55,6 +55,8 @@ class CRecordFieldImpl final : public IPrivRecordField {
 
   // The position of the mapped field among the other connector's fields, as the definition gave it: not checked.
   virtual int32_t GetMappedIndex() { return description_->record().map_link; }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CRecordFieldImpl();
 
   // Whether both fields have a text, or both a recurrence, and `differ` finds no difference. Fields without a value and

@@ -32,6 +32,8 @@ class CRecordListImpl final : public IPrivRecordList {
   Result AddRecordFromDefinitions(IPrivRecord** record, const FieldDefinition* definitions, int32_t count) override;
   Result AddRecordFromLegacy(IPrivRecord** record, const LegacyFieldDefinition* definitions, int32_t count) override;
 
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CRecordListImpl() = default;
 
   // GetRecord for a confirmation record. A plain record gives null, and succeeds.

@@ -22,6 +22,8 @@ class CFieldValueListImpl final : public IPrivFieldValueList {
   Result GetValue(int32_t index, Char* buffer, int32_t* length) override;
   void Release() override;
   Result GetValueId(int32_t index, uint32_t* id) override;
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CFieldValueListImpl() = default;
 
   // Appends a copy. SE_E_NULL_POINTER for a null text.

@@ -29,6 +29,8 @@ class CFixedListValuesManager final : public IFieldValueMatch {
   int32_t HasField(const char* field) override;
   Result GetValueNumber(const char* field, const char* key, uint32_t* count) override;
   Result GetNextMappedValue(const char* field, const char* key, uint32_t restart, const char** text) override;
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CFixedListValuesManager() = default;
 
   // A missing file or stream gives empty maps and 0, a stream that ends too early E_FAIL, and any other failure its

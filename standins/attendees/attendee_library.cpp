@@ -47,9 +47,16 @@ class Attendee final : public IAttendee {
   Attendee() = default;
   explicit Attendee(Properties properties) : properties_(std::move(properties)) {}
 
-  void Release() override { delete this; }
+  // Slots of the real library's that the library never calls.
+  Result ZRBOND_STDCALL LibraryOnly0() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly1() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly3() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly4() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly5() override { return E_NOTIMPL; }
 
-  Result GetProperty(int32_t property, Variant* value) override {
+  void ZRBOND_STDCALL Release() override { delete this; }
+
+  Result ZRBOND_STDCALL GetProperty(int32_t property, Variant* value) override {
     if (!value) return E_POINTER;
     *value = {};
     const auto found = properties_.find(property);
@@ -67,7 +74,7 @@ class Attendee final : public IAttendee {
     return kOk;
   }
 
-  Result SetProperty(int32_t property, const Variant* value) override {
+  Result ZRBOND_STDCALL SetProperty(int32_t property, const Variant* value) override {
     if (!value) return E_POINTER;
     if (property < 0 || property > kLastProperty || value->type != TypeOf(property)) return E_INVALIDARG;
     return Guarded([&] {
@@ -199,9 +206,16 @@ std::optional<Properties> ParseLine(std::u16string_view line) {
 
 class AttendeeList final : public IAttendeeList {
  public:
-  void Release() override { delete this; }
+  // Slots of the real library's that the library never calls.
+  Result ZRBOND_STDCALL LibraryOnly0() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly1() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly8() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly10() override { return E_NOTIMPL; }
+  Result ZRBOND_STDCALL LibraryOnly11() override { return E_NOTIMPL; }
 
-  Result GetTextLength(int32_t* length) override {
+  void ZRBOND_STDCALL Release() override { delete this; }
+
+  Result ZRBOND_STDCALL GetTextLength(int32_t* length) override {
     if (!length) return E_POINTER;
     return Guarded([&] {
       *length = static_cast<int32_t>(Text().size());
@@ -210,7 +224,7 @@ class AttendeeList final : public IAttendeeList {
   }
 
   // `text` has room for the length that GetTextLength gave, and a terminator.
-  Result GetText(char16_t* text) override {
+  Result ZRBOND_STDCALL GetText(char16_t* text) override {
     if (!text) return E_POINTER;
     return Guarded([&] {
       const std::u16string whole = Text();
@@ -219,7 +233,7 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result Parse(const char16_t* text) override {
+  Result ZRBOND_STDCALL Parse(const char16_t* text) override {
     if (!text) return E_POINTER;
     return Guarded([&] {
       std::vector<Properties> attendees;
@@ -238,13 +252,13 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result GetCount(int32_t* count) override {
+  Result ZRBOND_STDCALL GetCount(int32_t* count) override {
     if (!count) return E_POINTER;
     *count = static_cast<int32_t>(attendees_.size());
     return kOk;
   }
 
-  Result GetAttendee(int32_t index, IAttendee* attendee) override {
+  Result ZRBOND_STDCALL GetAttendee(int32_t index, IAttendee* attendee) override {
     if (!attendee) return E_POINTER;
     if (index < 0 || static_cast<size_t>(index) >= attendees_.size()) return E_INVALIDARG;
     return Guarded([&] {
@@ -253,7 +267,7 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result Append(IAttendee* attendee) override {
+  Result ZRBOND_STDCALL Append(IAttendee* attendee) override {
     if (!attendee) return E_POINTER;
     return Guarded([&] {
       attendees_.push_back(static_cast<Attendee*>(attendee)->properties());
@@ -261,7 +275,7 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result NewAttendee(IAttendee** attendee) override {
+  Result ZRBOND_STDCALL NewAttendee(IAttendee** attendee) override {
     if (!attendee) return E_POINTER;
     *attendee = new (std::nothrow) Attendee;
     return *attendee ? kOk : E_OUTOFMEMORY;

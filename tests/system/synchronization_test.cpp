@@ -293,6 +293,41 @@ TEST_F(SynchronizationTest, WithoutAHostAConflictStaysAndComesBack) {
   }
 }
 
+// A host that keeps a status, a result, a conflict or a conflict field in two places takes a reference with AddRef.
+// Each AddRef adds one; after the extra releases every object still works.
+TEST_F(SynchronizationTest, TheHostTakesMoreReferencesOnWhatTheStatusHandsOut) {
+  ASSERT_EQ(Sync(), kOk);
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-desk");
+  EditStore(kPhoneStore, "Cell: 111", "Cell: 1-phone");
+  ASSERT_EQ(Sync(), kOk);
+
+  const auto expect_two_more = [](auto& object) {
+    const uint32_t first = object.AddRef();
+    EXPECT_EQ(object.AddRef(), first + 1);
+    object.Release();
+    object.Release();
+  };
+  const Owned<ISyncStatus> status = Status();
+  expect_two_more(*status);
+  Owned<ISyncResult> result;
+  ASSERT_EQ(status->GetSyncResult(kAddresses, Out(result), kOtherSide), kOk);
+  expect_two_more(*result);
+  Owned<ISyncConflict> conflict;
+  ASSERT_EQ(status->GetConflict(kAddresses, 0, Out(conflict)), kOk);
+  expect_two_more(*conflict);
+  Owned<IConflictField> field;
+  ASSERT_EQ(conflict->GetConflictField(0, Out(field)), kOk);
+  expect_two_more(*field);
+
+  EXPECT_EQ(ConflictCount(*status), 1);
+  EXPECT_EQ(Got(*conflict, &ISyncConflict::GetSecondCode), kResolutionIgnore);
+  int32_t count = -1;
+  EXPECT_EQ(result->GetCount(kSyncRecordsChanged, &count), kOk);
+  std::u16string name(100, u'\0');
+  auto size = static_cast<int32_t>(name.size());
+  EXPECT_EQ(field->GetName(name.data(), &size), kOk);
+}
+
 TEST_F(SynchronizationTest, ARefusedChangeIsNotAppliedAndACancelledRunChangesNoStore) {
   ASSERT_EQ(Sync(), kOk);
   EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-new");

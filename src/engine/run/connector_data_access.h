@@ -28,6 +28,8 @@ class CConnectorDataAccessImpl final : public IConnectorDataAccess, public CRunt
   Result TransferAttachments(const void* source, const void* target, IAttachmentData* handler) override;
   Result GetRecordTemplate(IRecordList** records) override;
   void Release() override { delete this; }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
 
  private:
   const SectionRecord& section_record() const { return system_.sections[section_]; }

@@ -49,6 +49,8 @@ class CAttachmentImpl final : public IPrivAttachment {
   void Release() override { references_.Release(this); }
   Result GetSourceText(Char* buffer, uint32_t* length) override;
   virtual uint32_t AddRef() { return references_.Add(); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CAttachmentImpl() = default;
 
  private:

@@ -21,7 +21,9 @@ class CAttachmentsImpl final : public IAttachments {
   Result GetItem(int32_t index, IAttachment** attachment) override;
   void Release() override { references_.Release(this); }
   Result GetAttachmentData(IAttachmentData** data) override;
-  virtual uint32_t AddRef() { return references_.Add(); }
+  uint32_t AddRef() override { return references_.Add(); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CAttachmentsImpl() = default;
 
  private:

@@ -22,6 +22,8 @@ class CFormattedTextFieldImpl final : public IFormattedTextField {
   Result TransferAll() override;
   Result TransferItem(uint32_t* size, void* buffer) override;
   void Release() override { delete this; }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CFormattedTextFieldImpl();
 
  private:

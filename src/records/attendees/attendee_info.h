@@ -25,6 +25,8 @@ class CAttendeeInfoImpl final : public IAttendeeInfo {
   Result GetDateTime(int32_t which, IDateTime** date) override;
   Result SetDateTime(int32_t which, IDateTime* date) override;
   void Release() override { references_.Release(this); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
 
   uint32_t AddRef() { return references_.Add(); }
   AttendeeValue value() const;

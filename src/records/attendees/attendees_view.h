@@ -25,6 +25,8 @@ class CAttendeesImpl final : public IAttendees {
   Result AddNew(int32_t* index, IAttendeeInfo** attendee) override;
   Result GetItem(int32_t index, IAttendeeInfo** attendee) override;
   void Release() override { references_.Release(this); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
 
  private:
   Result WriteBack();

@@ -23,6 +23,8 @@ class CDateRangeImpl final : public IDateRange {
   Result GetRangeType(int32_t* type) override;
   Result SetRangeType(uint16_t type) override;
   void Release() override { delete this; }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CDateRangeImpl() = default;
 
   // Takes the range of the pair that `profile` has loaded.

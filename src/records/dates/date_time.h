@@ -58,6 +58,8 @@ class CDateTimeImpl final : public IDateTime {
   Result SetTime(int32_t hour, int32_t minute, int32_t second) override;
   void Release() override { references_.Release(this); }
   uint32_t AddRef() override { return references_.Add(); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CDateTimeImpl() = default;
 
   // SetDate by day number, where day 0 is 1 January 1900. A number that SetDate cannot take changes nothing.

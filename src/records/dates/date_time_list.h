@@ -18,6 +18,8 @@ class CDateTimeListImpl final : public IDateTimeList {
   Result Remove(int32_t index) override;
   void Release() override { references_.Release(this); }
   uint32_t AddRef() override { return references_.Add(); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CDateTimeListImpl() = default;
 
   // AddNew for the library's own use: the date belongs to the list.

@@ -37,6 +37,8 @@ class CSectionDataImpl final : public ISectionData {
   Result IsSyncTypeSupported(int16_t type, uint32_t* supported) override;
   Result GetSummarySettings(ISyncSummarySettings** settings) override;
   Result CopySummarySettings(ISyncSummarySettings* source) override;
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CSectionDataImpl() = default;
 
   // Takes the settings of the pair that `profile` has loaded, with the direction and sync type as hosts know them.

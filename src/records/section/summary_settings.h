@@ -15,6 +15,8 @@ class CSyncSummarySettingsImpl final : public ISyncSummarySettings {
   Result SetParameters(uint32_t first, int32_t second) override;
   Result GetParameters(uint32_t* first, int32_t* second) override;
   uint32_t Release() override { return references_.Release(this); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CSyncSummarySettingsImpl() = default;
 
   uint32_t AddRef() { return references_.Add(); }

@@ -42,6 +42,8 @@ class SyncSummaryAttachmentsManagerImpl final : public ISyncSummaryAttachmentsMa
   Result RemoveReference(int32_t record_id) override;
   Result OpenAttachmentContent(int32_t record_id, const char* content_id, platform::Stream* stream) override;
   const AttachmentRefList* GetReferenceList(const AttachmentRefList** list) override;
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
 
   bool is_open() const { return root_ != nullptr; }
 

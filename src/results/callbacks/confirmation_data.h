@@ -30,6 +30,8 @@ class CConfirmationDataImpl final : public IPrivConfirmationData {
                                IPrivRecord** record) override;
   Result SetAnswer(int32_t section) override;
 
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CConfirmationDataImpl() = default;
 
  private:

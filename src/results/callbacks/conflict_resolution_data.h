@@ -44,6 +44,8 @@ class CConflictResolutionDataImpl final : public IPrivConfilctResolutionData {
   int32_t NoChoiceFromSideA() override { return !IsSourceOfAnyChoice(a_); }
   int32_t NoChoiceFromSideB() override { return !IsSourceOfAnyChoice(b_); }
 
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CConflictResolutionDataImpl() = default;
 
  private:

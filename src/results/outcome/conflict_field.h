@@ -17,8 +17,9 @@ class CConflictFieldImpl final : public IConflictField {
   Result GetFirstValue(Char* buffer, int32_t* size) override;
   Result GetSecondValue(Char* buffer, int32_t* size) override;
   void Release() override { references_.Release(this); }
-  virtual ~CConflictFieldImpl() = default;
-  virtual uint32_t AddRef() { return references_.Add(); }
+  void Destroy() override { delete this; }
+  uint32_t AddRef() override { return references_.Add(); }
+  ~CConflictFieldImpl() = default;
 
  private:
   ConflictFieldRecord record_;

@@ -23,8 +23,9 @@ class CSyncConflictImpl final : public ISyncConflict {
   void Release() override { references_.Release(this); }
   Result GetRecord(const Guid* connector, IRecord** record) override;
   Result GetFieldValue(const Guid* connector, const Char* name, IRecordField** field) override;
-  virtual ~CSyncConflictImpl() = default;
-  virtual uint32_t AddRef() { return references_.Add(); }
+  void Destroy() override { delete this; }
+  uint32_t AddRef() override { return references_.Add(); }
+  ~CSyncConflictImpl() = default;
 
  private:
   RefCount references_;

@@ -32,8 +32,9 @@ class CSyncResultImpl final : public ISyncResult {
   Result GetCount(int32_t kind, int32_t* count) override;
   void Release() override { references_.Release(this); }
   Result GetRecordList(int32_t kind, IRecordList** records, IRecordList** earlier) override;
-  virtual ~CSyncResultImpl() = default;
-  virtual uint32_t AddRef() { return references_.Add(); }
+  void Destroy() override { delete this; }
+  uint32_t AddRef() override { return references_.Add(); }
+  ~CSyncResultImpl() = default;
 
   // Learns how the section's records look, and opens the attachment contents of this run and of the one before; the
   // failure of the first step, else the result of the last opening, is the result. From then on the result keeps the

@@ -35,8 +35,9 @@ class CSyncStatusImpl final : public ISyncStatus {
   Result GetConflictCount(int32_t section, int32_t* count) override;
   Result GetConflict(int32_t section, int32_t index, ISyncConflict** conflict) override;
   void Release() override { references_.Release(this); }
-  virtual ~CSyncStatusImpl() = default;
-  virtual uint32_t AddRef() { return references_.Add(); }
+  void Destroy() override { delete this; }
+  uint32_t AddRef() override { return references_.Add(); }
+  ~CSyncStatusImpl() = default;
 
   // Loads that run (kCurrentRun or an older one) of the pairs of that type and sub-type, or kAnySection, from the
   // status store in `folder` (UTF-8), and places each by the session's section that it belongs to. A stored pair that

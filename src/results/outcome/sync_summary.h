@@ -19,6 +19,8 @@ class CSyncSummaryImpl final : public ISyncSummary {
   Result GetCount(int32_t* count) override;
   Result GetItem(int32_t index, ISyncStatus** status) override;
   void Release() override { delete this; }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
   virtual ~CSyncSummaryImpl() = default;
 
  private:

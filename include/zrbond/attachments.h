@@ -45,7 +45,13 @@ class IAttachment {
   virtual void Release() = 0;
 
  protected:
+  // The library's own, which a host does not call.
+  virtual Result GetSourceText(Char* buffer, uint32_t* length) = 0;
   ~IAttachment() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // Reads the content of one attachment at a time. A host gets one from IAttachments, and implements one for

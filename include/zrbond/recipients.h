@@ -70,6 +70,8 @@ class IRecipients {
   virtual Result GetItem(int32_t index, IRecipient** recipient) = 0;
   // Gives up one reference.
   virtual void Release() = 0;
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 
  protected:
   ~IRecipients() = default;

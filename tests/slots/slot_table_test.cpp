@@ -534,7 +534,7 @@ TEST(SlotTableTest, FormattedTextAttachmentsAndTheirLibrary) {
       SLOT(IAttachment, SetContentType, 12),
       SLOT(IAttachment, Release, 13),
       SLOT(IPrivAttachment, GetSourceText, 14),
-      SLOT(CAttachmentImpl, AddRef, 15),
+      SLOT(IAttachment, AddRef, 15),
       CLASS_DESTRUCTOR(CAttachmentImpl, 16),
 
       SLOT(IAttachmentData, Open, 0),
@@ -572,7 +572,7 @@ TEST(SlotTableTest, RecipientsAttendeesAndTheirLibrary) {
       SLOT(IRecipients, AddNew, 1),
       SLOT(IRecipients, GetItem, 2),
       SLOT(IRecipients, Release, 3),
-      SLOT(CRecipientsImpl, AddRef, 4),
+      SLOT(IRecipients, AddRef, 4),
       CLASS_DESTRUCTOR(CRecipientsImpl, 5),
 
       SLOT(IRecipient, GetName, 0),

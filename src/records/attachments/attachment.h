@@ -15,7 +15,7 @@ namespace zrbond {
 class IPrivAttachment : public IAttachment {
  public:
   // The whole text of the field that describes the attachment; empty for a new one. A null buffer asks for the size.
-  virtual Result GetSourceText(Char* buffer, uint32_t* length) = 0;
+  using IAttachment::GetSourceText;
 
  protected:
   ~IPrivAttachment() = default;
@@ -48,7 +48,7 @@ class CAttachmentImpl final : public IPrivAttachment {
   Result SetContentType(const Char* value) override { return SetTagValue(kTypeTag, value); }
   void Release() override { references_.Release(this); }
   Result GetSourceText(Char* buffer, uint32_t* length) override;
-  virtual uint32_t AddRef() { return references_.Add(); }
+  uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CAttachmentImpl() = default;

@@ -23,7 +23,7 @@ class CRecipientsImpl final : public IRecipients {
   Result AddNew(int32_t* index, IRecipient** recipient) override;
   Result GetItem(int32_t index, IRecipient** recipient) override;
   void Release() override { references_.Release(this); }
-  virtual uint32_t AddRef() { return references_.Add(); }
+  uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
 

@@ -6,6 +6,7 @@
 #include <memory_resource>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -151,10 +152,14 @@ class MapIndexes {
     std::unique_ptr<ListIndex> lists[2];
   };
 
-  static MapIndexes& Instance() {
-    static MapIndexes* const indexes = new MapIndexes;  // never destroyed: profiles may outlive static objects
-    return *indexes;
+  // Null once the module's static objects are gone (a profile may outlive them): the lists are then walked. The
+  // indexes go with the module, so that unloading it leaves nothing behind.
+  static MapIndexes* Instance() {
+    static MapIndexes indexes;
+    return indexes_gone ? nullptr : &indexes;
   }
+
+  ~MapIndexes() { indexes_gone = true; }
 
   // The index of a list for a change; made from the list when it is missing or out of date.
   ListIndex& ForChange(const CZRXProfile& profile, FileMapList list) {
@@ -205,14 +210,30 @@ class MapIndexes {
     entry->lists[1] = HasSingleList(profile) ? nullptr : std::make_unique<ListIndex>(profile.second_list);
   }
 
+  static inline bool indexes_gone = false;  // outlives the indexes themselves: a plain flag has no destructor
   std::mutex mutex_;
   std::unordered_map<const CZRXProfile*, Entry> entries_;
 };
 
+// The index of a list for a change: the module's own, or one made for this change alone when that is gone.
+ListIndex& IndexForChange(CZRXProfile& profile, FileMapList list, std::optional<ListIndex>& scratch) {
+  if (MapIndexes* indexes = MapIndexes::Instance()) return indexes->ForChange(profile, list);
+  return scratch.emplace(Head(profile, list));
+}
+
+const ListIndex* IndexForReading(const CZRXProfile& profile, FileMapList list) {
+  MapIndexes* indexes = MapIndexes::Instance();
+  return indexes ? indexes->ForReading(profile, list) : nullptr;
+}
+
+void DropIndex(const CZRXProfile& profile) {
+  if (MapIndexes* indexes = MapIndexes::Instance()) indexes->Drop(profile);
+}
+
 // Ends a change: the heads follow the index, and an empty map keeps no index.
 void Settle(CZRXProfile& profile, FileMapList list, const ListIndex& index) {
   SetHead(profile, list, index.head());
-  if (!profile.first_list && !profile.second_list) MapIndexes::Instance().Drop(profile);
+  if (!profile.first_list && !profile.second_list) DropIndex(profile);
 }
 
 OwnedNode MakeNode(const IndexedFileMapEntry& source) {
@@ -256,13 +277,13 @@ const FileMapNode* FindFileMapNode(const CZRXProfile& profile, FileMapList list,
 }
 
 const FileMapNode* FindFirstOfIndex(const CZRXProfile& profile, FileMapList list, int32_t file_index) {
-  if (const ListIndex* index = MapIndexes::Instance().ForReading(profile, list)) return index->FirstOf(file_index);
+  if (const ListIndex* index = IndexForReading(profile, list)) return index->FirstOf(file_index);
   return FindFileMapNode(profile, list,
                          [file_index](const FileMapNode& node) { return node.file_index == file_index; });
 }
 
 const FileMapNode* FindFirstNamed(const CZRXProfile& profile, FileMapList list, std::string_view name) {
-  if (const ListIndex* index = MapIndexes::Instance().ForReading(profile, list)) return index->FirstNamed(name);
+  if (const ListIndex* index = IndexForReading(profile, list)) return index->FirstNamed(name);
   return FindFileMapNode(profile, list, [name](const FileMapNode& node) { return node.name.view() == name; });
 }
 
@@ -277,7 +298,8 @@ std::vector<IndexedFileMapEntry> ListFileMapEntries(const CZRXProfile& profile, 
 int32_t InsertFileMapNodes(CZRXProfile& profile, FileMapList list, const std::vector<IndexedFileMapEntry>& entries) {
   std::list<OwnedNode> nodes = MakeSortedNodes(entries);
   if (nodes.empty()) return 0;
-  ListIndex& index = MapIndexes::Instance().ForChange(profile, list);
+  std::optional<ListIndex> scratch;
+  ListIndex& index = IndexForChange(profile, list, scratch);
   for (OwnedNode& node : nodes) index.Insert(node.release());
   Settle(profile, list, index);
   return static_cast<int32_t>(nodes.size());
@@ -298,9 +320,9 @@ int32_t RemoveFileMapNodes(CZRXProfile& profile, FileMapList list, const FileMap
   SetHead(profile, list, head);
   // The walk costs as much as making the list's index anew.
   if (profile.first_list || profile.second_list) {
-    MapIndexes::Instance().Refresh(profile, list);
+    if (MapIndexes* indexes = MapIndexes::Instance()) indexes->Refresh(profile, list);
   } else {
-    MapIndexes::Instance().Drop(profile);
+    DropIndex(profile);
   }
   return removed;
 }
@@ -308,7 +330,8 @@ int32_t RemoveFileMapNodes(CZRXProfile& profile, FileMapList list, const FileMap
 int32_t RemoveFileMapNodesOfIndex(CZRXProfile& profile, FileMapList list, int32_t file_index,
                                   const FileMapNodeTest& test) {
   if (!Head(profile, list)) return 0;
-  ListIndex& index = MapIndexes::Instance().ForChange(profile, list);
+  std::optional<ListIndex> scratch;
+  ListIndex& index = IndexForChange(profile, list, scratch);
   const int32_t removed = index.RemoveOfIndex(file_index, test);
   Settle(profile, list, index);
   return removed;

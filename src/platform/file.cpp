@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/return_if.h"
 #include "platform/temporary_file.h"
+#include "platform/text.h"
 
 namespace zrbond::platform {
 
@@ -56,10 +57,39 @@ Error ReadWholeFile(std::string_view path, std::string* bytes) {
 }
 
 Error WriteWholeFile(std::string_view path, std::string_view bytes) {
+  const std::string target = native::ReplacementTarget(path);
+  if (target.empty()) {
+    File file;
+    RETURN_IF_ERROR(file.Open(path, OpenMode::kCreate));
+    RETURN_IF_ERROR(file.Write(bytes));
+    return file.Close();
+  }
+  TemporaryFile replacement;
+  RETURN_IF_ERROR(replacement.CreateIn(FolderOf(target), "~"));
   File file;
-  RETURN_IF_ERROR(file.Open(path, OpenMode::kCreate));
+  RETURN_IF_ERROR(file.Open(replacement.path(), OpenMode::kCreate, Sharing::kNone));
   RETURN_IF_ERROR(file.Write(bytes));
-  return file.Close();
+  RETURN_IF_ERROR(file.Flush());
+  RETURN_IF_ERROR(file.Close());
+  RETURN_IF_ERROR(InstallFile(replacement.path(), target));
+  replacement.Release();
+  return kNoError;
+}
+
+void RemoveLeftovers(std::string_view folder, std::string_view prefix, std::string_view extension) {
+  constexpr size_t kRandomCharacters = 6;
+  std::vector<std::string> names;
+  if (ListFolder(folder, &names) != kNoError) return;
+  for (const std::string& name : names) {
+    const std::string_view view(name);
+    if (view.size() != prefix.size() + kRandomCharacters + extension.size()) continue;
+    if (!EqualsIgnoreCase(view.substr(0, prefix.size()), prefix) ||
+        !EqualsIgnoreCase(view.substr(view.size() - extension.size()), extension)) {
+      continue;
+    }
+    const std::string path = JoinPath(folder, name);
+    if (!IsFolder(path)) static_cast<void>(RemoveFile(path));  // refused while in use: then it is another run's
+  }
 }
 
 }  // namespace zrbond::platform

@@ -127,7 +127,16 @@ Error ListFolder(std::string_view path, std::vector<std::string>* names);
 
 // Reads a file even while someone is writing it.
 Error ReadWholeFile(std::string_view path, std::string* bytes);
-// Creates or empties the file, writes and closes it.
+// Gives the file these bytes as a whole: they are written beside it and then take its place, so that a crash or a full
+// disk leaves the old file, or none, rather than a torn one. A device is written as it is.
 Error WriteWholeFile(std::string_view path, std::string_view bytes);
+
+// Gives a closed file that was written and flushed beside `target` the target's name, in place of any file there, and
+// returns once the new name is on the disk. A crash leaves the old file or the new one. Fails as RenameFile does.
+Error InstallFile(std::string_view source, std::string_view target);
+
+// Removes what a crashed run left in a folder: the files whose names are the prefix, six characters and the extension
+// (the names that TemporaryFile gives), and that nobody has open. What cannot be removed stays.
+void RemoveLeftovers(std::string_view folder, std::string_view prefix, std::string_view extension = ".tmp");
 
 }  // namespace zrbond::platform

@@ -1,15 +1,20 @@
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "platform/compound_backend.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/posix/compound_tree.h"
 #include "platform/posix/native_path.h"
 #include "platform/posix/replace_file.h"
+#include "platform/posix/system_error.h"
 #include "platform/return_if.h"
+#include "platform/temporary_file.h"
 #include "platform/text.h"
 
 namespace zrbond::platform {
@@ -42,6 +47,8 @@ Result StorageResult(Error error, Result otherwise) {
   const auto* const found = std::ranges::find(kTranslations, error, &Translation::error);
   return found == std::end(kTranslations) ? otherwise : found->result;
 }
+
+#define RETURN_IF_ERROR_AS_STORAGE(expression) RETURN_IF_FAILED(StorageResult((expression), kStorageWriteFault))
 
 // What all open elements of one file share.
 struct FileState {
@@ -190,23 +197,30 @@ class TreeFile final : public CompoundBackend {
  public:
   ~TreeFile() override {
     root_->Revert();
-    // An empty file left here would be refused by every later opening.
-    if (is_placeholder_) unlink(path_.c_str());
+    file_.Close();  // before the unnamed file goes
   }
 
   Result OpenExisting(std::string_view path, bool is_writable) {
     RETURN_IF_FAILED(Claim(path, is_writable ? OpenMode::kReadWrite : OpenMode::kRead));
+    path_ = posix::RealPath(posix::NativePath(path));  // the current folder may change before the commit
     return posix::ReadCompoundTree(file_, &root_);
   }
 
-  // An old file stays as it is until the first commit.
+  // An old file stays as it is until the first commit. A new one is written beside its place and gets its name only
+  // when it is whole: an empty file under that name would be refused by every later opening.
   Result Create(std::string_view path) {
     state_->is_changed = true;
     const Result result = Claim(path, OpenMode::kReadWrite);
-    if (result != kStorageNotFound) return result;
-    RETURN_IF_FAILED(Claim(path, OpenMode::kCreateNew));
-    is_placeholder_ = true;
-    return kOk;
+    if (result != kStorageNotFound) {
+      path_ = posix::RealPath(posix::NativePath(path));
+      return result;
+    }
+    const std::string native_path = posix::NativePath(path);
+    const std::string folder = posix::RealPath(FolderOf(native_path).empty() ? "." : FolderOf(native_path));
+    if (folder.empty()) return kStoragePathNotFound;
+    path_ = JoinPath(folder, FileNameOf(native_path));
+    RETURN_IF_FAILED(StorageResult(unnamed_.CreateIn(folder, "~"), kStorageWriteFault));
+    return Claim(unnamed_.path(), OpenMode::kReadWrite);
   }
 
   std::shared_ptr<StorageBackend> Root() override { return std::make_shared<TreeStorage>(root_, state_, nullptr); }
@@ -214,24 +228,39 @@ class TreeFile final : public CompoundBackend {
   Result Commit() override {
     if (!state_->is_changed) return kOk;
     RETURN_IF_FAILED(posix::WriteCompoundTree(*root_, [&](ByteSpan bytes) {
-      return StorageResult(posix::ReplaceContent(path_, AsText(bytes), Sharing::kNone, &file_), kStorageWriteFault);
+      return unnamed_.path().empty()
+                 ? StorageResult(posix::ReplaceContent(path_, AsText(bytes), Sharing::kNone, &file_),
+                                 kStorageWriteFault)
+                 : Name(bytes);
     }));
     state_->is_changed = false;
-    is_placeholder_ = false;
     return kOk;
   }
 
  private:
   Result Claim(std::string_view path, OpenMode mode) {
     RETURN_IF_FAILED(StorageResult(file_.Open(path, mode, Sharing::kNone), kStorageReadFault));
-    path_ = posix::RealPath(posix::NativePath(path));  // the current folder may change before the commit
     state_->is_writable = mode != OpenMode::kRead;
     return kOk;
   }
 
+  // Gives the new file its content and then its name, unless somebody else has created one meanwhile.
+  Result Name(ByteSpan bytes) {
+    RETURN_IF_ERROR_AS_STORAGE(file_.Seek(0));
+    RETURN_IF_ERROR_AS_STORAGE(file_.Truncate());
+    RETURN_IF_ERROR_AS_STORAGE(file_.Write(bytes.data(), bytes.size()));
+    RETURN_IF_ERROR_AS_STORAGE(file_.Flush());
+    if (link(unnamed_.path().c_str(), path_.c_str()) != 0) {
+      return errno == EEXIST ? kStorageShareViolation : StorageResult(posix::LastError(), kStorageWriteFault);
+    }
+    unlink(unnamed_.path().c_str());
+    unnamed_.Release();
+    return StorageResult(posix::FlushFolderOf(path_), kStorageWriteFault);
+  }
+
+  TemporaryFile unnamed_;  // while a new file has no name yet; the open file is this one
   File file_;
   std::string path_;
-  bool is_placeholder_ = false;  // the file is empty, and there only to keep others out until the first commit
   const std::shared_ptr<FileState> state_ = std::make_shared<FileState>();
   ElementPtr root_ = std::make_shared<CompoundElement>(true);
 };

@@ -12,6 +12,7 @@
 #include "platform/posix/file_locks.h"
 #include "platform/posix/file_status.h"
 #include "platform/posix/native_path.h"
+#include "platform/posix/replace_file.h"
 #include "platform/posix/system_error.h"
 #include "platform/return_if.h"
 
@@ -99,6 +100,19 @@ Error RenameFile(std::string_view source, std::string_view target, IfExists if_e
     RETURN_IF_ERROR(CheckRenameTarget(to, if_exists));
   }
   return rename(from.c_str(), to.c_str()) == 0 ? kNoError : LastErrorFor(to);
+}
+
+std::string native::ReplacementTarget(std::string_view path) {
+  std::string native_path = NativePath(path);
+  const std::string target = posix::RealPath(native_path);
+  if (target.empty()) return native_path;
+  struct stat status;
+  return stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode) ? target : std::string();
+}
+
+Error InstallFile(std::string_view source, std::string_view target) {
+  RETURN_IF_ERROR(RenameFile(source, target, IfExists::kReplace));
+  return posix::FlushFolderOf(NativePath(target));
 }
 
 Error RemoveFile(std::string_view path) {

@@ -23,10 +23,15 @@ void CopyOwnership(const File& from, const File& to) {
   fchmod(to.handle(), status.st_mode & ACCESSPERMS);
 }
 
-// The rename has happened either way, so there is no failure to report.
-void FlushFolder(const std::string& folder) { File(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)).Flush(); }
-
 }  // namespace
+
+Error FlushFolderOf(const std::string& native_path) {
+  const std::string folder = FolderOf(native_path);
+  File listing(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!listing.is_open()) return LastErrorFor(folder);
+  RETURN_IF_ERROR(listing.Flush());
+  return listing.Close();
+}
 
 Error ReplaceContent(const std::string& native_path, std::string_view bytes, Sharing sharing, File* file) {
   const std::string target = RealPath(native_path);  // a symbolic link stays one
@@ -42,9 +47,8 @@ Error ReplaceContent(const std::string& native_path, std::string_view bytes, Sha
   if (rename(temporary.path().c_str(), target.c_str()) != 0) return LastError();
 
   temporary.Release();
-  FlushFolder(FolderOf(target));
   *file = std::move(replacement);
-  return kNoError;
+  return FlushFolderOf(target);  // the new content is in place either way
 }
 
 }  // namespace zrbond::platform::posix

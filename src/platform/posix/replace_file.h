@@ -13,4 +13,7 @@ namespace zrbond::platform::posix {
 // which was claimed before it got the name: others stay excluded throughout.
 Error ReplaceContent(const std::string& native_path, std::string_view bytes, Sharing sharing, File* file);
 
+// Returns once the names in the folder of `native_path` are on the disk, as after a rename or a link.
+Error FlushFolderOf(const std::string& native_path);
+
 }  // namespace zrbond::platform::posix

@@ -49,6 +49,20 @@ Error RenameFile(std::string_view source, std::string_view target, IfExists if_e
   return ErrorUnless(MoveFileExW(WidePath(source).c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0));
 }
 
+std::string native::ReplacementTarget(std::string_view path) {
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  const bool is_device = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DEVICE) != 0;
+  return is_device ? std::string() : std::string(path);
+}
+
+// The system's journal keeps a rename that has been written through.
+Error InstallFile(std::string_view source, std::string_view target) {
+  const std::wstring to = WidePath(target);
+  if (windows::IsReadOnly(to)) return kErrorAccessDenied;
+  return ErrorUnless(
+      MoveFileExW(WidePath(source).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+}
+
 Error RemoveFile(std::string_view path) { return ErrorUnless(DeleteFileW(WidePath(path).c_str())); }
 
 Error MakeFolder(std::string_view path) { return ErrorUnless(CreateDirectoryW(WidePath(path).c_str(), nullptr)); }

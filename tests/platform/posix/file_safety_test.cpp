@@ -9,6 +9,7 @@
 #include "platform/compound_file.h"
 #include "platform/file.h"
 #include "platform/ini_file.h"
+#include "support/child_process.h"
 #include "support/temp_folder.h"
 
 namespace zrbond::platform {
@@ -67,6 +68,7 @@ TEST_F(FileSafetyTest, AFullDiskIsReportedAndLeavesTheOldFilesWhole) {
   EXPECT_EQ(WriteWholeFile("/dev/full", "x"), kErrorDiskFull);
   EXPECT_EQ(OnFullDisk([&] { return IniFile(options).Write("A", "Key", "2"); }), kErrorDiskFull);
   EXPECT_EQ(OnFullDisk([&] { return CopyFileTo(path_, options, IfExists::kReplace); }), kErrorDiskFull);
+  EXPECT_EQ(OnFullDisk([&] { return WriteWholeFile(options, "[A]\r\nKey=3\r\n"); }), kErrorDiskFull);
   for (const std::string& path : {path_, folder_.Path("new.zpf")}) {
     ASSERT_EQ(file_.Create(path), kOk);
     EXPECT_EQ(OnFullDisk([&] { return file_.Close(); }), kStorageDiskFull);
@@ -103,6 +105,43 @@ TEST_F(FileSafetyTest, ADamagedDirectoryEntryIsNotDroppedUnnoticed) {
   before_[entry + kTypeOffset] = 9;
   test::WriteFileText(path_, before_);
   EXPECT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kStorageCorrupt);
+}
+
+CHILD_ROUTINE(CreateCompoundFileAndHold) {
+  CompoundFile file;
+  if (Failed(file.Create(arguments[0])) || Failed(file.root().WriteStream("First", "1", 1))) return 1;
+  test::TellParent("created");
+  test::WaitForParent();
+  return 0;
+}
+
+// A run killed while it creates a file leaves no file that later runs would have to open, and the next run clears up.
+TEST_F(FileSafetyTest, ANewFileAppearsOnlyWhole) {
+  const std::string path = folder_.Path("new.stg");
+  test::ChildProcess child("CreateCompoundFileAndHold", {path});
+  ASSERT_EQ(child.ReadLine(), "created");
+  EXPECT_EQ(file_.Open(path, StorageAccess::kRead), kStorageNotFound);
+  RemoveLeftovers(folder_.path(), "~");
+  EXPECT_EQ(folder_.List().size(), 2U) << "a file in use stays";
+  child.Kill();
+  EXPECT_FALSE(PathExists(path));
+  RemoveLeftovers(folder_.path(), "~");
+  EXPECT_THAT(folder_.List(), ElementsAre("profile.zpf"));
+}
+
+TEST_F(FileSafetyTest, AWholeFileReplacesTheOldOneAndKeepsASymbolicLink) {
+  const std::string target = folder_.Write("options.cfg", "old");
+  const std::string link = folder_.Path("link.cfg");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const ino_t old_file = StatusOf(target).st_ino;
+  ASSERT_EQ(WriteWholeFile(link, "new"), kNoError);
+  EXPECT_TRUE(S_ISLNK(StatusOf(link).st_mode));
+  EXPECT_NE(StatusOf(target).st_ino, old_file);
+  EXPECT_EQ(test::ReadFileText(target), "new");
+  ASSERT_EQ(SetReadOnly(target, true), kNoError);
+  EXPECT_EQ(WriteWholeFile(target, "newer"), kErrorAccessDenied);
+  EXPECT_EQ(test::ReadFileText(target), "new");
+  EXPECT_THAT(folder_.List(), ElementsAre("link.cfg", "options.cfg", "profile.zpf"));
 }
 
 }  // namespace

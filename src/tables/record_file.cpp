@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
+#include "platform/paths.h"
+#include "platform/temporary_file.h"
 #include "runtime/files.h"
 #include "runtime/guard.h"
 #include "runtime/logging.h"
@@ -27,12 +30,47 @@ bool ReadAt(const RecordFile& file, int64_t offset, WritableByteSpan bytes) {
   return bytes.empty() || file.file->ReadAt(offset, bytes.data(), bytes.size()) == platform::kNoError;
 }
 
+std::string TextOf(const SharedVector<char>& text) { return {text.begin(), text.end()}; }
+
+void Append(Bytes& bytes, ByteSpan more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
+
+bool CopyStart(const platform::File& from, const platform::File& to, int64_t size) {
+  constexpr int64_t kChunkSize = 256 * 1024;
+  std::vector<uint8_t> chunk(static_cast<size_t>(std::min(size, kChunkSize)));
+  for (int64_t done = 0; done < size;) {
+    const auto count = static_cast<size_t>(std::min(size - done, kChunkSize));
+    if (from.ReadAt(done, chunk.data(), count) != platform::kNoError) return false;
+    if (to.Write(chunk.data(), count) != platform::kNoError) return false;
+    done += static_cast<int64_t>(count);
+  }
+  return true;
+}
+
+// Before the first change: from here on the handle works on a copy of the records beside the stored file. The header
+// and the index are written when the handle closes.
+bool StartCopy(RecordFile& file) {
+  if (file.stored) return true;
+  const std::string path = TextOf(file.path);
+  platform::TemporaryFile copy;
+  platform::File working;
+  if (copy.CreateIn(platform::FolderOf(path), "~") != platform::kNoError ||
+      working.Open(copy.path(), platform::OpenMode::kReadWrite, platform::Sharing::kNone) != platform::kNoError ||
+      !CopyStart(*file.file, working, file.end_of_data)) {
+    return false;
+  }
+  const std::string copy_path = copy.Release();
+  file.copy_path.assign(copy_path.begin(), copy_path.end());
+  file.stored = std::move(file.file);
+  file.file = std::move(working);
+  return true;
+}
+
 bool WriteOn(const RecordFile& file, ByteSpan bytes) {
   return bytes.empty() || file.file->Write(bytes.data(), bytes.size()) == platform::kNoError;
 }
 
-bool WriteAt(const RecordFile& file, int64_t offset, ByteSpan bytes) {
-  return file.file->Seek(offset) == platform::kNoError && WriteOn(file, bytes);
+bool WriteAt(RecordFile& file, int64_t offset, ByteSpan bytes) {
+  return StartCopy(file) && file.file->Seek(offset) == platform::kNoError && WriteOn(file, bytes);
 }
 
 // Whether `size` bytes at `offset` lie among the records. Never so in a closed file.
@@ -110,7 +148,36 @@ int32_t ReadHeaderAndIndex(RecordFile& file) {
 bool WriteHeaderAndIndex(RecordFile& file) {
   file.header.index_offset = file.end_of_data;
   return WriteAt(file, 0, BytesOf(file.header)) && WriteAt(file, file.end_of_data, ItemBytes(file.key_offsets)) &&
-         WriteOn(file, ItemBytes(file.second_words));
+         WriteOn(file, ItemBytes(file.second_words)) && file.file->Truncate() == platform::kNoError;
+}
+
+// The copy, written whole, takes the place of the stored file.
+bool PutInPlace(RecordFile& file) {
+  if (!WriteHeaderAndIndex(file) || file.file->Flush() != platform::kNoError || ZRUTCloseFile(&*file.file) != 0) {
+    return false;
+  }
+  file.stored->Close();
+  if (platform::InstallFile(TextOf(file.copy_path), TextOf(file.path)) != platform::kNoError) return false;
+  file.copy_path = SharedVector<char>();
+  return true;
+}
+
+// Closes the files and forgets the state. Returns whether the file that was open closed without an error.
+bool Reset(RecordFile& file) {
+  const bool closed = ZRUTCloseFile(&*file.file) == 0;
+  if (file.stored) file.stored->Close();
+  if (!file.copy_path.empty()) static_cast<void>(platform::RemoveFile(TextOf(file.copy_path)));
+  file.writable = false;
+  file.dirty = false;
+  file.end_of_data = 0;
+  file.file.reset();
+  file.stored.reset();
+  file.header = {};
+  file.key_offsets = SharedVector<int32_t>();
+  file.second_words = SharedVector<uint32_t>();
+  file.path = SharedVector<char>();
+  file.copy_path = SharedVector<char>();
+  return closed;
 }
 
 }  // namespace
@@ -120,15 +187,25 @@ RecordFile::~RecordFile() { RecordFileClose(*this); }
 int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
   if (key_capacity < 0 || key_capacity > kMaxRecordKeys) return kRecordFileFailed;
   RecordFile file;
-  if (ZRUTOpenFile(path, platform::OpenMode::kCreate, &file.file.emplace()) != 0) {
+  platform::TemporaryFile copy;
+  if (copy.CreateIn(platform::FolderOf(path), "~") != platform::kNoError ||
+      ZRUTOpenFile(copy.path(), platform::OpenMode::kReadWrite, &file.file.emplace()) != 0) {
     return kCreateLog.ErrorS(path, kTableNotCreated);
   }
+  file.stored.emplace();  // there is none yet
+  file.path.assign(path.begin(), path.end());
+  const std::string copy_path = copy.Release();
+  file.copy_path.assign(copy_path.begin(), copy_path.end());
   file.header = {.magic = kMagicOneWord, .version = kOldestVersion};
   file.end_of_data = sizeof(RecordFileHeader);
-  if (!ResizeIndex(file, key_capacity)) return kCreateLog.ErrorS(path, kTableOutOfMemory);
-  if (!WriteHeaderAndIndex(file)) return kCreateLog.ErrorS(path, kTableIoFailed);
-  if (const int32_t error = RecordFileClose(file)) return kCreateLog.ErrorS(path, error);
-  return kTableOk;
+  int32_t error = kTableOk;
+  if (!ResizeIndex(file, key_capacity)) {
+    error = kTableOutOfMemory;
+  } else if (!PutInPlace(file)) {
+    error = kTableIoFailed;
+  }
+  RecordFileAbandon(file);  // what is left of the copy
+  return error == kTableOk ? kTableOk : kCreateLog.ErrorS(path, error);
 }
 
 int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
@@ -148,24 +225,34 @@ int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
   }
   file.writable = writable;
   file.end_of_data = file.header.index_offset;
+  if (writable) file.path.assign(path.begin(), path.end());
   return kTableOk;
 }
 
 int32_t RecordFileClose(RecordFile& file) {
   if (!file.file) return kTableOk;
-  const bool written = !(file.dirty && file.writable) || WriteHeaderAndIndex(file);
-  const bool closed = ZRUTCloseFile(&*file.file) == 0;
-
-  file.writable = false;
-  file.dirty = false;
-  file.end_of_data = 0;
-  file.file.reset();
-  file.header = {};
-  file.key_offsets = SharedVector<int32_t>();
-  file.second_words = SharedVector<uint32_t>();
-
+  const bool written = !(file.dirty && file.writable) || PutInPlace(file);
+  const bool closed = Reset(file);
   if (!written) return kCloseLog.Error(kTableIoFailed);
   return closed ? kTableOk : kCloseLog.Error(kRecordFileFailed);
+}
+
+void RecordFileAbandon(RecordFile& file) {
+  if (file.file) Reset(file);
+}
+
+int32_t RecordFileCommit(RecordFile& file) {
+  if (!file.file || !file.dirty || !file.writable) return kTableOk;
+  const std::string path = TextOf(file.path);
+  platform::File reopened;
+  if (!PutInPlace(file) || ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened) != 0) {
+    Reset(file);
+    return kCloseLog.Error(kTableIoFailed);
+  }
+  file.file = std::move(reopened);
+  file.stored.reset();
+  file.dirty = false;
+  return kTableOk;
 }
 
 int32_t RecordFileGetKeyOffset(const RecordFile& file, int32_t key) {
@@ -256,6 +343,38 @@ int32_t RecordFileFreeRecord(RecordFile& file, int32_t offset) {
   --file.header.record_count;
   file.dirty = true;
   return kTableOk;
+}
+
+Bytes RecordFileLayOut(const RecordFile& like, int32_t key_capacity, std::span<const KeyedRecord> records) {
+  RecordFile laid_out;
+  laid_out.header = like.file ? like.header : RecordFileHeader{.magic = kMagicOneWord, .version = kOldestVersion};
+  laid_out.header.record_count = laid_out.header.key_count = 0;
+  laid_out.header.longest_record = 0;
+  laid_out.header.wasted_bytes = 0;
+  if (!ResizeIndex(laid_out, like.file ? like.header.key_capacity : key_capacity)) return {};
+  if (like.file) std::ranges::copy(like.second_words, laid_out.second_words.begin());
+
+  Bytes bytes(sizeof(RecordFileHeader));
+  for (const KeyedRecord& record : records) {
+    const auto offset = static_cast<int64_t>(bytes.size());
+    if (offset + kRecordHeaderSize + std::ssize(record.data) > std::numeric_limits<int32_t>::max()) return {};
+    for (const int32_t key : record.keys) {
+      if (!InRange(key, laid_out.key_offsets) || laid_out.key_offsets[key] != 0) return {};
+      laid_out.key_offsets[key] = static_cast<int32_t>(offset);
+    }
+    const RecordHeader header{.data_length = static_cast<uint32_t>(record.data.size()),
+                              .key_references = static_cast<uint32_t>(record.keys.size())};
+    Append(bytes, BytesOf(header));
+    Append(bytes, record.data);
+    laid_out.header.longest_record = std::max(laid_out.header.longest_record, static_cast<int32_t>(record.data.size()));
+    ++laid_out.header.record_count;
+    laid_out.header.key_count += header.key_references;
+  }
+  laid_out.header.index_offset = static_cast<int32_t>(bytes.size());
+  std::ranges::copy(BytesOf(laid_out.header), bytes.begin());
+  Append(bytes, ItemBytes(laid_out.key_offsets));
+  Append(bytes, ItemBytes(laid_out.second_words));
+  return bytes;
 }
 
 int32_t RecordFileGetLength(RecordFile& file, int32_t offset) {

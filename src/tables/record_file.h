@@ -1,8 +1,9 @@
 // A flat file of variable-length records, reached by offset or through an index of numbered keys. The tables file and
 // the filters file are such files.
 //
-// The file is a header, the records, and the key index at the end. Appends overwrite the stored index, so a changed
-// file is valid again only once it is closed. Dead records are counted but never reclaimed here.
+// The file is a header, the records, and the key index at the end. Dead records are counted but never reclaimed here.
+// A handle's changes go to a copy beside the file, which takes the file's place when the handle is closed: a crash or
+// a failure before that leaves the file as it was.
 //
 // To store a record: append it, then link a key. To replace one: rewrite it, then set its keys to the offset that
 // results. To delete one: unlink its keys, then free it. Results are 0 or a number of table_errors.h, unless stated.
@@ -10,7 +11,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/abi.h"
 #include "platform/bytes.h"
@@ -60,17 +63,26 @@ struct RecordFile {
   bool writable = false;
   bool dirty = false;
   int32_t end_of_data = 0;
-  std::optional<platform::File> file;
+  std::optional<platform::File> file;  // the stored file, or its copy once something has changed
   RecordFileHeader header{};
-  SharedVector<int32_t> key_offsets;    // the record of each key; 0 for a free key
-  SharedVector<uint32_t> second_words;  // some files have one for each key; carried, never interpreted
+  SharedVector<int32_t> key_offsets;     // the record of each key; 0 for a free key
+  SharedVector<uint32_t> second_words;   // some files have one for each key; carried, never interpreted
+  SharedVector<char> path;               // of the stored file, when the handle is writable
+  SharedVector<char> copy_path;          // of the copy, once there is one
+  std::optional<platform::File> stored;  // held open beside the copy, which keeps others from writing it
 };
 
-// Paths are UTF-8. Creating truncates an existing file, and leaves the new one closed.
+// Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
 int32_t RecordFileCreate(const std::string& path, int32_t key_capacity);
 int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode);
-// Writes the header and the index back when they changed. The handle is closed whatever the result.
+// Puts the changes in place of the stored file. The handle is closed whatever the result, and on failure the stored
+// file is as it was.
 int32_t RecordFileClose(RecordFile& file);
+// Closes the handle and leaves the stored file as it was.
+void RecordFileAbandon(RecordFile& file);
+// Puts the changes so far in place of the stored file, as a close would, and keeps the handle open. After a failure
+// the handle is closed.
+int32_t RecordFileCommit(RecordFile& file);
 
 // The key's record offset, 0 for a free key, or kTableBadId.
 int32_t RecordFileGetKeyOffset(const RecordFile& file, int32_t key);
@@ -86,6 +98,17 @@ int32_t RecordFileUnlinkKey(RecordFile& file, int32_t key);
 int32_t RecordFileAppend(RecordFile& file, ByteSpan data);
 int32_t RecordFileRewrite(RecordFile& file, int32_t offset, ByteSpan data);
 int32_t RecordFileFreeRecord(RecordFile& file, int32_t offset);
+
+// A record of a file laid out anew, with the keys that reach it.
+struct KeyedRecord {
+  Bytes data;
+  std::vector<int32_t> keys;
+};
+
+// The bytes of a file that holds just these records, in this order and with no dead space, in the format of `like`
+// (its magic, version, key capacity and second words), or of a new file of `key_capacity` keys when `like` is closed.
+// Empty when a key is out of range or taken twice.
+Bytes RecordFileLayOut(const RecordFile& like, int32_t key_capacity, std::span<const KeyedRecord> records);
 
 // The record's data length. 0 when there is no record there, or it claims more bytes than the file has.
 int32_t RecordFileGetLength(RecordFile& file, int32_t offset);

@@ -3,6 +3,8 @@
 #include <span>
 
 #include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/temporary_file.h"
 #include "runtime/guard.h"
 #include "tables/database/table_internals.h"
 #include "tables/text_utilities.h"
@@ -31,7 +33,7 @@ int32_t Release(TableDatabase& tables) {
 }
 
 int32_t ZRTBFail(TableDatabase& tables, int32_t error) {
-  Release(tables);
+  ZRTBAbandon(tables);
   return ZRTBSetLastError(tables, error);
 }
 
@@ -106,12 +108,18 @@ int32_t StartNewTables(TableDatabase& tables) {
 
 TableDatabase::~TableDatabase() { ZRTBClose(*this); }
 
+// Made whole beside its place: a file under the name that does not hold the tables yet would block every later run.
 int32_t ZRTBCreate(const std::string& path) {
+  platform::TemporaryFile made;
+  if (made.CreateIn(platform::FolderOf(path), "~") != platform::kNoError) return kTableNotCreated;
   TableDatabase tables;
-  RETURN_IF_ERROR(RecordFileCreate(path, kNewFieldMapCapacity + 1));
-  RETURN_IF_ERROR(RecordFileOpen(tables.file, path, kRecordFileReadWrite));
+  RETURN_IF_ERROR(RecordFileCreate(made.path(), kNewFieldMapCapacity + 1));
+  RETURN_IF_ERROR(RecordFileOpen(tables.file, made.path(), kRecordFileReadWrite));
   if (const int32_t error = StartNewTables(tables)) return ZRTBFail(tables, error);
-  return ZRTBClose(tables);
+  RETURN_IF_ERROR(ZRTBClose(tables));
+  if (platform::InstallFile(made.path(), path) != platform::kNoError) return kTableIoFailed;
+  made.Release();
+  return kTableOk;
 }
 
 int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
@@ -125,6 +133,19 @@ int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
   if (const int32_t error = LoadTables(tables)) return ZRTBFail(tables, error);
   tables.writable = mode == kTablesReadWrite;
   tables.no_hub = !IsIdUsed(tables.system_offsets, kHubSystemId);
+  return ZRTBSetLastError(tables, kTableOk);
+}
+
+void ZRTBAbandon(TableDatabase& tables) {
+  RecordFileAbandon(tables.file);
+  Release(tables);
+}
+
+int32_t ZRTBCommit(TableDatabase& tables) {
+  if (!ZRTBIsOpen(tables) || !tables.writable) return ZRTBSetLastError(tables, kTableOk);  // the close tells
+  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, kTableIoFailed);
+  tables.dirty = false;
+  if (const int32_t error = RecordFileCommit(tables.file)) return ZRTBFail(tables, error);
   return ZRTBSetLastError(tables, kTableOk);
 }
 

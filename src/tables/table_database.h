@@ -98,11 +98,15 @@ struct TableDatabase {
   SharedVector<int32_t> char_map_offsets;  // by id - 1; 0 for a free id
 };
 
-// Paths are UTF-8. Creating truncates an existing file, and leaves the new one closed.
+// Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
 int32_t ZRTBCreate(const std::string& path);
-// After a failure of either, the handle is closed.
+// After a failure of either, the handle is closed. A close that fails leaves the file as it was before the opening.
 int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode);
 int32_t ZRTBClose(TableDatabase& tables);
+// Closes the handle and keeps none of its changes.
+void ZRTBAbandon(TableDatabase& tables);
+// Puts the changes so far on the disk, as a close would, and keeps the handle open. After a failure it is closed.
+int32_t ZRTBCommit(TableDatabase& tables);
 
 inline bool ZRTBIsOpen(const TableDatabase& tables) { return tables.file.file.has_value(); }
 

@@ -178,8 +178,6 @@ TEST_F(RecordFileTest, RecordThatClaimsTooMuchIsUnreadableAndNeverOverwritesItsN
 TEST_F(RecordFileTest, CloseRepairsTheIndexAfterAFailedAppend) {
   CreateAndOpen(2);
   Store(0, "kept");
-  ASSERT_EQ(RecordFileOpen(file_, path_, kRecordFileReadWrite), 0);
-
   platform::File working = BreakWrites();
   EXPECT_EQ(RecordFileAppend(file_, TextBytes("lost")), 0);
   ASSERT_EQ(working.Seek(file_.end_of_data), 0);
@@ -200,6 +198,31 @@ TEST_F(RecordFileTest, FailedWritesAreReportedAndChangeNoCount) {
   EXPECT_EQ(+file_.header.record_count, 1u);
   EXPECT_EQ(+file_.header.key_count, 1u);
   EXPECT_EQ(RecordFileClose(file_), 6);
+}
+
+// A crash or a failure while the file is open must not leave it torn, nor a file that could not be opened.
+TEST_F(RecordFileTest, ChangesReachTheFileWholeWhenItIsClosed) {
+  CreateAndOpen(3);
+  Store(0, "first");
+  ASSERT_EQ(RecordFileClose(file_), 0);
+  const Bytes before = ReadFileBytes(path_);
+
+  ASSERT_EQ(RecordFileOpen(file_, path_, kRecordFileReadWrite), 0);
+  Store(1, "second");
+  EXPECT_EQ(RecordFileRewrite(file_, RecordFileGetKeyOffset(file_, 0), TextBytes("1st")), 28);
+  EXPECT_EQ(ReadFileBytes(path_), before);
+  EXPECT_EQ(folder_.List().size(), 2U) << "the changes are in a copy beside the file";
+  RecordFileAbandon(file_);
+  EXPECT_EQ(ReadFileBytes(path_), before);
+  EXPECT_EQ(folder_.List(), std::vector<std::string>{"records.bin"});
+
+  ASSERT_EQ(RecordFileOpen(file_, path_, kRecordFileReadWrite), 0);
+  Store(1, "second");
+  ASSERT_EQ(RecordFileClose(file_), 0);
+  ASSERT_EQ(RecordFileOpen(file_, path_, kRecordFileRead), 0);
+  EXPECT_EQ(TextAt(0), "first");
+  EXPECT_EQ(TextAt(1), "second");
+  EXPECT_EQ(folder_.List(), std::vector<std::string>{"records.bin"});
 }
 
 }  // namespace

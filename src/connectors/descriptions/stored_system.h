@@ -10,13 +10,19 @@
 
 namespace zrbond {
 
-// Runs `work` on the TableDatabase in the global block `tables`. Without a block the result is `no_tables`.
+// Runs `work` on the TableDatabase in the global block `tables`, and puts what it changed on the disk before it
+// answers success. Without a block the result is `no_tables`.
 template <typename Work>
 Result WithTables(platform::GlobalHandle tables, Result no_tables, Work&& work) {
   if (!tables) return no_tables;
   const platform::LockedGlobal locked(tables);
   if (!locked.data()) return SE_E_MEMORY_LOCK_FAILED;
-  return Guarded([&] { return work(*locked.as<TableDatabase>()); });
+  return Guarded([&] {
+    TableDatabase& database = *locked.as<TableDatabase>();
+    const Result result = work(database);
+    if (Failed(result)) return result;
+    return ZRTBCommit(database) == kTableOk ? result : SE_E_CODE_15136;
+  });
 }
 
 inline Result ReadStoredSystem(TableDatabase& tables, int id, const LogSource& log, System* system) {

@@ -34,11 +34,16 @@ bool TurnMapsSharingRecord(TableDatabase& tables, int id) {
 
 }  // namespace
 
+// What the work changed reaches the disk before it answers success: a map made or stored must survive a crash.
 template <typename Work>
 Result CFieldMapImpl::WithTables(Work work) {
   return Guarded([&] {
     const platform::LockedGlobal locked(tables_);
-    return locked.data() ? work(*locked.as<TableDatabase>()) : SE_E_MEMORY_LOCK_FAILED;
+    if (!locked.data()) return SE_E_MEMORY_LOCK_FAILED;
+    TableDatabase& tables = *locked.as<TableDatabase>();
+    const Result result = work(tables);
+    if (Failed(result)) return result;
+    return ZRTBCommit(tables) == kTableOk ? result : SE_E_CODE_15136;
   });
 }
 
@@ -177,7 +182,7 @@ Result CFieldMapImpl::Save(int32_t* saved) {
   RETURN_IF_FAILED(Guarded([&] { return CheckComplete() ? kOk : kFieldMapUnusable; }));
   return WithTables([&](TableDatabase& tables) {
     RETURN_IF_FAILED(GetValuesManager().Save());
-    if (WriteMap(tables)) {
+    if (WriteMap(tables) && ZRTBCommit(tables) == kTableOk) {
       *saved = 1;
       MarkProfileChanged();
     }

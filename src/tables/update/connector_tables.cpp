@@ -110,7 +110,6 @@ int32_t CreateTablesIfMissing(const std::string& path) {
 int32_t MergeIntoFile(const std::string& tables_path, const Guid& class_id, TableDatabase& working,
                       const CategoryMask& mask) {
   TablesTransaction transaction(tables_path);
-  RETURN_IF_ERROR(transaction.KeepCopy());
   if (transaction.Open() != kTableOk) return kTablesFileNotOpened;
   const int32_t error = MergeConnectorSystem(class_id, working, transaction.tables(), mask);
   if (error != kTableOk) return kUpdateLog.ErrorS("Problem Updating System", error);

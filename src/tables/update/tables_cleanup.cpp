@@ -29,7 +29,6 @@ void RemoveIfUnwanted(int id, TableDatabase& tables, ConnectorArchive& archive, 
 
 int32_t RemoveUnwantedSystems(ConnectorArchive& archive, const std::string& tables_path, const CategoryMask& mask) {
   TablesTransaction transaction(tables_path);
-  RETURN_IF_ERROR(transaction.KeepCopy());
   RETURN_IF_ERROR(transaction.Open());
   for (const int id : ConnectorSystemIds(transaction.tables())) {
     RemoveIfUnwanted(id, transaction.tables(), archive, mask);

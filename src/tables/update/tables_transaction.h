@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/temporary_file.h"
 #include "tables/table_database.h"
 
 namespace zrbond {
@@ -13,15 +12,13 @@ namespace zrbond {
 // A file that only cannot be examined is not missing: making it anew would empty it.
 bool IsTablesFileMissing(const std::string& path);
 
-// Keeps a copy of the closed file, and puts it back unless the changes are committed. Call the steps in the order
+// Opens the file for writing and keeps none of the changes unless they are committed. Call the steps in the order
 // declared. Each logs its failure.
 class TablesTransaction {
  public:
   explicit TablesTransaction(std::string path) : path_(std::move(path)) {}
   ~TablesTransaction();
 
-  // Fails with kTablesFileNotOpened.
-  int32_t KeepCopy();
   // Opens the tables for writing, with the result of ZRTBOpen.
   int32_t Open();
   TableDatabase& tables() { return tables_; }
@@ -30,9 +27,7 @@ class TablesTransaction {
 
  private:
   std::string path_;
-  platform::TemporaryFile copy_;
   TableDatabase tables_;
-  bool must_roll_back_ = false;
 };
 
 }  // namespace zrbond

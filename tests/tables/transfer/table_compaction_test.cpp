@@ -76,11 +76,12 @@ TEST_F(TableCompactionTest, DamagedTablesAreNotReplacedByAPartialCopy) {
 
 TEST_F(TableCompactionTest, FailedRenamingLeavesTheTablesInPlace) {
   const Bytes before = ReadFileBytes(path_);
-  // An open file cannot be renamed: first the tables, then the finished copy.
-  for (const std::string& held_path : {path_, folder_.Write("Tables.TMP", "")}) {
+  // An open file cannot be renamed or replaced: first the tables, then the copy.
+  for (const auto& [held_path, error] : {std::pair(path_, int32_t{platform::kErrorSharingViolation}),
+                                         std::pair(folder_.Write("Tables.TMP", ""), kTableIoFailed)}) {
     platform::File held;
     ASSERT_EQ(held.Open(held_path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);
-    EXPECT_EQ(CompactTableFile(path_), platform::kErrorSharingViolation);
+    EXPECT_EQ(CompactTableFile(path_), error);
     EXPECT_EQ(ReadFileBytes(path_), before);
   }
 }

@@ -190,10 +190,11 @@ Result CFixedListValuesManager::LoadValuesMap() {
   Bytes bytes;
   const Result read = ReadStoredBytes(bytes);
   load_failure_ = read == platform::kStorageNotFound ? kOk : read;
+  found_stored_ = Succeeded(read);
   if (Failed(read)) return load_failure_;
 
   std::optional<ValueMaps> stored = ParseValueMaps(bytes);
-  if (!stored) return E_FAIL;
+  if (!stored) return load_failure_ = E_FAIL;
   Edit() = std::move(*stored);
   return kOk;
 }

@@ -36,6 +36,10 @@ class CFixedListValuesManager final : public IFieldValueMatch {
   // A missing file or stream gives empty maps and 0, a stream that ends too early E_FAIL, and any other failure its
   // storage code.
   Result Load(const std::string& folder);
+  // What the last load answered, or 0 when it found no maps: a run must not go on with maps that it could not read.
+  Result load_failure() const { return load_failure_; }
+  // Whether the last load found maps stored for the pair. A pairing stores them, empty or not.
+  bool found_stored() const { return found_stored_; }
 
   // When the load could not get at the stored maps, this gives the same failure again rather than replace them.
   Result Save() const;
@@ -83,6 +87,7 @@ class CFixedListValuesManager final : public IFieldValueMatch {
   uint16_t number_;
   std::string file_path_;
   Result load_failure_ = kOk;
+  bool found_stored_ = false;
   ValueMaps maps_;
   // What a walk of GetNextMappedValue has yet to give.
   ValueTexts::const_iterator walk_next_{};

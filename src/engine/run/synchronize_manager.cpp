@@ -25,6 +25,7 @@ CSynchronizeManager::CSynchronizeManager(CSyncEngineImpl& engine)
 Result CSynchronizeManager::Prepare(int32_t section) {
   return Guarded([&] {
     RETURN_IF_FAILED(LoadPair(section));
+    RETURN_IF_FAILED(CompletePairing(section));
     RETURN_IF_FAILED(SetValue(kTranslatorValue27, profile_.direction == kSectionDirectionToPartner));
     SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
     RETURN_IF_FAILED(SelectApplications());
@@ -32,13 +33,13 @@ Result CSynchronizeManager::Prepare(int32_t section) {
     RETURN_IF_FAILED(SetUserFilter(kPairFilterRow));
     RETURN_IF_FAILED(SetDateRange());
     RETURN_IF_FAILED(SetValue(kTranslatorValue13, profile_.option == 0));
+    RETURN_IF_FAILED(CreateValueMaps(section));
 
     RETURN_IF_FAILED(BeginTranslatorSession());
     RETURN_IF_FAILED(SetOptionFlags());
     RETURN_IF_FAILED(BeginThreeWayPass(configuration_));
     RETURN_IF_FAILED(SetTranslateMode());
     RETURN_IF_FAILED(SetChangeValues());
-    CreateValueMaps(section);
     engine_.PublishDirection(profile_.section_type, profile_.section_sub_type, profile_.direction,
                              configuration_.option_word2() & kOption2OneWayOnce);
     return PrepareSummary(profile_.GetSummarySettings(), *context_.session);
@@ -59,10 +60,20 @@ Result CSynchronizeManager::BeginTranslatorSession() {
   return code == kConnectorNotReady ? SE_E_CONNECTOR_NOT_READY : ResultOfRun(code);
 }
 
-void CSynchronizeManager::CreateValueMaps(int32_t section) {
+Result CSynchronizeManager::CreateValueMaps(int32_t section) {
   value_maps_ = std::make_unique<CFixedListValuesManager>(section, +profile_.partner_system_id,
                                                           platform::FolderOf(configuration_.GetProfilePath()));
   context_.value_maps = value_maps_.get();
+  return value_maps_->load_failure();
+}
+
+Result CSynchronizeManager::CompletePairing(int32_t section) {
+  const CFixedListValuesManager stored(section, +profile_.partner_system_id,
+                                       platform::FolderOf(configuration_.GetProfilePath()));
+  RETURN_IF_FAILED(stored.load_failure());
+  // A pairing that was cut short after it was stored and before its maps were: without them, values would reach the
+  // partner as they stand.
+  return stored.found_stored() ? kOk : engine_.MapDefaultFields(section);
 }
 
 Result CSynchronizeManager::Translate(int32_t section, const Char* text) {

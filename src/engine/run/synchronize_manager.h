@@ -34,7 +34,10 @@ class CSynchronizeManager {
   // synchronize_manager.cpp
   Result LoadPair(int32_t section);
   Result BeginTranslatorSession();
-  void CreateValueMaps(int32_t section);
+  // Fails when the stored maps cannot be read, which would carry values to the wrong counterparts.
+  Result CreateValueMaps(int32_t section);
+  // Stores the pair's default value maps when it has none.
+  Result CompletePairing(int32_t section);
   int32_t TranslateWithRetries(const std::string& text);
   void RecordSuccess(int32_t section);
   Result ResultOfRun(int32_t code) const;

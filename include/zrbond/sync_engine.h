@@ -68,10 +68,11 @@ class ISyncEngine {
                                   int32_t* translator_verbosity) = 0;
 
   // Opens and locks the configuration "<path>/<name>.cfg", creating its folders. A null name means "ZRDATA", a null
-  // path the library's folder. SE_S_ENGINE_CODE_112 is a success that says there are no tables yet: call UpdateTables
-  // and SetMainSystem next. SE_E_CONFIGURATION_IN_USE when the configuration is open elsewhere or this session is
-  // already initialised; also SE_E_BAD_CONFIGURATION_NAME, SE_E_CREATE_FOLDER_FAILED, SE_E_LOGGING_DLL_NOT_LOADED and
-  // SE_E_LOAD_LIBRARY_FAILED. A failure leaves nothing locked.
+  // path the library's folder. SE_S_ENGINE_CODE_112 is a success that says the configuration is not set up yet (no
+  // tables, or no main system, as when a first setup was cut short): call UpdateTables and SetMainSystem next.
+  // SE_E_CONFIGURATION_IN_USE when the configuration is open elsewhere or this session is already initialised; also
+  // SE_E_BAD_CONFIGURATION_NAME, SE_E_CREATE_FOLDER_FAILED, SE_E_LOGGING_DLL_NOT_LOADED and SE_E_LOAD_LIBRARY_FAILED. A
+  // failure leaves nothing locked.
   virtual Result Initialize(const Char* name, const Char* path, uint16_t language_id) = 0;
 
   // Closes the configuration. Connector lists, maps, folder lists and filter lists that were handed out answer

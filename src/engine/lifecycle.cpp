@@ -90,7 +90,8 @@ Result CSyncEngineImpl::StartTranslator() {
   // Tables without a main system or a usable connector are no reason to fail: the host needs a session to mend them.
   LoadSystemTables();
   BuildApplicationList();
-  return kOk;
+  // A first setup that was cut short between its two steps is finished the way it is begun.
+  return main_system() && HasConfiguredProfile() ? kOk : SE_S_ENGINE_CODE_112;
 }
 
 Result CSyncEngineImpl::Shutdown() {

@@ -24,6 +24,17 @@ bool MayBeSessionTables(std::string_view path) {
   return name.empty() || platform::EqualsIgnoreCase(name, "tables");
 }
 
+// Whether the stored profile's last pair knows its section. A profile is rebuilt header first and then pair by pair,
+// so that a rebuild cut short leaves a header that looks whole over pairs that know nothing yet.
+bool LastPairKnowsItsSection(const System& system, const std::string& path) {
+  if (system.sections.empty()) return true;
+  const int32_t last = static_cast<int32_t>(system.sections.size()) - 1;
+  const SectionRecord& section = system.sections[last];
+  CZRXProfile stored(path);
+  return stored.Load(ProfileNumber(last)) == 0 && stored.section_type == section.SectionType &&
+         stored.section_sub_type == section.SectionSubType && stored.profile_name.view() == FixedText(section.Name);
+}
+
 // Replaces the profile file by one whose pairs know nothing but their sections. `profile` holds the new header.
 Result RebuildProfile(const System& system, CZRXProfile& profile) {
   if (profile.CreateZPFFile() != 0 || !profile.ReadWriteHeader(/*write=*/true)) return SE_E_PROFILE_RECORD_FAILED;
@@ -119,14 +130,18 @@ Result CSyncEngineImpl::SyncProfileWithSystem() {
     // A profile that cannot be read just now may well be the right one, and must not be replaced.
     CZRXProfile stored(m_ConfigurationMgr.GetProfilePath());
     if (!stored.ReadWriteHeader(/*write=*/false)) return SE_E_PROFILE_RECORD_FAILED;
-    if (stored.main_system_id == wanted.main_system_id && stored.section_count == wanted.section_count) return kOk;
+    if (stored.main_system_id == wanted.main_system_id && stored.section_count == wanted.section_count &&
+        LastPairKnowsItsSection(*main_system(), m_ConfigurationMgr.GetProfilePath())) {
+      return kOk;
+    }
   }
   return RebuildProfile(*main_system(), wanted);
 }
 
 bool CSyncEngineImpl::HasConfiguredProfile() const {
   CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
-  return profile.ReadWriteHeader(/*write=*/false) && profile.section_count != 0 && profile.main_system_id >= 0;
+  return profile.ReadWriteHeader(/*write=*/false) && profile.section_count != 0 && profile.main_system_id >= 0 &&
+         (!main_system() || LastPairKnowsItsSection(*main_system(), m_ConfigurationMgr.GetProfilePath()));
 }
 
 void CSyncEngineImpl::DescribeProfile(CZRXProfile* profile) const {

@@ -134,6 +134,9 @@ class CSyncEngineImpl final : public ISyncEngine {
   // Sets the parameter that tells the connectors a section's direction. They can do without it, so it cannot fail.
   void PublishDirection(int32_t type, int32_t subtype, int32_t direction, bool extended);
 
+  // Builds and stores the default value maps of a paired section.
+  Result MapDefaultFields(int32_t section);
+
  private:
   // Runs the body of an operation that needs an initialised session.
   template <typename Body>
@@ -160,7 +163,6 @@ class CSyncEngineImpl final : public ISyncEngine {
   Result PlanPairing(int32_t section, const Guid& partner, Pairing* pairing);
   Result StorePairing(int32_t section, const Pairing& pairing, CZRXProfile* profile);
   Result MapDefaultFolders(int32_t section);
-  Result MapDefaultFields(int32_t section);
   Result LoadSectionFileName(const Guid& connector, int32_t section, CZRXProfile* profile, CountedString** file_name);
   Result FindPartnerOfSection(int32_t section, const void* output, int16_t* partner_id);
 

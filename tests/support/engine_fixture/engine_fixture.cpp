@@ -37,7 +37,7 @@ Result UnopenedEngineFixture::Initialize() {
 void UnopenedEngineFixture::OpenWithDesk() {
   ASSERT_EQ(ZRUTCreateDirectoryPath(ConfigurationFile("").c_str()), 0);
   MakeSampleTables(ConfigurationFile(""));
-  ASSERT_EQ(Initialize(), kOk);
+  ASSERT_EQ(Initialize(), SE_S_ENGINE_CODE_112);  // tables without a main system are no set-up configuration
   ASSERT_EQ(engine_->SetMainSystem(&kDesk.class_id), kOk);
 }
 

@@ -70,9 +70,8 @@ Result CSyncEngineImpl::GetSyncStatus(ISyncStatus** status) {
   return WhenInitialized([&] {
     if (!status) return SE_E_NULL_POINTER;
     auto loaded = MakeRef<CSyncStatusImpl>(std::make_shared<SessionForResults>(*this));
-    if (Failed(loaded->LoadSyncRun(StatusFolder(context()), kAnySection, kAnySection, kCurrentRun))) {
-      return SE_E_NO_SYNC_STATUS;
-    }
+    // Only a store that is not there says that nothing has run; any other failure is passed on as it is.
+    RETURN_IF_FAILED(loaded->LoadSyncRun(StatusFolder(context()), kAnySection, kAnySection, kCurrentRun));
     *status = loaded.Detach();
     return kOk;
   });

@@ -17,7 +17,9 @@ namespace zrbond {
 
 Result CSyncStatusImpl::LoadSyncRun(const std::string& folder, int32_t section, int32_t subsection, int32_t run_index) {
   std::vector<StoredRun> loaded;
-  RETURN_IF_FAILED(ResultFromLegacy(CSyncAttributesStorage(folder).Load(&loaded, run_index, section, subsection)));
+  const auto read = CSyncAttributesStorage(folder).Load(&loaded, run_index, section, subsection);
+  if (read == kStatusFileMissing) return SE_E_NO_SYNC_STATUS;
+  RETURN_IF_FAILED(ResultFromLegacy(read));
   folder_ = folder;
   int32_t count = 0;
   RETURN_IF_FAILED(engine_->GetSectionCount(&count));
@@ -27,7 +29,7 @@ Result CSyncStatusImpl::LoadSyncRun(const std::string& folder, int32_t section, 
   std::optional<std::map<std::pair<int32_t, int32_t>, int32_t>> indexes;
   bool has_any = false;
   for (StoredRun& stored : loaded) {
-    if (!indexes) indexes = SectionIndexes(count);
+    if (!indexes) RETURN_IF_FAILED(SectionIndexes(count, &indexes.emplace()));
     const auto found = indexes->find({stored.systems.section, stored.systems.subsection});
     if (found == indexes->end()) continue;
     placed[found->second] = std::make_shared<const StoredRun>(std::move(stored));
@@ -42,20 +44,22 @@ Result CSyncStatusImpl::LoadSyncRun(const std::string& folder, int32_t section, 
 Result CSyncStatusImpl::FindSectionIndex(int32_t section, int32_t subsection, int32_t* index) const {
   int32_t count = 0;
   RETURN_IF_FAILED(engine_->GetSectionCount(&count));
-  const auto indexes = SectionIndexes(count);
+  std::map<std::pair<int32_t, int32_t>, int32_t> indexes;
+  RETURN_IF_FAILED(SectionIndexes(count, &indexes));
   const auto found = indexes.find({section, subsection});
   return found == indexes.end() ? SE_E_END_OF_LIST : ValueOut(found->second, index);
 }
 
-// The first of the sections with the same type and sub-type wins; one whose ids cannot be read is passed over.
-std::map<std::pair<int32_t, int32_t>, int32_t> CSyncStatusImpl::SectionIndexes(int32_t count) const {
-  std::map<std::pair<int32_t, int32_t>, int32_t> indexes;
+// The first of the sections with the same type and sub-type wins. A section whose ids cannot be read just now may be
+// the one, and must not make its run look missing.
+Result CSyncStatusImpl::SectionIndexes(int32_t count, std::map<std::pair<int32_t, int32_t>, int32_t>* indexes) const {
   for (int32_t candidate = 0; candidate < count; ++candidate) {
     int32_t id = 0;
     int32_t sub_id = 0;
-    if (Succeeded(engine_->GetSectionIds(candidate, &id, &sub_id))) indexes.emplace(std::pair(id, sub_id), candidate);
+    RETURN_IF_FAILED(engine_->GetSectionIds(candidate, &id, &sub_id));
+    indexes->emplace(std::pair(id, sub_id), candidate);
   }
-  return indexes;
+  return kOk;
 }
 
 Result CSyncStatusImpl::CheckSection(int32_t section) const {

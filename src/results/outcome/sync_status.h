@@ -41,7 +41,8 @@ class CSyncStatusImpl final : public ISyncStatus {
 
   // Loads that run (kCurrentRun or an older one) of the pairs of that type and sub-type, or kAnySection, from the
   // status store in `folder` (UTF-8), and places each by the session's section that it belongs to. A stored pair that
-  // the session no longer has is left out. The store's failures, or the session's.
+  // the session no longer has is left out. SE_E_NO_SYNC_STATUS when there is no store; otherwise the store's failures,
+  // or the session's.
   Result LoadSyncRun(const std::string& folder, int32_t section, int32_t subsection, int32_t run_index);
 
   // The session's section of that type and sub-type; SE_E_END_OF_LIST when there is none.
@@ -51,7 +52,7 @@ class CSyncStatusImpl final : public ISyncStatus {
   // The checks that every operation on a section makes, in their order. Null out-pointers are checked before.
   Result CheckSection(int32_t section) const;
   // The session's section of each type and sub-type, asked of the session's first `count` sections.
-  std::map<std::pair<int32_t, int32_t>, int32_t> SectionIndexes(int32_t count) const;
+  Result SectionIndexes(int32_t count, std::map<std::pair<int32_t, int32_t>, int32_t>* indexes) const;
   const StoredRun& run(int32_t section) const { return *runs_[section]; }
 
   RefCount references_;

@@ -210,8 +210,14 @@ TEST_F(SyncOutcomeTest, AStoredPairThatTheSessionLacksIsLeftOut) {
   EXPECT_EQ(empty->GetSectionCount(&count), SE_E_NO_SYNC_STATUS);
   Guid guid{};
   EXPECT_EQ(empty->GetMainSystemGuid(&guid), SE_E_NO_SYNC_STATUS);
+  // Neither is a folder without a store; a store that cannot be read is a failure of its own.
   EXPECT_EQ(MakeRef<CSyncStatusImpl>(engine_)->LoadSyncRun(folder_.Path("none"), -1, -1, kCurrentRun),
-            SE_E_DATA_NOT_FOUND);
+            SE_E_NO_SYNC_STATUS);
+  folder_.Write("unreadable/SyncStatus.stg", "not a compound file");
+  const Result unreadable =
+      MakeRef<CSyncStatusImpl>(engine_)->LoadSyncRun(folder_.Path("unreadable"), -1, -1, kCurrentRun);
+  EXPECT_TRUE(Failed(unreadable));
+  EXPECT_NE(unreadable, SE_E_NO_SYNC_STATUS);
 }
 
 TEST_F(SyncOutcomeTest, CountsEachKind) {

@@ -66,11 +66,17 @@ std::string PairHistory::PathOf(int32_t backup) const {
   return platform::JoinPath(folder_, name_ + HistoryExtension(backup));
 }
 
-bool PairHistory::Exists() const { return platform::PathExists(PathOf(-1)); }
+std::string PairHistory::LatestPath() const {
+  const std::string latest = PathOf(-1);
+  const std::string before = PathOf(0);
+  return !platform::PathExists(latest) && platform::PathExists(before) ? before : latest;
+}
+
+bool PairHistory::Exists() const { return platform::PathExists(LatestPath()); }
 
 std::optional<std::vector<HistoryEntry>> PairHistory::Read(const PairLayout& layout, IFieldValueMatch* maps) const {
   DataFile file;
-  if (file.Open(PathOf(-1), DataFileMode::kReadOnly) != 0) return std::nullopt;
+  if (file.Open(LatestPath(), DataFileMode::kReadOnly) != 0) return std::nullopt;
   Bytes table;
   if (file.ReadWholeRecord(kDescriptorTableRecord, &table) != 0) return std::nullopt;
   const auto descriptors = ParseDescriptorTable(table);
@@ -115,7 +121,7 @@ bool PairHistory::Rotate(int32_t kept) const {
     moves.emplace_back(PathOf(*backup), is_kept ? PathOf(*backup + 1) : PathOf(*backup) + kDroppedExtension);
     if (!is_kept) dropped.push_back(moves.back().second);
   }
-  if (Exists()) moves.emplace_back(PathOf(-1), PathOf(0));
+  if (platform::PathExists(PathOf(-1))) moves.emplace_back(PathOf(-1), PathOf(0));
 
   for (size_t done = 0; done < moves.size(); ++done) {
     if (platform::RenameFile(moves[done].first, moves[done].second, platform::IfExists::kReplace) ==

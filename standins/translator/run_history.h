@@ -31,9 +31,11 @@ class PairHistory {
   PairHistory(std::string folder, std::string name) : folder_(std::move(folder)), name_(std::move(name)) {}
 
   const std::string& name() const { return name_; }
+  // Whether an earlier run left a history: the latest file, or else the one before it, which is the latest of a run
+  // that was cut short after moving the files back and before writing the new one.
   bool Exists() const;
 
-  // The entries of the latest file. Nothing when it exists but cannot be read.
+  // The entries of that file. Nothing when it exists but cannot be read.
   std::optional<std::vector<HistoryEntry>> Read(const PairLayout& layout, IFieldValueMatch* maps) const;
 
   // Moves each file back by one, keeping the latest `kept` besides the one that is now latest. False, with every file
@@ -45,6 +47,8 @@ class PairHistory {
 
  private:
   std::string PathOf(int32_t backup) const;
+  // The file that Exists finds; the latest when there is none.
+  std::string LatestPath() const;
 
   std::string folder_;
   std::string name_;

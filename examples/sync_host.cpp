@@ -203,7 +203,8 @@ class CarefulHost final : public ISyncCallback {
   std::map<int32_t, std::string> refusals_;
 };
 
-// Pairs Desk's section with Phone's, unless that is done, for every date and with a summary of the last runs.
+// Pairs Desk's section with Phone's, unless that is done, for every date and with a summary of the last runs. The
+// settings are stored at every start, so that a pairing cut short between its two steps is finished.
 void PairWithPhone(ISyncEngine& engine, int32_t section) {
   ISectionData* raw_data = nullptr;
   IDateRange* raw_range = nullptr;
@@ -212,10 +213,10 @@ void PairWithPhone(ISyncEngine& engine, int32_t section) {
   Owned<IDateRange> range(raw_range);
   Guid partner{};
   data->GetSystemClsid(&partner);
-  if (partner == kPhone) return;
-
-  Check(engine.SetSectionConnector(section, &kPhone), "pairing a section");
-  Check(engine.GetSectionData(section, Out(data), Out(range)), "reading a section");
+  if (!(partner == kPhone)) {
+    Check(engine.SetSectionConnector(section, &kPhone), "pairing a section");
+    Check(engine.GetSectionData(section, Out(data), Out(range)), "reading a section");
+  }
   Check(data->SetEnabled(1), "enabling a section");
   Check(range->SetRangeType(kDateRangeAll), "setting the date range");
   ISyncSummarySettings* summary = nullptr;

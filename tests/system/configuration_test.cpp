@@ -54,6 +54,29 @@ TEST_F(ConfigurationTest, WhatIsSetUpInAnEmptyFolderIsFoundByTheNextSession) {
   EXPECT_EQ(CompanyMapping(*session, /*unmap=*/false), -1);
 }
 
+TEST_F(ConfigurationTest, AFirstSetUpThatStoppedAfterTheTablesIsAskedForAgainUntilItHasAMainSystem) {
+  const auto initialize = [&](ISyncEngine& session) {
+    return session.Initialize(u"Work", folder_.WidePath().c_str(), kDefaultLanguageId);
+  };
+  EngineSession session = NewSession();
+  ASSERT_EQ(initialize(*session), SE_S_ENGINE_CODE_112);
+  ASSERT_EQ(session->UpdateTables(nullptr, &standin::kSampleCategories), kOk);
+  session.reset();
+
+  session = NewSession();
+  EXPECT_EQ(initialize(*session), SE_S_ENGINE_CODE_112);
+  Guid main_system{};
+  EXPECT_EQ(session->GetMainSystem(&main_system, nullptr, nullptr), SE_E_NO_SYSTEM_RECORD);
+  ASSERT_EQ(session->UpdateTables(nullptr, &standin::kSampleCategories), kOk);
+  ASSERT_EQ(session->SetMainSystem(&kDesk.class_id), kOk);
+  ASSERT_EQ(session->SetSectionConnector(kAddresses, &kPhone.class_id), kOk);
+  session.reset();
+
+  session = NewSession();
+  EXPECT_EQ(initialize(*session), kOk);
+  EXPECT_EQ(PartnerOf(*session, kAddresses), u"Phone");
+}
+
 TEST_F(ConfigurationTest, SessionsOnDifferentConfigurationsWorkSideBySide) {
   EngineSession work = Create(kDesk, u"Work");
   const EngineSession home = Create(kTablet, u"Home");

@@ -19,6 +19,10 @@ inline constexpr uint32_t kCallbackConnectorMessages = 0x8;
 inline constexpr uint32_t kCallbackConnectorRequests = 0x10;
 inline constexpr uint32_t kCallbackTablesProgress = 0x20;
 
+// The stages of ISyncCallback::OnTablesProgress, its first value; the other two are 0.
+inline constexpr uint32_t kTablesProgressFindingConnectors = 1000;  // once, before the installed connectors are listed
+inline constexpr uint32_t kTablesProgressReadingConnector = 1001;   // before each connector that was not read before
+
 // Implemented by the host, which keeps the object alive for as long as it is registered. Every call comes on the thread
 // that called the engine. An object passed in belongs to the engine and is valid only during the call.
 //
@@ -46,7 +50,7 @@ class ISyncCallback {
   // registered last is ever asked.
   virtual Result OnConnectorRequest(IConnectorRequestInfo* request) = 0;
 
-  // Progress of ISyncEngine::UpdateTables. The result is ignored.
+  // Progress of ISyncEngine::UpdateTables: `stage` is a kTablesProgress value. The result is ignored.
   virtual Result OnTablesProgress(uint32_t stage, uint32_t first, uint32_t second) = 0;
 
  protected:

@@ -21,6 +21,7 @@
 #include "zrbond/recurrence.h"
 #include "zrbond/result_codes.h"
 #include "zrbond/section_data.h"
+#include "zrbond/section_types.h"
 #include "zrbond/sync_callback.h"
 #include "zrbond/sync_engine.h"
 #include "zrbond/sync_status.h"

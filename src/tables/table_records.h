@@ -7,18 +7,11 @@
 
 #include "platform/abi.h"
 #include "zrbond/base.h"
+#include "zrbond/section_types.h"
 
 namespace zrbond {
 
-// SectionRecord::SectionType and FieldListRecord::SECTYPE. Types 2, 5 and 8 exist too, without any standard fields.
-constexpr uint16_t kSectionTypeAppointments = 0;
-constexpr uint16_t kSectionTypeDatabases = 1;
-constexpr uint16_t kSectionTypeAddresses = 3;
-constexpr uint16_t kSectionTypeTodos = 4;
-constexpr uint16_t kSectionTypeNotes = 6;
-constexpr uint16_t kSectionTypeEmail = 7;
-constexpr uint16_t kSectionTypeExpenses = 9;
-constexpr uint16_t kFirstCustomSectionType = 16384;
+// SectionRecord::SectionType and FieldListRecord::SECTYPE hold the kSectionType values of zrbond/section_types.h.
 
 // SystemRecord::SysAttrib and SectionRecord::SectionAttrib: the user's choice to synchronize it.
 constexpr uint32_t kSystemEnabled = 0x2;

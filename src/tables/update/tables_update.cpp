@@ -57,7 +57,7 @@ int32_t RestoreFromBackup(const std::string& tables_path) {
 void UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive) {
   const std::string class_text = platform::GuidToText(class_id);
   if (!archive.Contains(class_text)) {
-    request.ReportProgress(kProgressReadingNewConnector);
+    request.ReportProgress(kTablesProgressReadingConnector);
   } else if (archive.CheckEntry(class_text) != ConnectorArchive::Check::kChanged) {
     return;
   }
@@ -75,7 +75,7 @@ void UpdateConnector(const UpdateRequest& request, const Guid& class_id, Connect
 }
 
 int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
-  request.ReportProgress(kProgressFindingConnectors);
+  request.ReportProgress(kTablesProgressFindingConnectors);
   std::vector<Guid> classes;
   RETURN_IF_ERROR(GetCategoryClasses(request.mask, &classes));
 

@@ -7,16 +7,14 @@
 #include "tables/update/connector_ready.h"
 #include "zrbond/base.h"
 #include "zrbond/category_mask.h"
+#include "zrbond/sync_callback.h"
 
 namespace zrbond {
 
 struct TranslatorContext;
 
-// Told how an update goes: one of the two codes below, two zeros and the caller's context. Its answer is not used.
+// Told how an update goes: a kTablesProgress code, two zeros and the caller's context. Its answer is not used.
 using TablesProgressFn = Result(ZRBOND_CDECL*)(uint32_t code, uint32_t, uint32_t, TranslatorContext* context);
-
-inline constexpr uint32_t kProgressFindingConnectors = 1000;
-inline constexpr uint32_t kProgressReadingNewConnector = 1001;
 
 // Merges the tables of every connector of the mask's categories that is new, or whose module has changed, into the
 // tables file, which is created when missing. Then removes the connectors that are uninstalled or outside the mask and

@@ -85,8 +85,8 @@ class IAttachments {
   virtual Result GetItem(int32_t index, IAttachment** attachment) = 0;
   // Gives up one reference.
   virtual void Release() = 0;
-  // A reader for the contents, which the caller releases. SE_E_CODE_15395 when the record came without access to them.
-  // A connector gives access only while the callback that brought the record lasts.
+  // A reader for the contents, which the caller releases. SE_E_ATTACHMENT_UNREACHABLE when the record came without
+  // access to them. A connector gives access only while the callback that brought the record lasts.
   virtual Result GetAttachmentData(IAttachmentData** data) = 0;
   // Takes another reference, which the caller releases. Returns the new count.
   virtual uint32_t AddRef() = 0;

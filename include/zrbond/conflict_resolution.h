@@ -51,7 +51,7 @@ class IConflictResolutionData {
   // `connector` becomes the source of every conflicting field (SE_E_NOT_FOUND when it is not one of the two) and null
   // keeps the sources. `value` is handed on to the translator engine.
   virtual Result SetResolution(uint32_t code, const Guid* connector, uint32_t value) = 0;
-  // SE_E_CODE_15332 when, with the present sources, the merged record would end before it starts.
+  // SE_E_RESOLUTION_INVALID when, with the present sources, the merged record would end before it starts.
   virtual Result ValidateResolution() = 0;
 
  protected:

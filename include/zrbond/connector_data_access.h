@@ -25,8 +25,8 @@ struct FolderSelection {
 // system is that connector.
 class IConnectorDataAccess {
  public:
-  // Chooses the folders that later runs work on; a key that names no folder is passed over. SE_E_CODE_15352 when the
-  // choice could not be stored. Does nothing for a section without folders.
+  // Chooses the folders that later runs work on; a key that names no folder is passed over. SE_E_MAPPING_FAILED when
+  // the choice could not be stored. Does nothing for a section without folders.
   virtual Result SelectFolders(const FolderSelection* folders, int32_t count) = 0;
 
   // The connector's top-level folders; the caller releases the list. SE_E_NOT_FOUND when they cannot be listed. For a

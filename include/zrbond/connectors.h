@@ -27,7 +27,7 @@ class IConnectorSection {
   // A new list, which the caller releases; SE_E_NO_SECTION_DATA when the tables hold no fields for the section.
   virtual Result GetFields(IConnectorFieldList** fields) = 0;
   // 1 enables the section and any other value disables it; the change is stored at once. A connector's last enabled
-  // section stays enabled (SE_E_CODE_15380). A failed write gives SE_E_CODE_15136.
+  // section stays enabled (SE_E_LAST_ENABLED_SECTION). A failed write gives SE_E_TABLES_REFUSED.
   virtual Result SetEnabled(int32_t enable) = 0;
   // 1 or 0, as stored now.
   virtual Result IsEnabled(uint32_t* enabled) = 0;
@@ -65,7 +65,7 @@ class IConnectorInfo {
   // A new list, which the caller releases; SE_E_NOT_FOUND when the tables no longer hold the connector.
   virtual Result GetSections(IConnectorSectionsList** sections) = 0;
   // 1 enables the connector and any other value disables it; the change is stored at once. The main system and the
-  // last enabled connector besides it stay enabled (SE_E_CODE_15136, which a failed write gives too).
+  // last enabled connector besides it stay enabled (SE_E_TABLES_REFUSED, which a failed write gives too).
   virtual Result SetEnabled(int32_t enable) = 0;
   // 1 or 0, as stored now.
   virtual Result IsEnabled(uint32_t* enabled) = 0;

@@ -39,7 +39,7 @@ class IFieldMap {
   virtual Result GetFieldListB(IConnectorFieldList** fields) = 0;
 
   // Pairs two fields, taking each from its former partner. A group's head and its single items are never mapped
-  // together: pairing the one unpairs the other. SE_E_CODE_15352 when the fields' types do not go together.
+  // together: pairing the one unpairs the other. SE_E_MAPPING_FAILED when the fields' types do not go together.
   virtual Result MapField(IConnectorField* a, IConnectorField* b) = 0;
 
   // Leaves a field of side A, and its partner, unpaired.

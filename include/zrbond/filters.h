@@ -11,7 +11,7 @@
 // IFilter::AddCondition). The list reaches the filters file and the pair's settings only through IFilterList::Save.
 //
 // Texts go out as UTF-16, by the rules of connector_fields.h. Names and values are kept as UTF-8; a filter's name has
-// at least one character and at most 64 bytes of UTF-8 (SE_E_FILTER_CODE_15328). Once the session has shut down, or
+// at least one character and at most 64 bytes of UTF-8 (SE_E_FILTER_NAME_TOO_LONG). Once the session has shut down, or
 // the object that handed an object out is gone, its operations give SE_E_INVALID_OBJECT_STATE.
 #pragma once
 
@@ -98,7 +98,7 @@ class IFilterCondition {
   // The codes that the field allows. `*count` is the room in `codes` and becomes the number of codes; when the room
   // is too small nothing is written and the result is still 0, so ask with a null array first.
   virtual Result GetAvailableOperators(int32_t* count, uint32_t* codes) = 0;
-  // Sets the operator and drops the values. SE_E_FILTER_CODE_15333 for a code that the field does not allow.
+  // Sets the operator and drops the values. SE_E_FILTER_BAD_OPERATOR for a code that the field does not allow.
   virtual Result SetOperator(uint32_t code) = 0;
   // kFilterNoOperator when none is set.
   virtual Result GetOperator(uint32_t* code) = 0;
@@ -128,7 +128,7 @@ class IFilter {
   virtual Result CreateCondition(IConnectorField* field, IFilterCondition** condition) = 0;
   // The same for the field with that map code.
   virtual Result CreateConditionByMapCode(uint32_t map_code, IFilterCondition** condition) = 0;
-  // Adds a copy. SE_E_CODE_15383 when the filter has an equal condition already.
+  // Adds a copy. SE_E_DUPLICATE_CONDITION when the filter has an equal condition already.
   virtual Result AddCondition(IFilterCondition* condition) = 0;
   virtual Result GetName(Char* buffer, int32_t* size) = 0;
   // Renaming a filter that a list holds does not rename it there; hand it back with IFilterList::AddFilter.
@@ -159,10 +159,10 @@ class IFilterList {
   virtual Result GetFilterByName(const Char* name, IFilter** filter) = 0;
   // The fields that conditions can test. The caller releases the list.
   virtual Result GetFieldList(IConnectorFieldList** fields) = 0;
-  // A new, empty filter with that name, which is not part of the list until AddFilter. SE_E_FILTER_CODE_15326 when the
+  // A new, empty filter with that name, which is not part of the list until AddFilter. SE_E_FILTER_NAME_IN_USE when the
   // section has a filter of that name.
   virtual Result CreateFilter(const Char* name, IFilter** filter) = 0;
-  // Adds a copy. SE_E_FILTER_CODE_15326 when the section has a filter of that name.
+  // Adds a copy. SE_E_FILTER_NAME_IN_USE when the section has a filter of that name.
   virtual Result AddFilter(IFilter* filter) = 0;
   // The filter that runs will apply; null selects none.
   virtual Result SelectFilter(IFilter* filter) = 0;
@@ -180,7 +180,7 @@ class IFilterList {
   // The current section, and its index. The caller releases the section.
   virtual Result GetConnectorSection(uint32_t* index, IConnectorSection** section) = 0;
   // Stores the current section's filters and selection, and the enabled state. Save each section that was changed:
-  // select it, then save. A filter without conditions cannot be stored (SE_E_FILTER_CODE_15331), nor filters whose
+  // select it, then save. A filter without conditions cannot be stored (SE_E_FILTER_INCOMPLETE), nor filters whose
   // stored text together exceeds 9,999 bytes (SE_E_FILTER_TOO_LONG). When saving fails, the stored filters stay as
   // they were.
   virtual Result Save() = 0;

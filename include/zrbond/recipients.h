@@ -58,8 +58,8 @@ class IRecipient {
 // The view kFieldViewRecipients. A recipient of which the text gives only a name has that as its address, of unknown
 // type. One with neither name nor address is not written.
 //
-// On a field without text GetCount and AddNew do their work but give SE_E_CODE_15341, and nothing is ever written: set
-// the empty text first.
+// On a field without text GetCount and AddNew do their work but give SE_E_FIELD_WITHOUT_VALUE, and nothing is ever
+// written: set the empty text first.
 class IRecipients {
  public:
   virtual Result GetCount(int32_t* count) = 0;

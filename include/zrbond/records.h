@@ -42,14 +42,14 @@ class IRecordField : public IConnectorField {
  public:
   // `size` comes in as the buffer's capacity in characters and goes out as the length that the text needs with its
   // terminator. SE_E_BUFFER_TOO_SMALL when it does not fit, so a null buffer with size 0 asks for the size.
-  // SE_E_CODE_15341 when the field has no text, which is not the same as an empty one.
+  // SE_E_FIELD_WITHOUT_VALUE when the field has no text, which is not the same as an empty one.
   virtual Result GetText(Char* buffer, int32_t* size) = 0;
   // A FieldState.
   virtual Result GetState(uint32_t* state) = 0;
   // SE_E_FIELD_READ_ONLY when the field is locked.
   virtual Result SetText(const Char* text) = 0;
-  // A new view of the value, of the interface that the FieldViewKind names. The caller releases it. SE_E_CODE_15353
-  // when this field has no such view.
+  // A new view of the value, of the interface that the FieldViewKind names. The caller releases it.
+  // SE_E_WRONG_FIELD_TYPE when this field has no such view.
   virtual Result GetObject(uint32_t kind, void** view) = 0;
 
  protected:
@@ -68,8 +68,9 @@ class IRecord {
 
   // The text of the field named "_UniqueID", "_RecordID" or "_FolderID", in UTF-8. `length` comes in as the buffer's
   // capacity in bytes, at least 1, and goes out as the text's length without a terminator; the rest of the buffer is
-  // zeroed, so a text that fills it has no terminator. SE_E_BUFFER_TOO_SMALL when it does not fit, SE_E_CODE_15341
-  // when the field has no text. A record without the field succeeds and leaves buffer and length alone.
+  // zeroed, so a text that fills it has no terminator. SE_E_BUFFER_TOO_SMALL when it does not fit,
+  // SE_E_FIELD_WITHOUT_VALUE when the field has no text. A record without the field succeeds and leaves buffer and
+  // length alone.
   virtual Result GetUniqueID(char* buffer, int32_t* length) = 0;
   virtual Result GetRecordID(char* buffer, int32_t* length) = 0;
   virtual Result GetFolderID(char* buffer, int32_t* length) = 0;

@@ -256,7 +256,9 @@ inline constexpr Result SE_E_NO_SYNC_SUMMARY = MakeResult(0x80043C24);
 
 // ---- Names that say what a numbered code means ----
 
-// The first Initialize of a configuration, which has no tables yet: UpdateTables and SetMainSystem come next.
+// Initialize of a configuration that is not set up yet (no tables, or no main system): a new one, or one whose first
+// setup was cut short. UpdateTables and SetMainSystem come next.
+// (ISyncEngine::SetSectionConnector gives the same code when no connector is available.)
 inline constexpr Result SE_S_NEW_CONFIGURATION = SE_S_ENGINE_CODE_112;
 // The configuration has no tables yet, and the operation needs them.
 inline constexpr Result SE_E_NO_TABLES = SE_E_ENGINE_CODE_112;

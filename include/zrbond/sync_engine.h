@@ -68,7 +68,7 @@ class ISyncEngine {
                                   int32_t* translator_verbosity) = 0;
 
   // Opens and locks the configuration "<path>/<name>.cfg", creating its folders. A null name means "ZRDATA", a null
-  // path the library's folder. SE_S_ENGINE_CODE_112 is a success that says the configuration is not set up yet (no
+  // path the library's folder. SE_S_NEW_CONFIGURATION is a success that says the configuration is not set up yet (no
   // tables, or no main system, as when a first setup was cut short): call UpdateTables and SetMainSystem next.
   // SE_E_CONFIGURATION_IN_USE when the configuration is open elsewhere or this session is already initialised; also
   // SE_E_BAD_CONFIGURATION_NAME, SE_E_CREATE_FOLDER_FAILED, SE_E_LOGGING_DLL_NOT_LOADED and SE_E_LOAD_LIBRARY_FAILED. A
@@ -91,8 +91,8 @@ class ISyncEngine {
   // configuration's own. The mask has eight words. Progress goes to ISyncCallback::OnTablesProgress.
   virtual Result UpdateTables(const Char* tables_path, const CategoryMask* categories) = 0;
 
-  // The connector's current user, its flags, all its users (SE_E_CODE_15369 when there are none), and the choice of
-  // one. Each needs a kRoleUsers session (SE_E_NO_CONNECTOR_SESSION).
+  // The connector's current user, its flags, all its users (SE_E_USER_LIST_FAILED when there are none), and the choice
+  // of one. Each needs a kRoleUsers session (SE_E_NO_CONNECTOR_SESSION).
   virtual Result QueryUser(const Guid* connector, Char* buffer, int32_t* size) = 0;
   virtual Result QueryUserFlags(const Guid* connector, uint32_t* flags) = 0;
   virtual Result QueryUserList(const Guid* connector, IUserList** users) = 0;
@@ -120,16 +120,16 @@ class ISyncEngine {
   // null, or receives both words.
   virtual Result SetSyncOptions(uint32_t set1, uint32_t set2, uint32_t clear1, uint32_t clear2, uint32_t* current) = 0;
 
-  // The file that one side of a paired section works on. SE_E_CODE_15344 when the connector's section is not file
-  // based, SE_E_NO_SECTIONS when the section is not paired, SE_E_CODE_15136 when the connector is neither side. A name
-  // of more than 259 bytes of UTF-8 is refused with SE_E_BUFFER_TOO_SMALL.
+  // The file that one side of a paired section works on. SE_E_FILE_NAME_SETTING when the connector's section is not
+  // file based, SE_E_NO_SECTIONS when the section is not paired, SE_E_TABLES_REFUSED when the connector is neither
+  // side. A name of more than 259 bytes of UTF-8 is refused with SE_E_BUFFER_TOO_SMALL.
   virtual Result GetSectionFileName(const Guid* connector, int32_t section, Char* buffer, int32_t* size) = 0;
   virtual Result SetSectionFileName(const Guid* connector, int32_t section, const Char* file_name) = 0;
 
   // Pairs the section with the partner's first section of the same type: enabled, two-way, with default settings and
-  // maps. A null partner ends the pairing. SE_E_CODE_15315 for an unknown partner; SE_E_CODE_15381, SE_E_CODE_15136 or
-  // SE_E_SECTION_SKIPPED for a partner or section that cannot be paired. A failure leaves the section's settings as
-  // they were, and so does SE_S_ENGINE_CODE_112, which says that no connector is available.
+  // maps. A null partner ends the pairing. SE_E_UNKNOWN_CONNECTOR for an unknown partner; SE_E_NOT_A_PARTNER,
+  // SE_E_TABLES_REFUSED or SE_E_SECTION_SKIPPED for a partner or section that cannot be paired. A failure leaves the
+  // section's settings as they were, and so does SE_S_ENGINE_CODE_112, which here says that no connector is available.
   virtual Result SetSectionConnector(int32_t section, const Guid* partner) = 0;
 
   // Connector sessions are counted for each connector and kRole...: every Begin needs its End. For any role but
@@ -140,8 +140,9 @@ class ISyncEngine {
   virtual Result EndConnectorSession(const Guid* connector, int32_t role) = 0;
 
   // The options of one of a connector's sections: as a list, one by one, or as a block of the connector's own making,
-  // whose size is in bytes. Each needs a kRoleOptions session (SE_E_NO_CONNECTOR_SESSION). SE_E_CODE_15315 for an
-  // unknown connector, SE_E_CODE_15368 for a section that it lacks, SE_E_SECTION_SKIPPED for one that is switched off.
+  // whose size is in bytes. Each needs a kRoleOptions session (SE_E_NO_CONNECTOR_SESSION). SE_E_UNKNOWN_CONNECTOR for
+  // an unknown connector, SE_E_NO_SUCH_SECTION for a section that it lacks, SE_E_SECTION_SKIPPED for one that is
+  // switched off.
   virtual Result QueryConnectorOptions(const Guid* connector, int32_t type, int32_t subtype,
                                        IConnectorOptionsList** options) = 0;
   virtual Result SetConnectorOptionByName(const Guid* connector, int32_t type, int32_t subtype, const Char* name,
@@ -204,8 +205,8 @@ class ISyncEngine {
   // Destroys the session. Call Shutdown first.
   virtual void Release() = 0;
 
-  // The values that a fixed-list field of this connector can take. SE_E_CODE_15353 for any other field, SE_E_NOT_FOUND
-  // for a field of another connector, SE_E_CONNECTOR_NO_DATA when the connector has none.
+  // The values that a fixed-list field of this connector can take. SE_E_WRONG_FIELD_TYPE for any other field,
+  // SE_E_NOT_FOUND for a field of another connector, SE_E_CONNECTOR_NO_DATA when the connector has none.
   virtual Result QueryFieldValues(const Guid* connector, IConnectorField* field, IFieldValueList** values) = 0;
 
   // The section's stored runs, as many as its summary settings ask for; the caller releases the summary.

@@ -6,9 +6,12 @@
 #include "peers/connector_session.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
+#include "runtime/logging.h"
 
 namespace zrbond::standin {
 namespace {
+
+constexpr LogSource kLog("zrx32");
 
 // A connector's report goes into the context as connectors' reports do.
 int32_t TakeReport(TranslatorContext& context, const ReportedError& error) {
@@ -16,7 +19,7 @@ int32_t TakeReport(TranslatorContext& context, const ReportedError& error) {
   context.error_text_handle = error.text_handle;
   context.error_text = error.text;
   if (context.session) context.session->reported_result = error.result;
-  if (error.text) std::fprintf(stderr, "%s\n", error.text);
+  if (error.text) ReportProblem(error.text, error.result);
   return kConnectorReportedError;
 }
 
@@ -43,6 +46,11 @@ struct RequestTexts {
 };
 
 }  // namespace
+
+void ReportProblem(const char* text, Result result) {
+  std::fprintf(stderr, "%s\n", text);
+  kLog.ErrorS(text, result);
+}
 
 int32_t ReportToHost(TranslatorContext& context, Result result, const std::string& text) {
   ReportedError error{.result = result};

@@ -40,4 +40,8 @@ class ConnectorStores {
 // no operation gives it to a host. Returns kConnectorReportedError.
 int32_t ReportToHost(TranslatorContext& context, Result result, const std::string& text);
 
+// Tells the person at the console about a problem, and writes it to the log as the real modules do, so that it stands
+// beside the library's own lines there.
+void ReportProblem(const char* text, Result result);
+
 }  // namespace zrbond::standin

@@ -1,7 +1,6 @@
 #include "translator/synchronization.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "results/store/history_format.h"
 #include "results/store/status_store.h"
 #include "runtime/files.h"
+#include "runtime/format.h"
 #include "runtime/profile/profile.h"
 #include "runtime/result_translation.h"
 #include "translator/attachment_contents.h"
@@ -361,8 +361,11 @@ int32_t PairRun::StoreRun() {
                             .Keep(*attachments, *context_.session, FolderOfStatus(), systems.section,
                                   systems.subsection, previous_, next_, &references);
     // The run stands without some contents; the summary then cannot show them.
-    if (Failed(kept))
-      std::fprintf(stderr, "Some attachments of the run cannot be kept (0x%08X).\n", static_cast<unsigned>(kept));
+    if (Failed(kept)) {
+      ReportProblem(
+          StringPrintf("Some attachments of the run cannot be kept (0x%08X).", static_cast<unsigned>(kept)).c_str(),
+          kept);
+    }
   }
   CSyncAttributesStorage status(FolderOfStatus());
   status.SetKeepCount(static_cast<int32_t>(context_.session->summary_count));

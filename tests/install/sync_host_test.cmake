@@ -1,13 +1,19 @@
 # Runs the example host as a user would, on the sample connectors in a folder whose name is not ASCII:
 #   cmake -DSYNC_HOST=... -DCONNECTORS=... -DSAMPLE_DATA=... -DWORK=... -P sync_host_test.cmake
 # The folder must be the one that the runs use (no second folder beside it), the runs must synchronize, and a store
-# that was emptied must not take the other side's records with it until the host allows it.
+# that was emptied must not take the other side's records with it until the host allows it. The host runs from a copy
+# beside the folder, so that its trace log and option file are the test's own: a connector's error must reach that
+# log, and nothing there may be an alarm about a failure that is none.
 set(folder_name "dossier été")
 set(folder "${WORK}/${folder_name}")
 set(registry "${WORK}/zrbond.registry")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${folder}")
 file(COPY "${SAMPLE_DATA}/" DESTINATION "${folder}")
+file(COPY "${SYNC_HOST}" DESTINATION "${WORK}")
+cmake_path(GET SYNC_HOST FILENAME host_name)
+set(host "${WORK}/${host_name}")
+file(WRITE "${WORK}/zroptcfg.cfg" "[zrwin]\nTranslatorLogVerbosity=1000\n")
 
 set(category "{6E31B7A4-2D95-4C08-9F1A-7B2C40E8D356}")
 file(WRITE "${registry}" "")
@@ -19,28 +25,34 @@ foreach(connector IN ITEMS "{5A3C9E01-7B42-4D6F-8A15-C2E94F60B7D3}=desk" "{5A3C9
   file(APPEND "${registry}" "[HKEY_CLASSES_ROOT\\CLSID\\${class}\\Implemented Categories\\${category}]\n")
 endforeach()
 
-# Runs the host with the folder's name relative to WORK, and fails unless it succeeds and says every `expected` text.
+# Runs the host on the folder, and fails unless it answers as FAILS says (succeeds without
+# it) and prints every EXPECT text.
 function(run_host)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "ALLOW_DELETIONS" "" "EXPECT")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "ALLOW_DELETIONS;FAILS" "" "EXPECT")
   set(options)
   if(arg_ALLOW_DELETIONS)
     set(options --allow-deletions)
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "ZRBOND_REGISTRY=${registry}" "${SYNC_HOST}" ${options} "${folder_name}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "ZRBOND_REGISTRY=${registry}" "${host}" ${options} "${folder}"
     WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "sync_host failed (${code}):\n${output}${errors}")
+  if(arg_FAILS AND code EQUAL 0 OR NOT arg_FAILS AND NOT code EQUAL 0)
+    message(FATAL_ERROR "sync_host answered ${code}:\n${output}${errors}")
   endif()
   foreach(text IN LISTS arg_EXPECT)
-    string(FIND "${output}" "${text}" at)
+    string(FIND "${output}${errors}" "${text}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "sync_host did not say \"${text}\":\n${output}")
     endif()
   endforeach()
-  file(GLOB entries RELATIVE "${WORK}" "${WORK}/*")
-  list(SORT entries)
-  if(NOT entries STREQUAL "${folder_name};zrbond.registry")
-    message(FATAL_ERROR "sync_host worked beside its folder: ${entries}")
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${WORK}" "${WORK}/*")
+  set(folders)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY "${WORK}/${entry}")
+      list(APPEND folders "${entry}")
+    endif()
+  endforeach()
+  if(NOT folders STREQUAL "${folder_name}")
+    message(FATAL_ERROR "sync_host worked beside its folder: ${folders}")
   endif()
 endfunction()
 
@@ -66,4 +78,19 @@ run_host(ALLOW_DELETIONS EXPECT "Desk: deleted Grace Hopper" "Desk: deleted Ada 
 file(READ "${folder}/desk/addresses.txt" desk)
 if(desk MATCHES "Lovelace|Turing|Hopper")
   message(FATAL_ERROR "The allowed deletions were not made:\n${desk}")
+endif()
+
+# A malformed store: the connector's text goes to the person at the console and to the trace log.
+file(WRITE "${folder}/desk/addresses.txt" "First Name Ada\n")
+run_host(FAILS EXPECT "desk/addresses.txt:1: a line must be" "SE_E_CONNECTOR_ERROR_REPORTED")
+file(READ "${WORK}/VqTrace.log" log)
+foreach(wanted IN ITEMS "desk/addresses.txt:1: a line must be" "Looking for implemented classes")
+  string(FIND "${log}" "${wanted}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "The trace log lacks \"${wanted}\":\n${log}")
+  endif()
+endforeach()
+string(FIND "${log}" "Failed to initialize COM" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "The trace log has an alarm about COM:\n${log}")
 endif()

@@ -53,7 +53,15 @@ class IRecordField : public IConnectorField {
   virtual Result GetObject(uint32_t kind, void** view) = 0;
 
  protected:
+  // The library's own, which a host does not call.
+  virtual Result GetLabel(Char* buffer, int32_t* size) = 0;
+  virtual Result SetState(uint32_t state) = 0;
+  virtual void SetLocked(uint32_t locked) = 0;
   ~IRecordField() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // One item of a section: its fields, in the order of the section's field list.

@@ -30,10 +30,9 @@ inline constexpr uint32_t kHistoryTransfer = 1;    // an IHistoryTransfer, whose
 class IPrivRecordField : public IRecordField {
  public:
   // The definition's short name, by the protocol of GetName.
-  virtual Result GetLabel(Char* buffer, int32_t* size) = 0;
-  virtual Result SetState(uint32_t state) = 0;
-  virtual void SetLocked(uint32_t locked) = 0;
-  virtual uint32_t AddRef() = 0;
+  using IRecordField::GetLabel;
+  using IRecordField::SetLocked;
+  using IRecordField::SetState;
   // The binary value, which is independent of the text and of the lock. `size` comes in as the buffer's capacity and
   // goes out as the value's length, 0 when there is none; SE_E_BUFFER_TOO_SMALL when that is more.
   virtual Result SetBinary(const void* bytes, uint32_t size) = 0;

@@ -383,7 +383,7 @@ TEST(SlotTableTest, RecordsAndFields) {
       SLOT(IPrivRecordField, GetLabel, 11),
       SLOT(IPrivRecordField, SetState, 12),
       SLOT(IPrivRecordField, SetLocked, 13),
-      SLOT(IPrivRecordField, AddRef, 14),
+      SLOT(IRecordField, AddRef, 14),
       SLOT(IPrivRecordField, SetBinary, 15),
       SLOT(IPrivRecordField, GetBinary, 16),
       SLOT(IPrivRecordField, SetAttachmentRef, 17),

@@ -293,7 +293,8 @@ TEST_F(SynchronizationTest, WithoutAHostAConflictStaysAndComesBack) {
   }
 }
 
-// A host that keeps a status, a result, a conflict or a conflict field in two places takes a reference with AddRef.
+// A host that keeps a status, a result, a conflict, a conflict field or a record's field in two places takes a
+// reference with AddRef.
 // Each AddRef adds one; after the extra releases every object still works.
 TEST_F(SynchronizationTest, TheHostTakesMoreReferencesOnWhatTheStatusHandsOut) {
   ASSERT_EQ(Sync(), kOk);
@@ -318,6 +319,11 @@ TEST_F(SynchronizationTest, TheHostTakesMoreReferencesOnWhatTheStatusHandsOut) {
   Owned<IConflictField> field;
   ASSERT_EQ(conflict->GetConflictField(0, Out(field)), kOk);
   expect_two_more(*field);
+  Owned<IRecord> record;
+  ASSERT_EQ(conflict->GetRecord(&kDesk.class_id, Out(record)), kOk);
+  Owned<IRecordField> record_field;
+  ASSERT_EQ(record->GetField(0, Out(record_field)), kOk);
+  expect_two_more(*record_field);
 
   EXPECT_EQ(ConflictCount(*status), 1);
   EXPECT_EQ(Got(*conflict, &ISyncConflict::GetSecondCode), kResolutionIgnore);

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "runtime/guard.h"
+#include "runtime/logging.h"
 #include "runtime/text_in.h"
 #include "tables/table_walks.h"
 #include "zrbond/result_codes.h"
@@ -15,6 +16,8 @@
 namespace zrbond {
 
 constexpr uint16_t kNoSubType = 0;
+constexpr LogSource kLog("FiltList");
+constexpr int32_t kFiltersFileUnreadable = 15331;
 
 CFilterListImpl::CFilterListImpl(int32_t section_index, CConfigurationMgr& configuration, const System& main_system,
                                  int16_t partner_system_id)
@@ -74,7 +77,14 @@ Result CFilterListImpl::LoadFilters() {
     const int32_t stored_key = s < kFilterSelectionRows ? profile.filter_rows[s].key : kNoRecordKey;
     CZRUserFilterObj store = NewStore();
     store.file_path = path;
-    for (const StoredFilterEntry& entry : store.ListFilters(partner_system_id_, section.id, 0)) {
+    bool whole = true;
+    const std::vector<StoredFilterEntry> entries = store.ListFilters(partner_system_id_, section.id, 0, &whole);
+    // A damaged file is no empty one: its filters would seem to be gone, and the next save would drop them.
+    if (!whole) {
+      kLog.ErrorS("The filters file " + path + " is damaged or cannot be read.", kFiltersFileUnreadable);
+      return SE_E_FILTER_CODE_15331;
+    }
+    for (const StoredFilterEntry& entry : entries) {
       CZRUserFilterObj record = NewStore();
       if (!record.Load(entry.key, path)) continue;
       auto filter = std::make_unique<CFilterImpl>(resourcer_, fields_);

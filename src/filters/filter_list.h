@@ -70,7 +70,6 @@ class CFilterListImpl final : public IFilterList, public CRuntimeObject {
   CZRUserFilterObj NewStore() const;
   Result SaveAllFilters();
   Result SaveSelection();
-  Result RewriteStoredFilters(FilterSection& section, std::vector<CZRUserFilterObj>& records, CZRXProfile& profile);
   void StoreEnabledState();
   bool HasSelectionRow() const { return current_ < kFilterSelectionRows; }
 

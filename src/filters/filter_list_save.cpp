@@ -1,45 +1,17 @@
 // Writing a filter section back to the filters file and the pair's settings.
-#include <optional>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bridge/translator.h"
 #include "filters/filter_list.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "platform/temporary_file.h"
 #include "runtime/guard.h"
 
 namespace zrbond {
-namespace {
-
-// Keeps the filters file as it was, to put back when a rewrite fails halfway.
-class FiltersFileBackup {
- public:
-  explicit FiltersFileBackup(std::string path) : path_(std::move(path)) {}
-
-  bool Take() {
-    existed_ = platform::PathExists(path_);
-    if (!existed_) return true;
-    return copy_.CreateIn(platform::FolderOf(path_), "filters") == platform::kNoError &&
-           platform::CopyFileTo(path_, copy_.path(), platform::IfExists::kReplace) == platform::kNoError;
-  }
-
-  void PutBack() {
-    if (existed_) {
-      platform::CopyFileTo(copy_.path(), path_, platform::IfExists::kReplace);
-    } else {
-      platform::RemoveFile(path_);
-    }
-  }
-
- private:
-  std::string path_;
-  bool existed_ = false;
-  platform::TemporaryFile copy_;
-};
-
-}  // namespace
-
 Result CFilterListImpl::Save() {
   return Guarded([&] {
     RETURN_IF_FAILED(CheckUsable());
@@ -50,17 +22,22 @@ Result CFilterListImpl::Save() {
 }
 
 // Records of every filter are built before anything is written: a filter that cannot be stored changes nothing.
+//
+// The filters file and the profile, which keeps the key of the selected filter, are two files, so they are written in
+// the order in which a crash between them still selects what was selected before or what is selected now: the
+// selected filter keeps its key where it can, or gets one that no record held, and a key that the profile may still
+// hold is given to no other filter.
 Result CFilterListImpl::SaveAllFilters() {
   FilterSection& section = Current();
   size_t joined_length = 0;
-  std::vector<CZRUserFilterObj> records;
+  std::vector<std::pair<int32_t, std::string>> records;
   const std::string path = FiltersFilePath(configuration_);
   for (const auto& filter : section.filters) {
     std::string text;
-    CZRUserFilterObj& record = records.emplace_back(NewStore());
+    CZRUserFilterObj record = NewStore();
     record.Load(kNoRecordKey, path);
     RETURN_IF_FAILED(filter->ToUserFilter(&text, &record));
-    joined_length += text.size() + (records.size() > 1 ? 1 : 0);
+    joined_length += text.size() + (records.empty() ? 0 : 1);
     record.logic = filter->logic() != kFilterLogicAnd ? kLogicOr : kLogicAnd;
     record.new_format = true;
     std::string expression;
@@ -68,48 +45,49 @@ Result CFilterListImpl::SaveAllFilters() {
     if (!record.BuildExpressionText(&expression, &part_too_long)) {
       return part_too_long ? SE_E_FILTER_TOO_LONG : SE_E_FILTER_CODE_15331;
     }
+    std::string& stored = records.emplace_back(kNoRecordKey, std::string()).second;
+    if (!record.BuildRecord(static_cast<uint16_t>(partner_system_id_), section.id,
+                            static_cast<uint16_t>(field_list_number_), filter->name(), 0, &stored)) {
+      return SE_E_FILTER_CODE_15331;
+    }
   }
   if (joined_length > kMaxPartLength) return SE_E_FILTER_TOO_LONG;
 
   CZRXProfile profile(configuration_.GetProfilePath());
   if (profile.Load(ProfileNumber(section_index_)) != 0) return SE_E_PROFILE_RECORD_FAILED;
-  if (HasSelectionRow()) profile.filter_rows[current_] = {.key = kNoFilterKey, .saved_at = platform::UtcNow()};
+  FilterSectionRewrite rewrite;
+  if (!rewrite.Read(path, partner_system_id_, section.id)) return SE_E_FILTER_CODE_15331;
 
-  FiltersFileBackup backup(path);
-  if (!backup.Take()) return SE_E_FILTER_CODE_15331;
-  const Result result = RewriteStoredFilters(section, records, profile);
-  if (Failed(result)) {
-    backup.PutBack();
-    return result;
+  const bool has_row = HasSelectionRow();
+  const bool selects = has_row && InRange(section.selected, section.filters);
+  const int32_t old_key = has_row ? profile.filter_rows[current_].key : kNoFilterKey;
+  std::vector<int32_t> taken;
+  if (old_key != kNoFilterKey) taken.push_back(old_key);
+  if (selects) {
+    const bool keeps_key = std::ranges::find(rewrite.section_keys(), old_key) != rewrite.section_keys().end();
+    const int32_t key = keeps_key ? old_key : rewrite.FreeKey(taken, true);
+    if (key == kNoRecordKey) return SE_E_FILTER_CODE_15331;
+    records[section.selected].first = key;
+    taken.push_back(key);
   }
-  StoreEnabledState();
+  for (auto& [key, record] : records) {
+    if (key != kNoRecordKey) continue;
+    key = rewrite.FreeKey(taken, false);
+    if (key == kNoRecordKey) return SE_E_FILTER_CODE_15331;
+    taken.push_back(key);
+  }
+
+  const FilterSelectionRow unselected{.key = kNoFilterKey, .saved_at = platform::UtcNow()};
+  if (selects)
+    profile.filter_rows[current_] = {.key = static_cast<uint16_t>(records[section.selected].first),
+                                     .saved_at = unselected.saved_at};
   profile.MarkChanged(kChangedFilters);
-  if (profile.Save(profile.GetCurrentProfileNumber()) != 0) {
-    backup.PutBack();
-    return SE_E_PROFILE_RECORD_FAILED;
-  }
-  return kOk;
-}
-
-Result CFilterListImpl::RewriteStoredFilters(FilterSection& section, std::vector<CZRUserFilterObj>& records,
-                                             CZRXProfile& profile) {
-  const std::string path = FiltersFilePath(configuration_);
-  CZRUserFilterObj store = NewStore();
-  store.file_path = path;
-  for (const StoredFilterEntry& entry : store.ListFilters(partner_system_id_, section.id, 0)) {
-    CZRUserFilterObj stored = NewStore();
-    if (!stored.Load(entry.key, path)) continue;
-    if (!stored.Delete()) return SE_E_FILTER_CODE_15331;
-  }
-  for (size_t i = 0; i < records.size(); ++i) {
-    CZRUserFilterObj& record = records[i];
-    if (!record.Save(static_cast<uint16_t>(partner_system_id_), section.id, static_cast<uint16_t>(field_list_number_),
-                     section.filters[i]->name(), 0)) {
-      return SE_E_FILTER_CODE_15331;
-    }
-    if (static_cast<int32_t>(i) == section.selected && HasSelectionRow()) {
-      profile.filter_rows[current_].key = static_cast<uint16_t>(record.key);
-    }
+  if (profile.Save(profile.GetCurrentProfileNumber()) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (!rewrite.Write(records)) return SE_E_FILTER_CODE_15331;
+  StoreEnabledState();
+  if (has_row && !selects) {
+    profile.filter_rows[current_] = unselected;
+    if (profile.Save(profile.GetCurrentProfileNumber()) != 0) return SE_E_PROFILE_RECORD_FAILED;
   }
   return kOk;
 }

@@ -1,10 +1,18 @@
 #include "filters/user_filter.h"
 
+#include <map>
+
 #include "platform/file.h"
 #include "runtime/logging.h"
 
 namespace zrbond {
 namespace {
+
+// Only a file that is not there holds no filters: one that cannot be examined may hold them all.
+bool IsMissing(const std::string& path) {
+  platform::FileInfo info;
+  return platform::IsNotFound(platform::QueryFile(path, &info));
+}
 
 constexpr LogSource kLog("UserFilt");
 constexpr size_t kGroupCountDigits = 2;
@@ -54,7 +62,16 @@ int CZRUserFilterObj::Load(int32_t new_key, const std::string& path) {
   key = new_key;
   std::string part1;
   if (!ReadFields(&part1, false)) return 0;
-  return (logic == kLogicRecordBased ? ParseGroups(part1) : ParseTuples(part1)) ? 1 : 0;
+  return ParsePart1(part1) ? 1 : 0;
+}
+
+bool CZRUserFilterObj::LoadRecord(std::string_view record) {
+  std::string part1;
+  return TakeFields(record, &part1, false) && ParsePart1(part1);
+}
+
+bool CZRUserFilterObj::ParsePart1(std::string_view part1) {
+  return logic == kLogicRecordBased ? ParseGroups(part1) : ParseTuples(part1);
 }
 
 bool CZRUserFilterObj::ParseTuples(std::string_view part1) {
@@ -94,12 +111,13 @@ int CZRUserFilterObj::ReadFields(std::string* text, bool both_parts) {
   OpenFiltersFile file;
   if (!file.OpenForReading(file_path)) return kLog.Trace("Error opening file " + file_path), 0;
   std::string record;
+  return ReadUserFilterRecord(file.get(), key, &record) && TakeFields(record, text, both_parts) ? 1 : 0;
+}
+
+bool CZRUserFilterObj::TakeFields(std::string_view record, std::string* text, bool both_parts) {
   UserFilterFields fields;
   ExpressionParts parts;
-  if (!ReadUserFilterRecord(file.get(), key, &record) || !ReadUserFilterHead(record, &fields) ||
-      !SplitExpressionArea(record, &parts)) {
-    return 0;
-  }
+  if (!ReadUserFilterHead(record, &fields) || !SplitExpressionArea(record, &parts)) return false;
   name = fields.name;
   paired_system_id = fields.paired_system_id;
   section_id = fields.section_id;
@@ -108,28 +126,15 @@ int CZRUserFilterObj::ReadFields(std::string* text, bool both_parts) {
   flag = fields.flag;
   logic = fields.logic;
   *text = std::string(both_parts ? parts.area : parts.part1);
-  return 1;
+  return true;
 }
 
 int CZRUserFilterObj::Save(uint16_t new_system_id, uint16_t new_section_id, uint16_t new_field_list_index,
                            std::string_view new_name, uint32_t new_flag) {
   if (file_path.empty()) return 0;
-  paired_system_id = new_system_id;
-  section_id = new_section_id;
-  field_list_index = new_field_list_index;
-  name = new_name;
-  flag = new_flag;
   // Everything that can fail without touching the file comes first.
-  std::string expression;
-  if (!BuildExpressionText(&expression)) return kLog.Trace("Error building the filter's expression"), 0;
-  const UserFilterFields fields{.name = name,
-                                .paired_system_id = paired_system_id,
-                                .section_id = section_id,
-                                .field_list_index = field_list_index,
-                                .flag = flag,
-                                .logic = logic,
-                                .new_format = new_format};
-  const std::string record = MakeUserFilterRecord(fields, expression) + '\0';
+  std::string record;
+  if (!BuildRecord(new_system_id, new_section_id, new_field_list_index, new_name, new_flag, &record)) return 0;
 
   OpenFiltersFile file;
   if (!file.Open(file_path, kRecordFileReadWrite)) {
@@ -160,6 +165,26 @@ int CZRUserFilterObj::Save(uint16_t new_system_id, uint16_t new_section_id, uint
   return 1;
 }
 
+bool CZRUserFilterObj::BuildRecord(uint16_t new_system_id, uint16_t new_section_id, uint16_t new_field_list_index,
+                                   std::string_view new_name, uint32_t new_flag, std::string* record) {
+  paired_system_id = new_system_id;
+  section_id = new_section_id;
+  field_list_index = new_field_list_index;
+  name = new_name;
+  flag = new_flag;
+  std::string expression;
+  if (!BuildExpressionText(&expression)) return kLog.Trace("Error building the filter's expression"), false;
+  const UserFilterFields fields{.name = name,
+                                .paired_system_id = paired_system_id,
+                                .section_id = section_id,
+                                .field_list_index = field_list_index,
+                                .flag = flag,
+                                .logic = logic,
+                                .new_format = new_format};
+  *record = MakeUserFilterRecord(fields, expression) + '\0';
+  return true;
+}
+
 int CZRUserFilterObj::Delete() {
   tuples.clear();
   groups.clear();
@@ -176,9 +201,14 @@ int CZRUserFilterObj::Delete() {
 }
 
 template <typename Visit>
-bool CZRUserFilterObj::ForEachMatchingRecord(uint32_t system_id, uint32_t section, uint32_t wanted_flag, Visit visit) {
+bool CZRUserFilterObj::ForEachMatchingRecord(uint32_t system_id, uint32_t section, uint32_t wanted_flag, Visit visit,
+                                             bool* whole) {
   OpenFiltersFile file;
-  if (!file.OpenForReading(file_path)) return false;
+  if (whole) *whole = true;
+  if (!file.OpenForReading(file_path)) {
+    if (whole) *whole = IsMissing(file_path);
+    return false;
+  }
   RecordFile& records = file.get();
   const auto key_count = static_cast<int32_t>(records.key_offsets.size());
   for (int32_t each = 0; each < key_count; ++each) {
@@ -186,20 +216,26 @@ bool CZRUserFilterObj::ForEachMatchingRecord(uint32_t system_id, uint32_t sectio
     std::string record;
     UserFilterFields fields;
     // One damaged record hides nothing else.
-    if (!ReadUserFilterRecord(records, each, &record) || !ReadUserFilterHead(record, &fields)) continue;
+    if (!ReadUserFilterRecord(records, each, &record) || !ReadUserFilterHead(record, &fields)) {
+      if (whole) *whole = false;
+      continue;
+    }
     if (fields.paired_system_id != system_id || fields.section_id != section || fields.flag != wanted_flag) continue;
     if (!visit(each, fields)) break;
   }
   return true;
 }
 
-std::vector<StoredFilterEntry> CZRUserFilterObj::ListFilters(uint32_t system_id, uint32_t section,
-                                                             uint32_t wanted_flag) {
+std::vector<StoredFilterEntry> CZRUserFilterObj::ListFilters(uint32_t system_id, uint32_t section, uint32_t wanted_flag,
+                                                             bool* whole) {
   std::vector<StoredFilterEntry> found;
-  ForEachMatchingRecord(system_id, section, wanted_flag, [&](int32_t each, const UserFilterFields& fields) {
-    found.push_back({each, fields.name});
-    return true;
-  });
+  ForEachMatchingRecord(
+      system_id, section, wanted_flag,
+      [&](int32_t each, const UserFilterFields& fields) {
+        found.push_back({each, fields.name});
+        return true;
+      },
+      whole);
   return found;
 }
 
@@ -212,6 +248,59 @@ int32_t CZRUserFilterObj::FindFilterByName(uint32_t system_id, uint32_t section,
     return false;
   });
   return found;
+}
+
+bool FilterSectionRewrite::Read(const std::string& path, uint32_t paired_system_id, uint32_t section_id) {
+  path_ = path;
+  if (IsMissing(path)) return true;
+  if (RecordFileOpen(file_, path, kRecordFileRead) != kTableOk) return kLog.Trace("Error opening file " + path), false;
+  std::map<int32_t, size_t> kept_at;  // by record offset
+  for (int32_t key = 0; key < std::ssize(file_.key_offsets); ++key) {
+    const int32_t offset = file_.key_offsets[key];
+    if (offset == 0) continue;
+    std::string record;
+    UserFilterFields fields;
+    CZRUserFilterObj filter;
+    if (ReadUserFilterRecord(file_, key, &record) && ReadUserFilterHead(record, &fields) &&
+        fields.paired_system_id == paired_system_id && fields.section_id == section_id && fields.flag == 0 &&
+        filter.LoadRecord(record)) {
+      section_keys_.push_back(key);
+      continue;
+    }
+    const auto [at, added] = kept_at.try_emplace(offset, kept_.size());
+    if (added) {
+      Bytes data = RecordFileReadAll(file_, offset);
+      if (data.empty()) return kLog.Trace("Error reading the record of key " + std::to_string(key)), false;
+      kept_.push_back({std::move(data), {}});
+    }
+    kept_[at->second].keys.push_back(key);
+  }
+  return true;
+}
+
+int32_t FilterSectionRewrite::FreeKey(std::span<const int32_t> taken, bool unused_before) const {
+  const int32_t capacity = file_.file ? file_.header.key_capacity : kMaxRecordKeys;
+  for (int32_t key = 0; key < capacity; ++key) {
+    if (std::ranges::find(taken, key) != taken.end()) continue;
+    const bool used = file_.file && file_.key_offsets[key] != 0;
+    if (!used || (!unused_before && std::ranges::find(section_keys_, key) != section_keys_.end())) return key;
+  }
+  return kNoRecordKey;
+}
+
+bool FilterSectionRewrite::Write(std::span<const std::pair<int32_t, std::string>> records) {
+  std::vector<KeyedRecord> all = kept_;
+  for (const auto& [key, record] : records) {
+    const ByteSpan bytes = TextBytes(record);
+    all.push_back({Bytes(bytes.begin(), bytes.end()), {key}});
+  }
+  const Bytes laid_out = RecordFileLayOut(file_, kMaxRecordKeys, all);
+  RecordFileClose(file_);
+  if (laid_out.empty()) return false;
+  if (platform::WriteWholeFile(path_, AsText(laid_out)) != platform::kNoError) {
+    return kLog.Trace("Error writing file " + path_), false;
+  }
+  return true;
 }
 
 }  // namespace zrbond

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "filters/user_filter_record.h"
@@ -72,11 +74,17 @@ class CZRUserFilterObj {
   // Stores the filter under its key, or a new one. A failure leaves the file's records and keys as they were.
   int Save(uint16_t paired_system_id, uint16_t section_id, uint16_t field_list_index, std::string_view name,
            uint32_t flag);
+  // Takes the values as Save does and gives the record that it would store; false when its expression cannot be built.
+  bool BuildRecord(uint16_t paired_system_id, uint16_t section_id, uint16_t field_list_index, std::string_view name,
+                   uint32_t flag, std::string* record);
+  // Reads a stored record, as brought up to date, as Load reads the record of a key.
+  bool LoadRecord(std::string_view record);
   int Delete();
 
   // The filters of a section in key order. A record that cannot be read is passed over. Nothing when the file cannot
-  // be opened.
-  std::vector<StoredFilterEntry> ListFilters(uint32_t paired_system_id, uint32_t section_id, uint32_t flag);
+  // be opened; `*whole`, unless null, tells whether the file was missing or read without a fault.
+  std::vector<StoredFilterEntry> ListFilters(uint32_t paired_system_id, uint32_t section_id, uint32_t flag,
+                                             bool* whole = nullptr);
   // -1 when there is none.
   int32_t FindFilterByName(uint32_t paired_system_id, uint32_t section_id, std::string_view name, uint32_t flag);
 
@@ -106,6 +114,8 @@ class CZRUserFilterObj {
   uint32_t refresh_word = 0;
 
  private:
+  bool TakeFields(std::string_view record, std::string* text, bool both_parts);
+  bool ParsePart1(std::string_view part1);
   bool ParseTuples(std::string_view part1);
   bool ParseGroups(std::string_view part1);
   std::optional<std::string> ConditionText() const;
@@ -114,9 +124,38 @@ class CZRUserFilterObj {
   std::string FormatValue(uint8_t value_kind, std::string_view text) const;
   std::optional<std::string_view> FindKeyword(const UserFilterTuple& tuple) const;
   template <typename Visit>
-  bool ForEachMatchingRecord(uint32_t paired_system_id, uint32_t section_id, uint32_t flag, Visit visit);
+  bool ForEachMatchingRecord(uint32_t paired_system_id, uint32_t section_id, uint32_t flag, Visit visit,
+                             bool* whole = nullptr);
 
   platform::ResourceModule module_;
+};
+
+// The filters file written anew with the stored filters of one section replaced, and without the space of records
+// deleted before. The new file is written beside the old one and renamed over it, so that a crash or a failure leaves
+// the old file, and no record of another section is ever lost on the way.
+class FilterSectionRewrite {
+ public:
+  FilterSectionRewrite() = default;
+  FilterSectionRewrite(const FilterSectionRewrite&) = delete;
+  FilterSectionRewrite& operator=(const FilterSectionRewrite&) = delete;
+  ~FilterSectionRewrite() { RecordFileClose(file_); }
+
+  // Reads the file, which may be missing, and keeps it from being changed until Write. The section's filters are the
+  // records that Load reads for it with flag 0. False when a record that is to stay cannot be read whole.
+  bool Read(const std::string& path, uint32_t paired_system_id, uint32_t section_id);
+  // The keys of the section's stored filters.
+  const std::vector<int32_t>& section_keys() const { return section_keys_; }
+  // The lowest key that no record that stays holds, none of `taken`, and with `unused_before` none that any record
+  // holds now; kNoRecordKey when there is none.
+  int32_t FreeKey(std::span<const int32_t> taken, bool unused_before) const;
+  // Stores these records, each under its key, in place of the section's.
+  bool Write(std::span<const std::pair<int32_t, std::string>> records);
+
+ private:
+  std::string path_;
+  RecordFile file_;
+  std::vector<KeyedRecord> kept_;
+  std::vector<int32_t> section_keys_;
 };
 
 // The text of one tuple in part 1; none when a text is over its limit.

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "bridge/translator.h"
 #include "filters/compiled_filter.h"
 #include "filters/filter_list.h"
@@ -192,6 +194,83 @@ TEST_F(FilterListTest, ARewriteGivesTheSelectedFilterItsNewKey) {
   CZRUserFilterObj store;
   store.file_path = FiltersFile();
   EXPECT_EQ(store.ListFilters(kPhone.system_id, 2, 0).size(), 1u);
+}
+
+// Each full save rewrites the section's filters; the file must not keep the space of the old ones, and a filter of
+// another section must come through every rewrite as it was.
+TEST_F(FilterListTest, SavingAgainAndAgainKeepsTheFileSizeAndOtherSectionsFilters) {
+  CZRUserFilterObj other;
+  other.Load(kNoRecordKey, FiltersFile());
+  other.tuples.push_back(CreateUserFilterTuple(13, "[Company]", 20, "contains", 13, "'Other'"));
+  ASSERT_EQ(other.Save(kPhone.system_id, 77, 0, "Elsewhere", 0), 1);
+  const Bytes other_record = [&] {
+    RecordFile file;
+    EXPECT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileRead), 0);
+    return RecordFileReadAll(file, RecordFileGetKeyOffset(file, other.key));
+  }();
+
+  for (const char16_t* name : {u"One", u"Two", u"Three"}) AddFilter(*list_, name);
+  ASSERT_EQ(list_->SelectFilterByName(u"Two"), kOk);
+  ASSERT_EQ(list_->Save(), kOk);
+  const size_t size = folder_.Read("test.cfg/FILTERS.ZR").size();
+  for (int save = 0; save < 5; ++save) ASSERT_EQ(list_->Save(), kOk);
+  EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR").size(), size);
+
+  RecordFile file;
+  ASSERT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileRead), 0);
+  EXPECT_EQ(file.header.wasted_bytes, 0u);
+  EXPECT_EQ(file.header.record_count, 4u);
+  EXPECT_EQ(RecordFileReadAll(file, RecordFileGetKeyOffset(file, other.key)), other_record);
+  ASSERT_EQ(RecordFileClose(file), 0);
+  Owned<IFilterList> again = NewList();
+  EXPECT_EQ(Count(*again), 3u);
+  EXPECT_EQ(SelectedName(*again), u"Two");
+}
+
+// The filters and the selection lie in two files. Whichever of them a crash or a failure keeps from being written, the
+// next list must select what was selected before or what was to be selected, never nothing or another filter.
+TEST_F(FilterListTest, ASaveThatStopsBetweenItsTwoFilesKeepsTheSelection) {
+  AddFilter(*list_, u"Old");
+  AddFilter(*list_, u"Kept");
+  ASSERT_EQ(list_->SelectFilterByName(u"Kept"), kOk);
+  ASSERT_EQ(list_->Save(), kOk);
+  const std::string stored = folder_.Read("test.cfg/FILTERS.ZR");
+
+  // A filters file that is open elsewhere cannot be replaced, which stops the save after the profile.
+  const std::function<void(IFilterList&)> changes[] = {
+      [&](IFilterList& list) { AddFilter(list, u"New"), list.SelectFilterByName(u"New"); },
+      [](IFilterList& list) { list.SelectFilter(nullptr); }, [](IFilterList& list) { list.RemoveFilter(0); }};
+  for (const auto& change : changes) {
+    Owned<IFilterList> list = NewList();
+    change(*list);
+    const std::u16string wanted = SelectedName(*list);
+    {
+      platform::File held;
+      ASSERT_EQ(held.Open(FiltersFile(), platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);
+      EXPECT_EQ(list->Save(), SE_E_FILTER_CODE_15331);
+    }
+    EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), stored);
+    EXPECT_EQ(SelectedName(*NewList()), u"Kept");
+    ASSERT_EQ(list->Save(), kOk);
+    EXPECT_EQ(SelectedName(*NewList()), wanted);
+    ASSERT_EQ(list_->Save(), kOk);  // back to the first state
+    ASSERT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), stored);
+  }
+}
+
+// A filters file cut short must not read as one without filters: the next save would drop them all.
+TEST_F(FilterListTest, ADamagedFiltersFileIsReportedNotReadAsEmpty) {
+  AddFilter(*list_, u"First");
+  ASSERT_EQ(list_->Save(), kOk);
+  const std::string whole = folder_.Read("test.cfg/FILTERS.ZR");
+  for (const size_t length : {size_t{0}, size_t{20}, size_t{512}, whole.size() - 4}) {
+    SCOPED_TRACE(length);
+    folder_.Write("test.cfg/FILTERS.ZR", whole.substr(0, length));
+    Owned<IFilterList> list;
+    EXPECT_TRUE(Failed(engine_->GetFilterList(kAddresses, Out(list))));
+    EXPECT_EQ(list_->Save(), SE_E_FILTER_CODE_15331);
+    EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), whole.substr(0, length));
+  }
 }
 
 TEST_F(FilterListTest, ChangingOnlyTheSelectionLooksTheKeyUp) {

@@ -76,8 +76,9 @@ Error WriteWholeFile(std::string_view path, std::string_view bytes) {
   return kNoError;
 }
 
-void RemoveLeftovers(std::string_view folder, std::string_view prefix, std::string_view extension) {
+void RemoveLeftovers(std::string_view folder, std::string_view prefix, FileTime written_before) {
   constexpr size_t kRandomCharacters = 6;
+  constexpr std::string_view extension = ".tmp";
   std::vector<std::string> names;
   if (ListFolder(folder, &names) != kNoError) return;
   for (const std::string& name : names) {
@@ -88,7 +89,10 @@ void RemoveLeftovers(std::string_view folder, std::string_view prefix, std::stri
       continue;
     }
     const std::string path = JoinPath(folder, name);
-    if (!IsFolder(path)) static_cast<void>(RemoveFile(path));  // refused while in use: then it is another run's
+    FileInfo info;
+    if (QueryFile(path, &info) != kNoError || info.is_folder()) continue;
+    if (written_before != 0 && info.write_time >= written_before) continue;
+    static_cast<void>(RemoveFile(path));  // refused while in use: then it is another run's
   }
 }
 

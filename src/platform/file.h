@@ -135,8 +135,9 @@ Error WriteWholeFile(std::string_view path, std::string_view bytes);
 // returns once the new name is on the disk. A crash leaves the old file or the new one. Fails as RenameFile does.
 Error InstallFile(std::string_view source, std::string_view target);
 
-// Removes what a crashed run left in a folder: the files whose names are the prefix, six characters and the extension
-// (the names that TemporaryFile gives), and that nobody has open. What cannot be removed stays.
-void RemoveLeftovers(std::string_view folder, std::string_view prefix, std::string_view extension = ".tmp");
+// Removes what a crashed run left in a folder: the files whose names are the prefix, six characters and ".tmp" (the
+// names that TemporaryFile gives), that nobody has open, and that were last written before `written_before` (0: at
+// any time). What cannot be removed stays.
+void RemoveLeftovers(std::string_view folder, std::string_view prefix, FileTime written_before = 0);
 
 }  // namespace zrbond::platform

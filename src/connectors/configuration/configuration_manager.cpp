@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "connectors/sessions/connector_call.h"
+#include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/module.h"
 #include "platform/paths.h"
@@ -73,7 +74,20 @@ Result CConfigurationMgr::Open(const Char* name, const Char* folder) {
   tables_path_ = std::move(tables_path);
   profile_path_ = std::move(profile_path);
   context_ = {};
+  RemoveLeftovers();
   return kOk;
+}
+
+// Now that no other session of the configuration can be writing them. The temporary folder is shared with every other
+// configuration, so there only what nobody has touched for long goes.
+void CConfigurationMgr::RemoveLeftovers() const {
+  constexpr platform::FileTime kHour = 3600 * platform::kFileTimeSecond;
+  constexpr std::string_view kOwnPrefixes[] = {"~", "ZTB", "ZBK", "filters"};
+  for (const std::string& folder : {files_folder_, platform::JoinPath(folder_, name_)}) {
+    for (const std::string_view prefix : kOwnPrefixes) platform::RemoveLeftovers(folder, prefix);
+  }
+  const std::string temporary = platform::TemporaryFolder();
+  if (!temporary.empty()) platform::RemoveLeftovers(temporary, "ZTB", platform::Now() - kHour);
 }
 
 // The mutex's existence is the lock: waiting for it would let a second session of the same thread in.

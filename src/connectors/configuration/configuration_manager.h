@@ -73,6 +73,7 @@ class CConfigurationMgr {
   static constexpr uint32_t kInitialOptionWord2 = 8;
 
   Result Lock(std::string_view identity);
+  void RemoveLeftovers() const;
 
   bool initialized_ = false;
   std::string name_;

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
+#include "platform/file.h"
+
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/child_process.h"
@@ -12,6 +17,12 @@
 
 namespace zrbond::test {
 namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  EXPECT_EQ(platform::ListFolder(folder, &names), platform::kNoError);
+  return names;
+}
 
 class ConfigurationManagerTest : public testing::Test {
  protected:
@@ -43,6 +54,32 @@ TEST_F(ConfigurationManagerTest, OpenSetsThePathsAndCreatesNothing) {
   EXPECT_EQ(+first_.GetTranslatorContext()->run_flags, 0u);
   EXPECT_FALSE(first_.IsInitialized());
   EXPECT_THAT(folder_.List(), testing::IsEmpty());
+}
+
+// A session that was killed leaves its half-written copies beside the files. The next session of the configuration
+// removes them; in the temporary folder, which other configurations share, only what nobody has touched for long.
+TEST_F(ConfigurationManagerTest, OpeningRemovesWhatACrashedSessionLeftBehind) {
+  const ScopedTemporaryFolder temporary(folder_.Path("temporary"));
+  for (const char* name : {"data.cfg/~A1B2C3.tmp", "data.cfg/ZTBA1B2C3.tmp", "data.cfg/ZBK0F0F0F.tmp",
+                           "data/~Q1W2E3.tmp", "temporary/ZTB111111.tmp"}) {
+    folder_.Write(name, "half");
+  }
+  for (const char* name : {"data.cfg/Tables.ztb", "data.cfg/~notours.tmp", "data.cfg/~HELD01.tmp", "data/Notes.tmp",
+                           "temporary/ZTB222222.tmp", "temporary/~333333.tmp"}) {
+    folder_.Write(name, "kept");
+  }
+  const auto hours_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* name : {"temporary/ZTB111111.tmp", "temporary/~333333.tmp"}) {
+    std::filesystem::last_write_time(std::filesystem::path(platform::Utf8ToUtf16(folder_.Path(name))), hours_ago);
+  }
+  platform::File held;
+  ASSERT_EQ(held.Open(folder_.Path("data.cfg/~HELD01.tmp"), platform::OpenMode::kRead), platform::kNoError);
+
+  ASSERT_EQ(Open(first_, u"data"), kOk);
+  EXPECT_THAT(folder_.List(), testing::ElementsAre("data", "data.cfg", "temporary"));
+  EXPECT_THAT(Names(folder_.Path("data.cfg")), testing::ElementsAre("Tables.ztb", "~HELD01.tmp", "~notours.tmp"));
+  EXPECT_THAT(Names(folder_.Path("data")), testing::ElementsAre("Notes.tmp"));
+  EXPECT_THAT(Names(folder_.Path("temporary")), testing::ElementsAre("ZTB222222.tmp", "~333333.tmp"));
 }
 
 TEST_F(ConfigurationManagerTest, TheLockIsNamedAfterFolderAndName) {

@@ -68,11 +68,14 @@ class ISyncEngine {
                                   int32_t* translator_verbosity) = 0;
 
   // Opens and locks the configuration "<path>/<name>.cfg", creating its folders. A null name means "ZRDATA", a null
-  // path the library's folder. SE_S_NEW_CONFIGURATION is a success that says the configuration is not set up yet (no
-  // tables, or no main system, as when a first setup was cut short): call UpdateTables and SetMainSystem next.
-  // SE_E_CONFIGURATION_IN_USE when the configuration is open elsewhere or this session is already initialised; also
-  // SE_E_BAD_CONFIGURATION_NAME, SE_E_CREATE_FOLDER_FAILED, SE_E_LOGGING_DLL_NOT_LOADED and SE_E_LOAD_LIBRARY_FAILED. A
-  // failure leaves nothing locked.
+  // path the library's folder. The path is used in its canonical form (absolute, links followed), so that every
+  // spelling of one folder reaches one configuration. SE_S_NEW_CONFIGURATION is a success that says the configuration
+  // is not set up yet (no tables, or no main system, as when a first setup was cut short): call UpdateTables and
+  // SetMainSystem next. SE_E_CONFIGURATION_IN_USE when the configuration is open elsewhere or this session is already
+  // initialised; SE_E_BAD_CONFIGURATION_NAME for a name that is not one plain file name (a separator, "..", a control
+  // character or one that Windows refuses, a device name such as CON, a closing dot or blank, a lone surrogate);
+  // SE_E_CREATE_FOLDER_FAILED for an empty path or one that cannot be created; also SE_E_LOGGING_DLL_NOT_LOADED and
+  // SE_E_LOAD_LIBRARY_FAILED. A failure leaves nothing locked.
   virtual Result Initialize(const Char* name, const Char* path, uint16_t language_id) = 0;
 
   // Closes the configuration. Connector lists, maps, folder lists and filter lists that were handed out answer
@@ -84,7 +87,7 @@ class ISyncEngine {
 
   virtual Result GetLanguageId(uint16_t* language_id) = 0;
 
-  // The path given to Initialize; empty before it.
+  // The path given to Initialize, in its canonical form; empty before it.
   virtual Result GetConfigurationFolder(Char* buffer, int32_t* size) = 0;
 
   // Merges the tables of the installed connectors of these categories into a tables file; null means the

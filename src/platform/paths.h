@@ -39,6 +39,16 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 std::string AbsolutePath(std::string_view path);
 // The 8.3 form of an existing path where the system has one; otherwise the path itself.
 std::string ShortPath(std::string_view path);
+// The one spelling of whatever the path reaches, so that two spellings of one folder give one text: absolute, without
+// "." and "..", every symbolic link followed and each existing name spelled as the folder holds it (on Windows the
+// final path, in its long form). The part that does not exist yet is kept as written. No closing separator but that of
+// a root.
+std::string CanonicalPath(std::string_view path);
+
+// Whether `name` (UTF-8) can only ever be one entry of a folder, on every system: not empty, with no separator, "..",
+// control character or character that Windows refuses, no device name of Windows (CON, NUL, COM1, ...) with or
+// without an extension, and no closing dot or blank, which Windows would drop.
+bool IsPlainFileName(std::string_view name);
 
 // Empty when the system cannot tell.
 std::string CurrentFolder();

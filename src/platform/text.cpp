@@ -143,6 +143,15 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+bool IsValidUtf16(std::u16string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < kFirstHighSurrogate || text[i] > kLastLowSurrogate) continue;
+    if (IsLowSurrogate(text[i]) || i + 1 == text.size() || !IsLowSurrogate(text[i + 1])) return false;
+    ++i;
+  }
+  return true;
+}
+
 std::string Utf16BytesToUtf8(std::string_view bytes) {
   ByteReader reader(TextBytes(bytes));
   std::u16string text;

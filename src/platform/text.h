@@ -11,6 +11,8 @@ namespace zrbond::platform {
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 bool IsValidUtf8(std::string_view text);
+// False when a surrogate stands without its partner.
+bool IsValidUtf16(std::u16string_view text);
 
 // Little-endian UTF-16 as a file holds it, after its byte-order mark.
 inline constexpr std::string_view kUtf16Mark = "\xFF\xFE";

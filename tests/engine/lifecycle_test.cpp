@@ -1,4 +1,5 @@
 #include "platform/compound_file.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "runtime/options.h"
 #include "support/engine_fixture/engine_fixture.h"
@@ -32,7 +33,8 @@ TEST_F(LifecycleTest, ReportsItsNameAndPath) {
   EXPECT_EQ(engine_->GetConfigurationName(nullptr, &size), SE_E_BUFFER_TOO_SMALL);
   EXPECT_EQ(size, 1);
 
-  const std::u16string path = folder_.WidePath() + u"/work/data";  // holds the name
+  const std::u16string path =
+      platform::Utf8ToUtf16(platform::JoinPath(folder_.Path("work"), "data"));  // holds the name
   ASSERT_EQ(engine_->Initialize(u"work", path.c_str(), kDefaultLanguageId), SE_S_ENGINE_CODE_112);
   EXPECT_EQ(GotText(*engine_, &ISyncEngine::GetConfigurationName), u"work");
   EXPECT_EQ(GotText(*engine_, &ISyncEngine::GetConfigurationFolder), path);
@@ -80,7 +82,10 @@ TEST_F(LifecycleTest, RefusesOperationsOutsideInitializeAndShutdown) {
 TEST_F(LifecycleTest, HoldsOneConfigurationAloneUntilItShutsDown) {
   OpenWithDesk();
   const Owned<CSyncEngineImpl> other = NewEngine();
-  EXPECT_EQ(other->Initialize(u"test", folder_.WidePath().c_str(), kDefaultLanguageId), SE_E_CONFIGURATION_IN_USE);
+  for (const std::u16string& spelling :
+       {folder_.WidePath(), folder_.WidePath() + u"/.", folder_.WidePath() + u"/x/.."}) {
+    EXPECT_EQ(other->Initialize(u"TEST", spelling.c_str(), kDefaultLanguageId), SE_E_CONFIGURATION_IN_USE);
+  }
 
   EXPECT_EQ(engine_->Initialize(u"second", folder_.WidePath().c_str(), 1031), SE_E_CONFIGURATION_IN_USE);
   EXPECT_FALSE(folder_.Has("second.cfg"));
@@ -124,10 +129,18 @@ TEST_F(LifecycleTest, RefusesFoldersThatItCannotHave) {
   folder_.Write("file", "");
   EXPECT_EQ(engine_->Initialize(u"test", (folder_.WidePath() + u"/file/below").c_str(), kDefaultLanguageId),
             SE_E_CREATE_FOLDER_FAILED);
+  EXPECT_EQ(engine_->Initialize(u"test", u"", kDefaultLanguageId), SE_E_CREATE_FOLDER_FAILED);
   // Short enough in characters, but not in bytes.
   EXPECT_EQ(engine_->Initialize(std::u16string(85, u'€').c_str(), folder_.WidePath().c_str(), kDefaultLanguageId),
             SE_E_BAD_CONFIGURATION_NAME);
+  // Each of these would put the files outside the folder, or where the name does not say.
+  const std::u16string inside = folder_.WidePath() + u"/inside";
+  for (const Char* name :
+       {u"../escape", u"a/b", u"a\\b", u"line\nbreak", u"CON", u"a:b*?", u"lone \xD800", u"..", u"dot.", u"blank "}) {
+    EXPECT_EQ(engine_->Initialize(name, inside.c_str(), kDefaultLanguageId), SE_E_BAD_CONFIGURATION_NAME);
+  }
   EXPECT_THAT(folder_.List(), testing::ElementsAre("file"));
+  EXPECT_EQ(+engine_->context().module, nullptr);
 }
 
 TEST_F(LifecycleTest, StaysInitializedWhileATranslatorSessionIsOpen) {

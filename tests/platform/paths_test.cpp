@@ -41,6 +41,64 @@ TEST(PathsTest, MakesAPathAbsoluteFromTheCurrentFolder) {
   EXPECT_EQ(AbsolutePath(here), here);
 }
 
+TEST(PathsTest, ACanonicalPathIsOneSpellingOfWhatItReaches) {
+  const test::TempFolder folder;
+  const std::string canonical = folder.path();
+  folder.Write("sub/file", "");
+  const test::ScopedCurrentFolder current(folder.Path("sub"));
+  for (const std::string& spelling : {
+           canonical + "/./sub/..", canonical + "\\", canonical + "//sub\\..\\.", std::string(".."),
+           std::string("../SUB/../."),  // a name that differs in case only is the one that exists
+       }) {
+    EXPECT_EQ(CanonicalPath(spelling), canonical) << spelling;
+  }
+  EXPECT_EQ(CanonicalPath("FILE"), JoinPath(JoinPath(canonical, "sub"), "file"));
+
+  // What does not exist yet is kept as written, below what does.
+  EXPECT_EQ(CanonicalPath(canonical + "/./new/../New Folder/x.cfg/"),
+            JoinPath(JoinPath(canonical, "New Folder"), "x.cfg"));
+  EXPECT_EQ(CanonicalPath(CanonicalPath("../a/b")), JoinPath(JoinPath(canonical, "a"), "b"));
+}
+
+TEST(PathsTest, APlainFileNameStaysInItsFolderOnEverySystem) {
+  for (const char* name : {"ZRDATA", "my.data", "été 2026", "a-b_c (2)", "CONSOLE", "COM10", "LPT", "nul1", "con_x",
+                           ".hidden", "AUXILIARY.cfg", "\xE2\x82\xAC"}) {
+    EXPECT_TRUE(IsPlainFileName(name)) << name;
+  }
+  for (const char* name : {"",
+                           "../escape",
+                           "a/b",
+                           "a\\b",
+                           "..",
+                           ".",
+                           "a..b",
+                           "trailing.",
+                           "trailing ",
+                           "line\nbreak",
+                           "tab\there",
+                           "\x7F",
+                           "next\xC2\x85line",
+                           "a:b",
+                           "a*",
+                           "a?",
+                           "a<b",
+                           "a>b",
+                           "a|b",
+                           "say \"hi\"",
+                           "CON",
+                           "con",
+                           "Nul.txt",
+                           "PRN .cfg",
+                           "AUX",
+                           "COM1",
+                           "lpt9",
+                           "COM\xC2\xB9",
+                           "CONIN$",
+                           "conout$.log"}) {
+    EXPECT_FALSE(IsPlainFileName(name)) << name;
+  }
+}
+
 TEST(PathsTest, AShortPathNamesTheSameFile) {
   const test::TempFolder folder;
   EXPECT_EQ(test::ReadFileText(ShortPath(folder.Write("a long file name.text", "found"))), "found");

@@ -31,6 +31,11 @@ TEST(TextTest, ReplacesWhatIsMalformedAndKeepsWhatFollows) {
     EXPECT_EQ(Utf8ToUtf16(bytes), converted);
   }
   EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD800, u'a', 0xDC00, 0xD800}), "\uFFFDa\uFFFD\uFFFD");
+  for (const std::u16string& text : {std::u16string{0xD800, u'a'}, std::u16string{u'a', 0xDC00}, std::u16string{0xDBFF},
+                                     std::u16string{0xDC00, 0xD800}}) {
+    EXPECT_FALSE(IsValidUtf16(text));
+  }
+  EXPECT_TRUE(IsValidUtf16(u"a\U0001F600\uFFFD\uD7FF\uE000"));
 }
 
 TEST(TextTest, ComparesWithoutCase) {

@@ -28,7 +28,7 @@ void RemoveTree(const std::string& path) {
 
 }  // namespace
 
-TempFolder::TempFolder() : path_(platform::AbsolutePath(platform::TemporaryFolder() + "zr tëst Ж " + UniqueName())) {
+TempFolder::TempFolder() : path_(platform::CanonicalPath(platform::TemporaryFolder() + "zr tëst Ж " + UniqueName())) {
   EXPECT_EQ(platform::MakeFolder(path_), kNoError) << path_;
 }
 

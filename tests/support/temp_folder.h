@@ -18,7 +18,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder();
 
-  // Absolute, without a closing separator.
+  // Canonical (platform::CanonicalPath), so without a closing separator.
   const std::string& path() const { return path_; }
   std::u16string WidePath() const;
   // The path of a file or folder inside, which need not exist.

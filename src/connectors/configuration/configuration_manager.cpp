@@ -21,9 +21,16 @@ constexpr char kProfileFileName[] = "zrbond.zpf";
 
 bool IsBlockedByFile(const std::string& path) { return platform::PathExists(path) && !platform::IsFolder(path); }
 
-// "c:\data" and "zrdata" give "C:?DATA?ZRDATA". A mutex name may not hold a backslash.
-std::string IdentityOf(std::string_view name, std::string_view folder) {
-  std::string identity = platform::UpperCase(platform::JoinPath(folder, name));
+// "c:\data\zrdata.cfg" gives "C:?DATA?ZRDATA", which other modules take for the same configuration. A mutex name may
+// not hold a backslash. The files folder is canonical, so a link to another configuration's folder names that one.
+std::string IdentityOf(std::string_view files_folder) {
+  std::string_view folder = files_folder;
+  const std::string_view extension = std::string_view(kFolderExtension);
+  if (folder.size() > extension.size() &&
+      platform::EqualsIgnoreCase(folder.substr(folder.size() - extension.size()), extension)) {
+    folder.remove_suffix(extension.size());
+  }
+  std::string identity = platform::UpperCase(folder);
   std::replace_if(identity.begin(), identity.end(), platform::IsPathSeparator, '?');
   return identity;
 }
@@ -46,10 +53,15 @@ Result CConfigurationMgr::ValidateName(const Char* name, const Char* folder) {
   if (!name || !folder) return SE_E_BAD_CONFIGURATION_NAME;
   const std::u16string_view name_text = name;
   const std::u16string_view folder_text = folder;
-  if (name_text.empty() || folder_text.empty() || name_text.size() + folder_text.size() > kMaxPathLength) {
+  if (folder_text.empty()) return SE_E_CREATE_FOLDER_FAILED;
+  // A name that is not one plain file name would put the configuration's files somewhere else than in the folder.
+  if (!platform::IsValidUtf16(name_text) || name_text.size() + folder_text.size() > kMaxPathLength) {
     return SE_E_BAD_CONFIGURATION_NAME;
   }
-  const std::string path = platform::JoinPath(platform::Utf16ToUtf8(folder_text), platform::Utf16ToUtf8(name_text));
+  const std::string utf8_name = platform::Utf16ToUtf8(name_text);
+  if (!platform::IsPlainFileName(utf8_name)) return SE_E_BAD_CONFIGURATION_NAME;
+  if (!platform::IsValidUtf16(folder_text)) return SE_E_CONVERSION_FAILED;
+  const std::string path = platform::JoinPath(platform::Utf16ToUtf8(folder_text), utf8_name);
   return IsBlockedByFile(path) || IsBlockedByFile(path + kFolderExtension) ? SE_E_BAD_CONFIGURATION_NAME : kOk;
 }
 
@@ -59,10 +71,12 @@ Result CConfigurationMgr::Open(const Char* name, const Char* folder) {
   if (lock_.is_open()) return SE_E_CONFIGURATION_IN_USE;
 
   // Whatever can run out of memory comes before the lock is taken.
+  // Every module is handed these paths, so that all of them meet the same files and locks however the host spelled
+  // the folder.
   std::string new_name = platform::Utf16ToUtf8(name);
-  std::string new_folder = platform::Utf16ToUtf8(folder);
-  std::string identity = IdentityOf(new_name, new_folder);
-  std::string files_folder = platform::JoinPath(new_folder, new_name + kFolderExtension);
+  std::string new_folder = platform::CanonicalPath(platform::Utf16ToUtf8(folder));
+  std::string files_folder = platform::CanonicalPath(platform::JoinPath(new_folder, new_name + kFolderExtension));
+  std::string identity = IdentityOf(files_folder);
   std::string tables_path = platform::JoinPath(files_folder, kTablesFileName);
   std::string profile_path = platform::JoinPath(files_folder, kProfileFileName);
   RETURN_IF_FAILED(Lock(identity));

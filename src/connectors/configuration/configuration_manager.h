@@ -31,7 +31,9 @@ class CConfigurationMgr {
   // Frees the application list and the last connector error text, clears the initialized flag and gives up the lock.
   void Close();
 
-  // SE_E_BAD_CONFIGURATION_NAME for names that are missing, empty or too long, or where a file is in the way.
+  // SE_E_BAD_CONFIGURATION_NAME for names that are missing, too long, not a plain file name (platform::
+  // IsPlainFileName) or not well-formed UTF-16, or where a file is in the way; SE_E_CREATE_FOLDER_FAILED for an empty
+  // folder and SE_E_CONVERSION_FAILED for one that is not well-formed UTF-16.
   static Result ValidateName(const Char* name, const Char* folder);
 
   // Set by the engine once the translator runs.
@@ -53,9 +55,9 @@ class CConfigurationMgr {
   void FreeTablesHandle();
 
   const std::string& GetConfigurationName() const { return name_; }
-  // The folder that holds configurations, as it was given to Open.
+  // The folder that holds configurations, as platform::CanonicalPath spells the one given to Open.
   const std::string& GetConfigurationFolder() const { return folder_; }
-  // This configuration's own folder in it, "<name>.cfg".
+  // This configuration's own folder in it, "<name>.cfg", canonical as well.
   const std::string& GetFilesFolder() const { return files_folder_; }
   const std::string& GetTablesPath() const { return tables_path_; }
   const std::string& GetProfilePath() const { return profile_path_; }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -32,6 +33,29 @@ std::string AbsolutePath(std::string_view path) {
 }
 
 std::string ShortPath(std::string_view path) { return std::string(path); }
+
+// Name by name, so that what exists is resolved as the system resolves it ("link/.." is the folder above the link's
+// target) and what does not is appended as written.
+std::string CanonicalPath(std::string_view path) {
+  std::string native = posix::NativePath(path);
+  if (native.empty() || native.front() != '/') native = JoinPath(CurrentFolder(), native);
+  if (std::string real = posix::RealPath(native); !real.empty()) return real;
+
+  std::string canonical = "/";
+  for (std::string_view rest = native; !rest.empty();) {
+    const std::string_view name = rest.substr(0, rest.find('/'));
+    rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      canonical.resize(std::max<size_t>(1, canonical.find_last_of('/')));
+      continue;
+    }
+    std::string next = JoinPath(canonical, name);
+    std::string real = posix::RealPath(next);
+    canonical = real.empty() ? std::move(next) : std::move(real);
+  }
+  return canonical;
+}
 
 std::string CurrentFolder() {
   char folder[PATH_MAX];

@@ -10,16 +10,14 @@ namespace {
 
 constexpr uint32_t kWaitMilliseconds = 5000;
 
-std::string FolderWithoutSeparator(std::string_view path) {
-  std::string folder = platform::FolderOf(path);
-  if (!folder.empty() && platform::IsPathSeparator(folder.back())) folder.pop_back();
-  return folder;
-}
+// Canonical, so that two spellings of one folder share the lock. A module handed the canonical path by the engine and
+// hashing it as it stands names the same mutex.
+std::string LockedFolderOf(std::string_view path) { return platform::CanonicalPath(platform::FolderOf(path)); }
 
 }  // namespace
 
 ProfileFolderLock::ProfileFolderLock(std::string_view profile_path) {
-  error_ = mutex_.CreateForFile(FolderWithoutSeparator(profile_path));
+  error_ = mutex_.CreateForFile(LockedFolderOf(profile_path));
   if (error_ == 0) error_ = mutex_.Lock(kWaitMilliseconds);
 }
 

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -32,6 +34,12 @@ class ConfigurationManagerTest : public testing::Test {
   CConfigurationMgr first_;
   CConfigurationMgr second_;
 };
+
+// Other ways to write the folder.
+std::vector<std::u16string> SpellingsOf(const TempFolder& folder) {
+  const std::u16string path = folder.WidePath();
+  return {path + u"\\", path + u"/.", path + u"/./", path + u"//nothing/..", path + u"\\.\\"};
+}
 
 CHILD_ROUTINE(HoldConfiguration) {
   CConfigurationMgr manager;
@@ -82,13 +90,17 @@ TEST_F(ConfigurationManagerTest, OpeningRemovesWhatACrashedSessionLeftBehind) {
   EXPECT_THAT(Names(folder_.Path("temporary")), testing::ElementsAre("ZTB222222.tmp", "~333333.tmp"));
 }
 
+// Other modules take the configuration by this name, made of the canonical folder.
 TEST_F(ConfigurationManagerTest, TheLockIsNamedAfterFolderAndName) {
-  const std::string unique = UniqueName();
-  ASSERT_EQ(first_.Open(u"zrdata", platform::Utf8ToUtf16("c:\\data\\" + unique).c_str()), kOk);
+  ASSERT_EQ(first_.Open(u"zrdata", (folder_.WidePath() + u"/./sub/..").c_str()), kOk);
+  EXPECT_EQ(first_.GetConfigurationFolder(), folder_.path());
+  EXPECT_EQ(first_.GetTablesPath(), platform::JoinPath(folder_.Path("zrdata.cfg"), "Tables.ztb"));
 
+  std::string name = platform::UpperCase(folder_.path()) + "?ZRDATA";
+  std::ranges::replace(name, platform::kPathSeparator, '?');
   platform::NamedMutex mutex;
   bool existed = false;
-  ASSERT_EQ(mutex.Open("C:?DATA?" + platform::UpperCase(unique) + "?ZRDATA", &existed), platform::kNoError);
+  ASSERT_EQ(mutex.Open(name, &existed), platform::kNoError);
   EXPECT_TRUE(existed);
 }
 
@@ -100,8 +112,11 @@ TEST_F(ConfigurationManagerTest, RefusesNamesThatCannotBeAConfiguration) {
 
   EXPECT_EQ(Open(first_, nullptr), SE_E_NULL_POINTER);
   EXPECT_EQ(first_.Open(u"data", nullptr), SE_E_NULL_POINTER);
-  EXPECT_EQ(first_.Open(u"data", u""), SE_E_BAD_CONFIGURATION_NAME);
-  for (const Char* name : {u"", u"plain", u"blocked"}) EXPECT_EQ(Open(first_, name), SE_E_BAD_CONFIGURATION_NAME);
+  EXPECT_EQ(first_.Open(u"data", u""), SE_E_CREATE_FOLDER_FAILED);
+  EXPECT_EQ(first_.Open(u"data", (folder_.WidePath() + u"/\xD800").c_str()), SE_E_CONVERSION_FAILED);
+  for (const Char* name : {u"", u"plain", u"blocked", u"../escape", u"lone \xDC00"}) {
+    EXPECT_EQ(Open(first_, name), SE_E_BAD_CONFIGURATION_NAME);
+  }
   EXPECT_EQ(Open(first_, std::u16string(room + 1, u'n').c_str()), SE_E_BAD_CONFIGURATION_NAME);
   EXPECT_EQ(first_.GetConfigurationName(), "");
 
@@ -115,7 +130,9 @@ TEST_F(ConfigurationManagerTest, RefusesNamesThatCannotBeAConfiguration) {
 TEST_F(ConfigurationManagerTest, OneSessionAtATimeHoweverTheConfigurationIsSpelled) {
   ASSERT_EQ(Open(first_, u"data"), kOk);
   EXPECT_EQ(Open(second_, u"DATA"), SE_E_CONFIGURATION_IN_USE);
-  EXPECT_EQ(second_.Open(u"data", (folder_.WidePath() + u"\\").c_str()), SE_E_CONFIGURATION_IN_USE);
+  for (const std::u16string& spelling : SpellingsOf(folder_)) {
+    EXPECT_EQ(second_.Open(u"data", spelling.c_str()), SE_E_CONFIGURATION_IN_USE) << platform::Utf16ToUtf8(spelling);
+  }
 
   first_.SetInitialized(true);
   first_.Close();
@@ -137,9 +154,12 @@ TEST_F(ConfigurationManagerTest, OpeningAnotherConfigurationOnAnOpenManagerChang
 
 TEST_F(ConfigurationManagerTest, AnotherProcessHoldsTheConfigurationUntilItClosesItOrDies) {
   for (const bool dies : {false, true}) {
-    ChildProcess child("HoldConfiguration", {folder_.path()});
+    ChildProcess child("HoldConfiguration", {folder_.path() + "/sub/./.."});
     ASSERT_EQ(child.ReadLine(), "open");
     EXPECT_EQ(Open(first_, u"data"), SE_E_CONFIGURATION_IN_USE);
+    for (const std::u16string& spelling : SpellingsOf(folder_)) {
+      EXPECT_EQ(first_.Open(u"DATA", spelling.c_str()), SE_E_CONFIGURATION_IN_USE);
+    }
     if (dies) {
       child.Kill();
     } else {

@@ -58,6 +58,9 @@ TEST_F(ProfileProcessesTest, LoadAndSaveGiveUpWhileAnotherProcessHoldsTheFolder)
 
   EXPECT_EQ(profile_.Save(110), 15041);
   EXPECT_EQ(profile_.Load(110), 15041);
+  // The folder's lock, however the path to the file is written.
+  CZRXProfile respelled(folder_.path() + "/./new/../zrbond.zpf");
+  EXPECT_EQ(respelled.Load(110), 15041);
   EXPECT_EQ(ReadStreams(), NewFileStreams());
   ASSERT_EQ(holder.Finish(), 0);
   EXPECT_EQ(profile_.Save(110), 0);

@@ -103,6 +103,10 @@ Result CThreeWaySyncImpl::Initialize(const Char* name, const Char* folder, uint1
     base_name_ = name;
     folder_ = folder;
     if (base_name_.size() >= kNameSize || folder_.size() >= kNameSize) return SE_E_NULL_POINTER;
+    // It names the sessions' folder as well as their configurations.
+    if (!platform::IsValidUtf16(base_name_) || !platform::IsPlainFileName(platform::Utf16ToUtf8(base_name_))) {
+      return SE_E_BAD_CONFIGURATION_NAME;
+    }
     return OpenSessions(language_id);
   });
   if (Failed(result)) Uninitialize();

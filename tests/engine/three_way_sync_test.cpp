@@ -74,6 +74,12 @@ TEST_F(ThreeWayTest, ChecksItsArgumentsAndItsState) {
   EXPECT_EQ(three_way_->Initialize(u"", u"folder", kDefaultLanguageId), SE_E_NULL_POINTER);
   EXPECT_EQ(three_way_->Initialize(too_long.c_str(), u"folder", kDefaultLanguageId), SE_E_NULL_POINTER);
   EXPECT_EQ(three_way_->Initialize(u"name", too_long.c_str(), kDefaultLanguageId), SE_E_NULL_POINTER);
+  // The name is a folder's too.
+  for (const Char* name : {u"..", u"a/b", u"CON", u"dot.", u"lone \xDC00"}) {
+    EXPECT_EQ(three_way_->Initialize(name, folder_.WidePath().c_str(), kDefaultLanguageId),
+              SE_E_BAD_CONFIGURATION_NAME);
+  }
+  EXPECT_THAT(folder_.List(), testing::IsEmpty());
   EXPECT_EQ(three_way_->Synchronize(0), SE_E_NOT_INITIALIZED);
   EXPECT_EQ(three_way_->ValidateConfiguration(), SE_E_NOT_INITIALIZED);
 

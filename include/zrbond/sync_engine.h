@@ -205,7 +205,7 @@ class ISyncEngine {
   // Stores a named text for a product (null for none) in the configuration; a null value removes it.
   virtual Result SetParameter(const Char* prog_id, const Char* name, const Char* value) = 0;
 
-  // Destroys the session. Call Shutdown first.
+  // Destroys the session, shutting it down first when it is still initialised.
   virtual void Release() = 0;
 
   // The values that a fixed-list field of this connector can take. SE_E_WRONG_FIELD_TYPE for any other field,

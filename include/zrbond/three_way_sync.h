@@ -56,7 +56,7 @@ class IThreeWaySync {
   // next call clears them and starts afresh.
   virtual Result Synchronize(int32_t section) = 0;
 
-  // Destroys the object. Call Uninitialize first.
+  // Destroys the object, uninitialising it first when it is still initialised.
   virtual void Destroy() = 0;
 
  protected:

@@ -104,6 +104,19 @@ Result CSyncEngineImpl::Shutdown() {
   });
 }
 
+void CSyncEngineImpl::Release() {
+  if (m_ConfigurationMgr.IsInitialized()) ShutdownForRelease();
+  Destroy(kDestroyAndFree);
+}
+
+// Nobody can call again, so a translator that refuses to stop is stopped as far as it goes, and nothing is left held.
+void CSyncEngineImpl::ShutdownForRelease() {
+  if (Succeeded(Shutdown())) return;
+  ZRX_dEndSession(&context());
+  ZRX_dShutDown(&context());
+  ReleaseConfiguration();
+}
+
 void CSyncEngineImpl::ReleaseConfiguration() {
   m_Callbacks.Clear();
   m_ConnectorRecordHolder.Reset();

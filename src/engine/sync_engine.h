@@ -30,7 +30,9 @@ class CSyncEngineImpl final : public ISyncEngine {
   // lifecycle.cpp
   Result Initialize(const Char* name, const Char* path, uint16_t language_id) override;
   Result Shutdown() override;
-  void Release() override { Destroy(kDestroyAndFree); }
+  // Shuts a session down that is still initialised, since an owner that only releases would otherwise leave the
+  // translator running and its files held for the rest of the process.
+  void Release() override;
 
   // settings.cpp
   Result SetTraceSettings(uint32_t trace_on, uint32_t detail_on, int32_t log_verbosity,
@@ -147,6 +149,7 @@ class CSyncEngineImpl final : public ISyncEngine {
   // lifecycle.cpp
   Result Start();
   Result StartTranslator();
+  void ShutdownForRelease();
   void ReleaseConfiguration();
 
   // main_system.cpp

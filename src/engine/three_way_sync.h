@@ -31,7 +31,11 @@ class CThreeWaySyncImpl final : public IThreeWaySync {
   Result RegisterCallback(ISyncCallback* callback) override;
   Result UnregisterCallback(ISyncCallback* callback) override;
   Result Synchronize(int32_t section) override;
-  void Destroy() override { delete this; }
+  // Its sessions shut down with it, since a host may well destroy it without Uninitialize.
+  void Destroy() override {
+    Uninitialize();
+    delete this;
+  }
 
  private:
   static constexpr size_t kSessionCount = 2;

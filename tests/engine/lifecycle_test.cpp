@@ -151,6 +151,24 @@ TEST_F(LifecycleTest, StaysInitializedWhileATranslatorSessionIsOpen) {
   Pair(kAddresses);
 }
 
+TEST_F(LifecycleTest, ReleaseShutsDownASessionThatIsStillInitialized) {
+  OpenWithDesk();
+  ASSERT_EQ(engine_->BeginConnectorSession(&kDesk.class_id, kRoleOptions), kOk);
+  engine_.reset();
+  EXPECT_EQ(translator_.calls.back(), "ShutDown()");
+  engine_ = NewEngine();
+  ASSERT_EQ(Initialize(), kOk);
+
+  // A translator session that is still open would make Shutdown refuse.
+  engine_->context().state |= kTranslatorStateSessionOpen;
+  translator_.hooks["EndSession"] = [](TranslatorContext& context) { context.state &= ~kTranslatorStateSessionOpen; };
+  translator_.calls.clear();
+  engine_.reset();
+  EXPECT_THAT(translator_.calls, testing::ElementsAre("EndSession()", "ShutDown()"));
+  engine_ = NewEngine();
+  EXPECT_EQ(Initialize(), kOk);
+}
+
 TEST_F(LifecycleTest, ObjectsThatWereHandedOutEndWithTheSession) {
   OpenWithDesk();
   MakeMailFolder("desk", "Inbox");

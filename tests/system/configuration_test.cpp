@@ -80,8 +80,10 @@ TEST_F(ConfigurationTest, AFirstSetUpThatStoppedAfterTheTablesIsAskedForAgainUnt
 TEST_F(ConfigurationTest, SessionsOnDifferentConfigurationsWorkSideBySide) {
   EngineSession work = Create(kDesk, u"Work");
   const EngineSession home = Create(kTablet, u"Home");
-  EXPECT_EQ(NewSession()->Initialize(u"WORK", folder_.WidePath().c_str(), kDefaultLanguageId),
-            SE_E_CONFIGURATION_IN_USE);
+  for (const std::u16string& spelling :
+       {folder_.WidePath(), folder_.WidePath() + u"/.", folder_.WidePath() + u"/x/.."}) {
+    EXPECT_EQ(NewSession()->Initialize(u"WORK", spelling.c_str(), kDefaultLanguageId), SE_E_CONFIGURATION_IN_USE);
+  }
 
   ASSERT_EQ(work->SetSectionConnector(kAddresses, &kPhone.class_id), kOk);
   ASSERT_EQ(home->SetSectionConnector(kTablet.sections.addresses, &kDesk.class_id), kOk);
@@ -89,6 +91,25 @@ TEST_F(ConfigurationTest, SessionsOnDifferentConfigurationsWorkSideBySide) {
   work.reset();
   EXPECT_EQ(PartnerOf(*home, kTablet.sections.addresses), u"Desk");
   EXPECT_EQ(home->SetSectionConnector(kTablet.sections.todos, &kPhone.class_id), kOk);
+}
+
+// As a host does that owns its sessions through Owned, which only releases them. A translator left running would hold
+// the tables, and its memory would leak.
+TEST_F(ConfigurationTest, ReleasingAnInitializedSessionShutsItDown) {
+  Owned<ISyncEngine> session(Create().release());
+  ASSERT_EQ(session->SetSectionConnector(kAddresses, &kPhone.class_id), kOk);
+  session.reset();
+  session.reset(Open().release());
+  EXPECT_EQ(PartnerOf(*session, kAddresses), u"Phone");
+  session.reset();
+
+  IThreeWaySync* three_way = NewThreeWaySession().release();
+  ASSERT_EQ(three_way->Initialize(u"Trio", folder_.WidePath().c_str(), kDefaultLanguageId), kOk);
+  ASSERT_EQ(three_way->UpdateTables(&standin::kSampleCategories), kOk);
+  three_way->Destroy();
+  const ThreeWaySession again = NewThreeWaySession();
+  EXPECT_EQ(again->Initialize(u"Trio", folder_.WidePath().c_str(), kDefaultLanguageId), kOk);
+  EXPECT_EQ(again->SetMainSystem(&kDesk.class_id), kOk);
 }
 
 TEST_F(ConfigurationTest, TheSecondFactorySetsUpTwoConfigurations) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/allocation_watch.h"
+#include "support/allocation_watch/allocation_watch.h"
 #include "support/record_helpers.h"
 
 namespace zrbond::test {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "records/allocation_watch.h"
+#include "support/allocation_watch/allocation_watch.h"
 #include "support/record_helpers.h"
 
 namespace zrbond::test {

@@ -46,6 +46,12 @@ OptionRecord CopyOf(const ConnectorOption& option) {
   return record;
 }
 
+std::vector<OptionRecord> CopiesOf(const ConnectorOption* options, int32_t count) {
+  std::vector<OptionRecord> copies;
+  for (const ConnectorOption& option : ArrayOf(options, count)) copies.push_back(CopyOf(option));
+  return copies;
+}
+
 bool IsBuffer(const Char* buffer, const int32_t* size) { return buffer && size && *size >= 0; }
 
 // Hosts have always been told a size that is one more than is needed.
@@ -83,9 +89,27 @@ Result CConnectorOptionImpl::GetValue(int32_t index, Char* buffer, int32_t* size
   return CopyOptionTextOut(*option_.values[index], buffer, size);
 }
 
-CConnectorOptionsListImpl::CConnectorOptionsListImpl(ConnectorOption* options, int32_t count, bool owned) {
+CConnectorOptionsListImpl::CConnectorOptionsListImpl(ConnectorOption* options, int32_t count, bool owned)
+    : CConnectorOptionsListImpl(options, count, /*deep_copy=*/false, owned) {}
+
+CConnectorOptionsListImpl::CConnectorOptionsListImpl(ConnectorOption* options, int32_t count, bool deep_copy,
+                                                     bool owned) {
+  if (deep_copy) {
+    // A copy that failed leaves the list empty, which its GetCount tells.
+    static_cast<void>(CopyFrom(options, count));
+    return;
+  }
   const std::unique_ptr<ConnectorOption, FreeOptions> owner(owned ? options : nullptr, FreeOptions{count});
-  for (const ConnectorOption& option : ArrayOf(options, count)) options_.push_back(CopyOf(option));
+  options_ = CopiesOf(options, count);
+}
+
+Result CConnectorOptionsListImpl::CopyFrom(const ConnectorOption* options, int32_t count) {
+  if (!options && count > 0) return SE_E_NULL_POINTER;
+  options_.clear();
+  return Guarded([&] {
+    options_ = CopiesOf(options, count);
+    return kOk;
+  });
 }
 
 Result CConnectorOptionsListImpl::GetCount(uint32_t* count) {

@@ -43,6 +43,14 @@ class CConnectorOptionsListImpl final : public IConnectorOptionsList {
   // Copies the connector's array, and when it is `owned` frees it with all that it points to. A null array or a count
   // below 1 makes an empty list.
   CConnectorOptionsListImpl(ConnectorOption* options, int32_t count, bool owned);
+  // With `deep_copy` the list copies the array through CopyFrom and the caller keeps it, whatever `owned` says; a copy
+  // that fails leaves the list empty. Without it, as above.
+  CConnectorOptionsListImpl(ConnectorOption* options, int32_t count, bool deep_copy, bool owned);
+
+  // Replaces the options with a copy of `count` others, which stay the caller's. A count below 1 empties the list.
+  // SE_E_NULL_POINTER for a null array of one or more options, which changes nothing; SE_E_OUT_OF_MEMORY when the copy
+  // could not be completed, which leaves the list empty.
+  Result CopyFrom(const ConnectorOption* options, int32_t count);
 
   Result GetCount(uint32_t* count) override;
   Result GetItem(int32_t index, IConnectorOption** option) override;

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "connectors/descriptions/connector_request_info.h"
 #include "shared_memory.h"
+#include "support/allocation_watch/allocation_watch.h"
 #include "support/getters.h"
 #include "zrbond/result_codes.h"
 
@@ -74,6 +77,61 @@ TEST(ConnectorOptionsTest, AListChecksItsIndexAndFreesOnlyAnArrayThatItOwns) {
   uint32_t count = 0;
   EXPECT_EQ(empty.GetCount(&count), SE_E_OBJECT_CREATE_FAILED);
   EXPECT_EQ(empty.GetItem(0, &option), SE_E_OBJECT_CREATE_FAILED);
+}
+
+TEST(ConnectorOptionsTest, ADeepCopyLeavesTheArrayToTheCaller) {
+  char name[] = "mode";
+  char first[] = "fast";
+  char* values[] = {first, nullptr};
+  ConnectorOption source[] = {{3, name, values, 2, 1}, {4, nullptr, nullptr, 0, 0}};
+  CConnectorOptionsListImpl copy(source, 2, /*deep_copy=*/true, /*owned=*/true);
+  std::ranges::fill(name, 'x');
+  std::ranges::fill(first, 'x');
+
+  EXPECT_EQ(Got(copy, &IConnectorOptionsList::GetCount), 2u);
+  const auto option = GotItem<IConnectorOption>(copy, 0);
+  EXPECT_EQ(GotText(*option, &IConnectorOption::GetName), u"mode");
+  EXPECT_EQ(Got(*option, &IConnectorOption::GetId), 3u);
+  EXPECT_EQ(Got(*option, &IConnectorOption::GetSelected), 1u);
+  Char buffer[8] = {};
+  int32_t size = 8;
+  EXPECT_EQ(option->GetValue(0, buffer, &size), kOk);
+  EXPECT_EQ(std::u16string(buffer), u"fast");
+  EXPECT_EQ(option->GetValue(1, buffer, &size), SE_E_INVALID_OBJECT_STATE);
+  EXPECT_EQ(GotText(*GotItem<IConnectorOption>(copy, 1), &IConnectorOption::GetName), u"");
+
+  // A copy replaces what the list held; a null array of options is refused and changes nothing.
+  EXPECT_EQ(copy.CopyFrom(nullptr, 1), SE_E_NULL_POINTER);
+  EXPECT_EQ(Got(copy, &IConnectorOptionsList::GetCount), 2u);
+  EXPECT_EQ(copy.CopyFrom(source + 1, 1), kOk);
+  EXPECT_EQ(Got(copy, &IConnectorOptionsList::GetCount), 1u);
+  EXPECT_EQ(copy.CopyFrom(nullptr, 0), kOk);
+  uint32_t count = 0;
+  EXPECT_EQ(copy.GetCount(&count), SE_E_OBJECT_CREATE_FAILED);
+}
+
+TEST(ConnectorOptionsTest, ACopyThatRunsOutOfMemoryLeavesAnEmptyList) {
+  char name[] = "mode";
+  char* values[] = {name, name, name};
+  const ConnectorOption source[] = {{1, name, values, 3, 0}, {2, name, values, 3, 0}};
+  CConnectorOptionsListImpl list(const_cast<ConnectorOption*>(source), 1, /*deep_copy=*/true, /*owned=*/false);
+  size_t needed = 0;
+  {
+    const AllocationWatch watch;
+    ASSERT_EQ(list.CopyFrom(source, 2), kOk);
+    needed = watch.count();
+  }
+  ASSERT_GT(needed, 2u);  // the array, and each option's texts
+  for (size_t allowed = 0; allowed < needed; ++allowed) {
+    Result result = kOk;
+    {
+      const AllocationWatch watch(allowed);
+      result = list.CopyFrom(source, 2);
+    }
+    EXPECT_EQ(result, SE_E_OUT_OF_MEMORY) << allowed;
+    uint32_t count = 0;
+    EXPECT_EQ(list.GetCount(&count), SE_E_OBJECT_CREATE_FAILED) << allowed;
+  }
 }
 
 TEST(ConnectorRequestInfoTest, GivesTheRequestAndTheSizeOfItsData) {

@@ -1,3 +1,4 @@
+// Allocations that a test counts, or makes fail.
 #pragma once
 
 #include <cstddef>

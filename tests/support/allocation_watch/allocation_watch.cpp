@@ -1,4 +1,4 @@
-#include "records/allocation_watch.h"
+#include "support/allocation_watch/allocation_watch.h"
 
 #include <algorithm>
 #include <cstdlib>

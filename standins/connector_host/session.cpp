@@ -1,8 +1,10 @@
 #include "connector_host/session.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <utility>
 
 #include "platform/bytes.h"
@@ -47,6 +49,13 @@ const SampleConnector* SampleOf(const SystemRecord& system) {
   return nullptr;
 }
 
+// Its store and its sections' files are named after these, inside the configuration's folder.
+bool NamesPlainFiles(const SystemRecord& head, std::span<const SectionRecord> sections) {
+  return platform::IsPlainFileName(FixedText(head.AppLoc)) &&
+         std::ranges::all_of(
+             sections, [](const SectionRecord& section) { return platform::IsPlainFileName(FixedText(section.Code)); });
+}
+
 std::unique_ptr<Session> MakeSession(const ConnectorSessionRequest& request) {
   const SystemRecord& head = *request.system;
   const auto* sections = reinterpret_cast<const SectionRecord*>(request.system + 1);
@@ -68,7 +77,9 @@ Session* FindSession(ConnectorSessionHandle handle) { return open_sessions.Find(
 ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRBeginSession(ConnectorSessionRequest* request, ConnectorSessionBlock* block) {
   return GuardedAnswer(kConnectorRequestFailed, [&] {
     if (!request->system) return kConnectorRequestFailed;
-    block->session = open_sessions.Add(MakeSession(*request));
+    std::unique_ptr<Session> session = MakeSession(*request);
+    if (!NamesPlainFiles(session->system.head, session->system.sections)) return kConnectorRequestFailed;
+    block->session = open_sessions.Add(std::move(session));
     return 0;
   });
 }

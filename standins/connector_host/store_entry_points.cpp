@@ -53,6 +53,7 @@ int32_t ReportMissingFolder(StoreRequest& request) {
 
 bool IsComplete(const StoreRequest* request) {
   return request && request->configuration_folder && request->app_loc && request->section_code &&
+         platform::IsPlainFileName(request->app_loc) && platform::IsPlainFileName(request->section_code) &&
          (request->field_count <= 0 || request->field_names);
 }
 

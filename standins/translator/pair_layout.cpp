@@ -1,6 +1,7 @@
 #include "translator/pair_layout.h"
 
 #include "platform/bytes.h"
+#include "platform/paths.h"
 #include "tables/maps/map_search.h"
 #include "tables/table_operations.h"
 #include "tables/table_walks.h"
@@ -79,6 +80,13 @@ std::optional<PairLayout> LoadPairLayout(TableDatabase& tables, int16_t main_sys
   if (!main || !partner) {
     *problem = "the tables lack a section or its fields";
     return std::nullopt;
+  }
+  // Stores, histories and attachment contents are named after these, inside the configuration's folder.
+  for (const PairSide* side : {&*main, &*partner}) {
+    if (!platform::IsPlainFileName(side->app_loc()) || !platform::IsPlainFileName(side->code())) {
+      *problem = "the tables name a store that is not a plain file name: " + side->app_loc() + "/" + side->code();
+      return std::nullopt;
+    }
   }
   PairLayout layout{std::move(*main), std::move(*partner), {}};
   const int map_id = ZRTBFindFieldMap(tables, main_system, layout.main.section.SectionID, partner_system,

@@ -1,4 +1,6 @@
 #include "bridge/translator.h"
+#include "platform/file.h"
+#include "platform/paths.h"
 #include "shared_memory.h"
 #include "support/engine_fixture/engine_fixture.h"
 
@@ -101,6 +103,36 @@ TEST_F(ConnectorQueriesTest, SessionsAreCountedByRole) {
   EXPECT_EQ(engine_->IsConnectorSessionOpen(kConnector, kRoleUsers), kOk);
   EXPECT_EQ(engine_->EndConnectorSession(kConnector, kRoleOptions), kOk);
   EXPECT_EQ(engine_->EndConnectorSession(kConnector, kRoleOptions), SE_E_NO_CONNECTOR_SESSION);
+}
+
+// The connector names its files after these, inside the configuration's folder.
+TEST_F(ConnectorQueriesTest, AConnectorWhoseTablesLeadOutOfTheFolderIsRefused) {
+  const std::string beside = folder_.path() + " escape";
+  const std::string escape = "../" + platform::FileNameOf(beside);
+  for (const bool in_section : {false, true}) {
+    std::string original;
+    const auto rename = [&](std::string_view text) {
+      const auto set = [&](auto& field) {
+        if (original.empty()) original = FixedText(field);
+        SetFixedText(field, text);
+      };
+      ChangeSystem(kPhone, [&](System& system) {
+        in_section ? set(system.sections[kPhone.sections.addresses].Code) : set(system.head.AppLoc);
+      });
+    };
+    rename(escape);
+    // An engine session keeps the record that a connector was first begun with.
+    engine_ = NewEngine();
+    ASSERT_EQ(Initialize(), kOk);
+    EXPECT_TRUE(Failed(engine_->BeginConnectorSession(kConnector, kRoleOptions))) << in_section;
+    EXPECT_EQ(engine_->SetConnectorOptionByName(kConnector, kType, 0, u"View", u"Cards"), SE_E_NO_CONNECTOR_SESSION);
+    rename(original);
+  }
+  EXPECT_FALSE(platform::PathExists(beside));
+  EXPECT_FALSE(folder_.Has(platform::FileNameOf(beside)));
+  engine_ = NewEngine();
+  ASSERT_EQ(Initialize(), kOk);
+  Begin(kRoleOptions);
 }
 
 TEST_F(ConnectorQueriesTest, TheMainSystemRoleChoosesTheMainSystemAndIncludesFolders) {

@@ -1,8 +1,6 @@
 if(WIN32)
   set(ZLIB_USE_STATIC_LIBS ON)
 else()
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
   find_package(LibXml2 REQUIRED)
   find_package(Threads REQUIRED)
 endif()

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/file.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
@@ -187,6 +190,41 @@ TEST_F(CompoundFileTest, StaysExclusiveAcrossACommit) {
   EXPECT_TRUE(Get(root(), "Large") == large_);
   Reopen(StorageAccess::kRead);
   EXPECT_EQ(second.Open(path_, StorageAccess::kRead), kStorageShareViolation);
+}
+
+// Enough streams for a long directory, and one large enough that the sector table needs its extension.
+TEST_F(CompoundFileTest, KeepsManyElementsAndALargeStreamAcrossRewrites) {
+  constexpr int kCount = 3000;
+  const std::string huge(8'000'000, 'h');
+  std::vector<std::string> names;
+  Reopen();
+  ASSERT_EQ(root().CreateStorage("Many", &storage_), kOk);
+  for (int i = 0; i < kCount; ++i) {
+    names.push_back((i % 2 ? "item " : "Item ") + std::to_string(i * 7 % kCount));
+    ASSERT_EQ(Put(storage_, names.back(), std::string(i, static_cast<char>('a' + i % 26))), kOk);
+  }
+  ASSERT_EQ(Put(root(), "Huge", huge), kOk);
+  Reopen();
+  // Only one stream is read and changed; the others are written anew from the old file.
+  ASSERT_EQ(root().OpenStorage("many", &storage_), kOk);
+  ASSERT_EQ(Put(storage_, names[1], "changed"), kOk);
+  Reopen(StorageAccess::kRead);
+
+  ASSERT_EQ(root().OpenStorage("Many", &storage_), kOk);
+  std::ranges::sort(names, [](const std::string& a, const std::string& b) {
+    const auto upper = [](std::string text) {
+      for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return text;
+    };
+    return a.size() != b.size() ? a.size() < b.size() : upper(a) < upper(b);
+  });
+  std::vector<std::string> listed;
+  for (const std::string& line : Listing(storage_)) listed.push_back(line.substr(0, line.find(':')));
+  EXPECT_TRUE(listed == names);
+  EXPECT_EQ(Get(storage_, "ITEM 7"), "changed");
+  EXPECT_EQ(Get(storage_, "item 2999"), std::string(857, 'z'));  // the 857th, in the mini stream
+  EXPECT_TRUE(Get(root(), "Huge") == huge);
+  EXPECT_TRUE(Get(root(), "Large") == large_);
 }
 
 CHILD_ROUTINE(CommitAndHoldCompoundFile) {

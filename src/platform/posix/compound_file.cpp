@@ -144,7 +144,7 @@ class TreeStorage final : public StorageBackend, public OpenElement {
 
   Result List(std::vector<StorageElement>* elements) override {
     RETURN_IF_FAILED(CheckUsable());
-    for (const auto& [name, child] : element_->children) {
+    for (const auto& [name, child] : element_->children.Ordered()) {
       elements->push_back({Utf16ToUtf8(name), child->is_storage, child->Size()});
     }
     return kOk;
@@ -153,22 +153,22 @@ class TreeStorage final : public StorageBackend, public OpenElement {
   Result Rename(const std::u16string& name, const std::u16string& new_name) override {
     RETURN_IF_FAILED(CheckWritable());
     auto& children = element_->children;
-    if (children.contains(new_name)) return kStorageAlreadyExists;
-    const auto found = children.find(name);
-    if (found == children.end()) return kStorageNotFound;
-    if (found->second->is_open) return kStorageAccessDenied;
-    children.emplace(new_name, found->second);
-    children.erase(found);
+    if (children.Find(new_name)) return kStorageAlreadyExists;
+    const ElementPtr found = children.Find(name);
+    if (!found) return kStorageNotFound;
+    if (found->is_open) return kStorageAccessDenied;
+    children.Remove(name);
+    children.Add(new_name, found);
     file_->is_changed = true;
     return kOk;
   }
 
   Result Destroy(const std::u16string& name) override {
     RETURN_IF_FAILED(CheckWritable());
-    const auto found = element_->children.find(name);
-    if (found == element_->children.end()) return kStorageNotFound;
-    found->second->Revert();
-    element_->children.erase(found);
+    const ElementPtr found = element_->children.Find(name);
+    if (!found) return kStorageNotFound;
+    found->Revert();
+    element_->children.Remove(name);
     file_->is_changed = true;
     return kOk;
   }
@@ -176,10 +176,10 @@ class TreeStorage final : public StorageBackend, public OpenElement {
  private:
   Result Find(const std::u16string& name, bool is_storage, ElementPtr* child) const {
     RETURN_IF_FAILED(CheckUsable());
-    const auto found = element_->children.find(name);
-    if (found == element_->children.end() || found->second->is_storage != is_storage) return kStorageNotFound;
-    if (found->second->is_open) return kStorageAccessDenied;
-    *child = found->second;
+    const ElementPtr found = element_->children.Find(name);
+    if (!found || found->is_storage != is_storage) return kStorageNotFound;
+    if (found->is_open) return kStorageAccessDenied;
+    *child = found;
     return kOk;
   }
 
@@ -187,7 +187,7 @@ class TreeStorage final : public StorageBackend, public OpenElement {
     const Result destroyed = Destroy(name);
     if (destroyed != kStorageNotFound) RETURN_IF_FAILED(destroyed);
     *child = std::make_shared<CompoundElement>(is_storage);
-    element_->children.emplace(name, *child);
+    element_->children.Add(name, *child);
     file_->is_changed = true;
     return kOk;
   }

@@ -1,146 +1,286 @@
 #include "platform/posix/compound_tree.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <gsf/gsf.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <vector>
 
 #include "platform/compound_file.h"
+#include "platform/posix/compound_format.h"
 #include "platform/return_if.h"
 #include "platform/text.h"
 
 namespace zrbond::platform::posix {
 namespace {
 
-template <typename T>
-using GsfPtr = std::unique_ptr<T, ReleaseGsfObject>;
-
 constexpr std::string_view kSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-
-void StartLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // Its types stay registered with GLib for good, so it must not be unloaded together with this module.
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&gsf_init), &info))
-      dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    gsf_init();
-  });
-}
-
-// libgsf passes over some damage with only a warning, and leaves the affected elements out. This notices such warnings
-// for a scope, and keeps them off the host's error stream.
-class DamageWatch {
- public:
-  DamageWatch() {
-    for (size_t i = 0; i < std::size(kDomains); ++i)
-      handlers_[i] = g_log_set_handler(kDomains[i], kLevels, Note, nullptr);
-    seen_ = false;
-  }
-  DamageWatch(const DamageWatch&) = delete;
-  DamageWatch& operator=(const DamageWatch&) = delete;
-  ~DamageWatch() {
-    for (size_t i = 0; i < std::size(kDomains); ++i) g_log_remove_handler(kDomains[i], handlers_[i]);
-  }
-
-  bool seen() const { return seen_; }
-
- private:
-  static constexpr const char* kDomains[] = {"libgsf", "libgsf:msole"};
-  static constexpr auto kLevels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL);
-
-  static void Note(const char* /*domain*/, GLogLevelFlags /*level*/, const char* /*message*/, void* /*data*/) {
-    seen_ = true;
-  }
-
-  static inline thread_local bool seen_ = false;
-  guint handlers_[std::size(kDomains)];
-};
+constexpr uint16_t kLittleEndian = 0xFFFE;
+constexpr uint16_t kLargeSectorShift = 12;  // of files with 4096-byte sectors
 
 bool HasSignature(const File& file) {
   char start[kSignature.size()];
   return file.ReadAt(0, start, sizeof(start)) == kNoError && std::string_view(start, sizeof(start)) == kSignature;
 }
 
-// On a descriptor of its own, which libgsf closes with the last element that reads from it.
-GsfPtr<GsfInput> OpenInput(const File& file) {
-  File copy(fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));
-  FILE* const stream = copy.is_open() ? fdopen(copy.handle(), "rb") : nullptr;
-  if (!stream) return nullptr;
-  static_cast<void>(copy.Release());
-  GsfPtr<GsfInput> input(gsf_input_stdio_new_FILE("compound file", stream, /*keep_open=*/FALSE));
-  if (!input) std::fclose(stream);
-  return input;
+// Each `id` in turn from `start` on, through `table`, `count` of them; each must be below `limit`.
+Result FollowChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
+                   std::vector<uint32_t>* chain) {
+  if (count > limit) return kStorageCorrupt;
+  chain->clear();
+  chain->reserve(count);
+  for (uint32_t id = start; chain->size() < count; id = table[id]) {
+    if (id >= limit || id >= table.size()) return kStorageCorrupt;
+    chain->push_back(id);
+  }
+  return kOk;
 }
 
+// The whole of a chain that ends with its mark, as long as it stays within `limit` ids.
+Result FollowWholeChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit,
+                        std::vector<uint32_t>* chain) {
+  chain->clear();
+  for (uint32_t id = start; id != kEndOfChain; id = table[id]) {
+    if (id >= limit || id >= table.size() || chain->size() >= limit) return kStorageCorrupt;
+    chain->push_back(id);
+  }
+  return kOk;
+}
+
+}  // namespace
+
+// What was read of a file when it was opened: its tables and directory. Streams are read from it when they are used.
+class CompoundSource {
+ public:
+  struct Entry {
+    std::u16string name;
+    uint8_t type = 0;
+    uint32_t start = kEndOfChain;
+    uint64_t size = 0;
+    std::vector<uint32_t> children;  // of a storage
+  };
+
+  static Result Read(File file, std::shared_ptr<const CompoundSource>* source) {
+    auto read = std::shared_ptr<CompoundSource>(new CompoundSource(std::move(file)));
+    RETURN_IF_FAILED(read->ReadHeader());
+    RETURN_IF_FAILED(read->ReadSectorTable());
+    RETURN_IF_FAILED(read->ReadDirectory());
+    RETURN_IF_FAILED(read->ReadMiniStream());
+    *source = std::move(read);
+    return kOk;
+  }
+
+  const Entry& entry(uint32_t index) const { return entries_[index]; }
+  bool IsSmall(const Entry& entry) const { return entry.size < header_.mini_stream_cutoff; }
+
+  // The sectors or mini sectors of a stream.
+  Result StreamChain(const Entry& entry, std::vector<uint32_t>* chain) const {
+    if (IsSmall(entry)) {
+      const uint64_t limit = mini_stream_size_ / kMiniSectorSize;
+      return FollowChain(mini_fat_, entry.start, CeilDiv(entry.size, kMiniSectorSize), limit, chain);
+    }
+    return FollowChain(fat_, entry.start, CeilDiv(entry.size, sector_size()), sector_count_, chain);
+  }
+
+  // The bytes must lie within the stream. Runs of sectors that follow each other in the file are read at once.
+  Result ReadStream(const Entry& entry, const std::vector<uint32_t>& chain, uint64_t position, uint8_t* buffer,
+                    size_t size) const {
+    const bool is_small = IsSmall(entry);
+    const uint64_t unit = is_small ? kMiniSectorSize : sector_size();
+    while (size > 0) {
+      const uint64_t index = position / unit;
+      const uint64_t start = OffsetOf(is_small, chain[index]) + position % unit;
+      uint64_t length = std::min<uint64_t>(size, unit - position % unit);
+      for (uint64_t next = index + 1;
+           length < size && next < chain.size() && OffsetOf(is_small, chain[next]) == start + length; ++next) {
+        length = std::min<uint64_t>(size, length + unit);
+      }
+      if (file_.ReadAt(static_cast<int64_t>(start), buffer, length) != kNoError) return kStorageReadFault;
+      buffer += length;
+      position += length;
+      size -= length;
+    }
+    return kOk;
+  }
+
+ private:
+  explicit CompoundSource(File file) : file_(std::move(file)) {}
+
+  uint64_t sector_size() const { return uint64_t{1} << header_.sector_shift; }
+  uint64_t ids_per_sector() const { return sector_size() / sizeof(uint32_t); }
+
+  uint64_t OffsetOf(bool is_small, uint32_t id) const {
+    if (!is_small) return (uint64_t{id} + 1) * sector_size();
+    const uint64_t position = uint64_t{id} * kMiniSectorSize;
+    return OffsetOf(false, mini_stream_[position / sector_size()]) + position % sector_size();
+  }
+
+  // The ids that these sectors hold. Runs of sectors that follow each other in the file are read at once.
+  Result ReadIds(const std::vector<uint32_t>& sectors, std::vector<uint32_t>* ids) const {
+    ids->resize(sectors.size() * ids_per_sector());
+    for (size_t i = 0, run = 1; i < sectors.size(); i += run) {
+      for (run = 1; i + run < sectors.size() && sectors[i + run] == sectors[i] + run;) ++run;
+      if (file_.ReadAt(static_cast<int64_t>(OffsetOf(false, sectors[i])), &(*ids)[i * ids_per_sector()],
+                       run * sector_size()) != kNoError) {
+        return kStorageCorrupt;
+      }
+    }
+    return kOk;
+  }
+
+  Result ReadHeader() {
+    int64_t file_size = 0;
+    if (file_.ReadAt(0, &header_, sizeof(header_)) != kNoError || file_.Size(&file_size) != kNoError) {
+      return kStorageCorrupt;
+    }
+    const bool known_sectors = (header_.major_version == 3 && header_.sector_shift == kSectorShift) ||
+                               (header_.major_version == 4 && header_.sector_shift == kLargeSectorShift);
+    if (header_.byte_order != kLittleEndian || !known_sectors || header_.mini_sector_shift != kMiniSectorShift ||
+        header_.mini_stream_cutoff != kMiniStreamCutoff) {
+      return kStorageCorrupt;
+    }
+    const auto size = static_cast<uint64_t>(file_size);
+    sector_count_ = size > sector_size() ? CeilDiv(size - sector_size(), sector_size()) : 0;
+    if (sector_count_ > kEndOfChain) return kStorageCorrupt;
+    return kOk;
+  }
+
+  // The sectors of the table are listed in the header, and beyond that in a chain of their own.
+  Result ReadSectorTable() {
+    const uint64_t count = header_.fat_sectors;
+    if (count > sector_count_) return kStorageCorrupt;
+    std::vector<uint32_t> sectors(header_.difat, header_.difat + std::min<uint64_t>(count, kHeaderDifatCount));
+    uint32_t next = header_.first_difat_sector;
+    std::vector<uint32_t> difat(ids_per_sector());
+    for (uint32_t i = 0; sectors.size() < count; ++i) {
+      if (i >= header_.difat_sectors || next >= sector_count_ ||
+          file_.ReadAt(static_cast<int64_t>(OffsetOf(false, next)), difat.data(), sector_size()) != kNoError) {
+        return kStorageCorrupt;
+      }
+      const uint64_t taken = std::min<uint64_t>(count - sectors.size(), ids_per_sector() - 1);
+      sectors.insert(sectors.end(), difat.begin(), difat.begin() + static_cast<ptrdiff_t>(taken));
+      next = difat.back();
+    }
+    for (const uint32_t sector : sectors) {
+      if (sector >= sector_count_) return kStorageCorrupt;
+    }
+    return ReadIds(sectors, &fat_);
+  }
+
+  Result ReadDirectory() {
+    std::vector<uint32_t> sectors;
+    RETURN_IF_FAILED(FollowWholeChain(fat_, header_.first_directory_sector, sector_count_, &sectors));
+    std::vector<uint32_t> ids;
+    RETURN_IF_FAILED(ReadIds(sectors, &ids));
+    const size_t count = ids.size() * sizeof(uint32_t) / sizeof(DirectoryEntry);
+    std::vector<DirectoryEntry> stored(count);
+    if (count > 0) std::memcpy(static_cast<void*>(stored.data()), ids.data(), count * sizeof(DirectoryEntry));
+    if (stored.empty() || stored[0].type != kRootEntry) return kStorageCorrupt;
+
+    entries_.resize(count);
+    std::vector<bool> reached(count);
+    reached[0] = true;
+    for (std::vector<uint32_t> storages = {0}; !storages.empty();) {
+      const uint32_t storage = storages.back();
+      storages.pop_back();
+      // The tree of the storage's elements, in no particular order.
+      for (std::vector<uint32_t> pending = {stored[storage].child}; !pending.empty();) {
+        const uint32_t index = pending.back();
+        pending.pop_back();
+        if (index == kNoEntry) continue;
+        if (index >= count || reached[index]) return kStorageCorrupt;
+        reached[index] = true;
+        const DirectoryEntry& found = stored[index];
+        if (found.type != kStorageEntry && found.type != kStreamEntry) return kStorageCorrupt;
+        Keep(found, &entries_[index]);
+        entries_[storage].children.push_back(index);
+        if (found.type == kStorageEntry) storages.push_back(index);
+        pending.push_back(found.left);
+        pending.push_back(found.right);
+      }
+    }
+    Keep(stored[0], &entries_[0]);
+    return kOk;
+  }
+
+  void Keep(const DirectoryEntry& stored, Entry* entry) const {
+    const size_t length = std::min<size_t>(stored.name_size / sizeof(char16_t), std::size(stored.name));
+    entry->name = std::u16string(FixedText(stored.name).substr(0, length));
+    entry->type = stored.type;
+    entry->start = stored.start;
+    // Files of 512-byte sectors have room for sizes of 32 bits only; some writers leave other bits above them.
+    entry->size = header_.major_version == 3 ? stored.size & 0xFFFFFFFF : stored.size;
+  }
+
+  Result ReadMiniStream() {
+    const Entry& root = entries_[0];
+    mini_stream_size_ = root.size;
+    RETURN_IF_FAILED(FollowChain(fat_, root.start, CeilDiv(root.size, sector_size()), sector_count_, &mini_stream_));
+    std::vector<uint32_t> sectors;
+    if (header_.mini_fat_sectors == 0) return kOk;
+    RETURN_IF_FAILED(
+        FollowChain(fat_, header_.first_mini_fat_sector, header_.mini_fat_sectors, sector_count_, &sectors));
+    return ReadIds(sectors, &mini_fat_);
+  }
+
+  File file_;
+  FileHeader header_;
+  uint64_t sector_count_ = 0;
+  std::vector<uint32_t> fat_;
+  std::vector<uint32_t> mini_fat_;
+  std::vector<uint32_t> mini_stream_;  // its sectors
+  uint64_t mini_stream_size_ = 0;
+  std::vector<Entry> entries_;
+};
+
+namespace {
+
 Result LoadChildren(CompoundElement& storage) {
-  const DamageWatch damage;
-  GsfInfile* const folder = GSF_INFILE(storage.source.get());
-  decltype(storage.children) children;
-  for (int i = 0, count = gsf_infile_num_children(folder); i < count; ++i) {
-    GsfPtr<GsfInput> source(gsf_infile_child_by_index(folder, i));
-    if (!source || damage.seen()) return kStorageCorrupt;
-    const char* const name = gsf_infile_name_by_index(folder, i);
-    auto child = std::make_shared<CompoundElement>(gsf_infile_num_children(GSF_INFILE(source.get())) >= 0);
-    child->source = std::move(source);
-    if (!children.emplace(Utf8ToUtf16(name ? name : ""), std::move(child)).second) return kStorageCorrupt;
+  const CompoundSource& file = *storage.source->file;
+  ElementList children;
+  children.Reserve(file.entry(storage.source->entry).children.size());
+  for (const uint32_t index : file.entry(storage.source->entry).children) {
+    const CompoundSource::Entry& entry = file.entry(index);
+    auto child = std::make_shared<CompoundElement>(entry.type == kStorageEntry);
+    StoredPlace& place = child->source.emplace(StoredPlace{storage.source->file, index, {}});
+    if (!child->is_storage) RETURN_IF_FAILED(file.StreamChain(entry, &place.chain));
+    if (!children.Add(entry.name, child)) return kStorageCorrupt;
   }
   storage.children = std::move(children);
   return kOk;
 }
 
-// Hands a stream's bytes to `take` in pieces: the size that a damaged file claims must not be allocated at once.
-Result ForEachChunk(const CompoundElement& stream, const std::function<bool(ByteSpan)>& take) {
-  uint8_t chunk[16 * 1024];
-  for (uint64_t position = 0; position < stream.Size(); position += sizeof(chunk)) {
-    const size_t size = std::min<uint64_t>(sizeof(chunk), stream.Size() - position);
-    RETURN_IF_FAILED(stream.Read(position, chunk, size));
-    if (!take({chunk, size})) return kStorageWriteFault;
-  }
-  return kOk;
-}
-
 Result LoadContent(CompoundElement& stream) {
-  ByteWriter content;
-  RETURN_IF_FAILED(ForEachChunk(stream, [&](ByteSpan chunk) {
-    content.WriteBytes(chunk);
-    return true;
-  }));
-  stream.content = content.Take();
+  Bytes content(stream.Size());
+  RETURN_IF_FAILED(stream.Read(0, content.data(), content.size()));
+  stream.content = std::move(content);
   return kOk;
-}
-
-Result WriteAndClose(CompoundElement& element, GsfOutput* output);
-
-Result WriteChildren(CompoundElement& storage, GsfOutput* output) {
-  RETURN_IF_FAILED(storage.Load());
-  for (const auto& [name, child] : storage.children) {
-    const GsfPtr<GsfOutput> child_output(
-        gsf_outfile_new_child(GSF_OUTFILE(output), Utf16ToUtf8(name).c_str(), child->is_storage));
-    if (!child_output) return kStorageWriteFault;
-    RETURN_IF_FAILED(WriteAndClose(*child, child_output.get()));
-  }
-  return kOk;
-}
-
-// libgsf wants every output closed, also after a failure.
-Result WriteAndClose(CompoundElement& element, GsfOutput* output) {
-  const auto write_chunk = [&](ByteSpan chunk) { return gsf_output_write(output, chunk.size(), chunk.data()); };
-  const Result result = element.is_storage ? WriteChildren(element, output) : ForEachChunk(element, write_chunk);
-  const bool closed = gsf_output_close(output);
-  RETURN_IF_FAILED(result);
-  return closed ? kOk : kStorageWriteFault;
 }
 
 }  // namespace
 
-void ReleaseGsfObject::operator()(void* object) const { g_object_unref(object); }
+ElementList::Element ElementList::Find(std::u16string_view name) const {
+  const auto found = elements_.find(UpperCase(name));
+  return found == elements_.end() ? nullptr : found->second.second;
+}
 
-bool ElementOrder::operator()(const std::u16string& a, const std::u16string& b) const {
-  return a.size() != b.size() ? a.size() < b.size() : UpperCase(a) < UpperCase(b);
+bool ElementList::Add(std::u16string_view name, const Element& element) {
+  return elements_.try_emplace(UpperCase(name), std::u16string(name), element).second;
+}
+
+void ElementList::Remove(std::u16string_view name) { elements_.erase(UpperCase(name)); }
+
+std::vector<std::pair<std::u16string, ElementList::Element>> ElementList::Ordered() const {
+  std::vector<std::pair<const std::u16string*, const std::pair<std::u16string, Element>*>> keyed;
+  keyed.reserve(elements_.size());
+  for (const auto& [upper, element] : elements_) keyed.emplace_back(&upper, &element);
+  std::ranges::sort(keyed, [](const auto& a, const auto& b) {
+    return a.first->size() != b.first->size() ? a.first->size() < b.first->size() : *a.first < *b.first;
+  });
+  std::vector<std::pair<std::u16string, Element>> ordered;
+  ordered.reserve(keyed.size());
+  for (const auto& [upper, element] : keyed) ordered.push_back(*element);
+  return ordered;
 }
 
 Result CompoundElement::Load() {
@@ -151,7 +291,7 @@ Result CompoundElement::Load() {
 }
 
 uint64_t CompoundElement::Size() const {
-  return source && !is_storage ? static_cast<uint64_t>(gsf_input_size(source.get())) : content.size();
+  return source && !is_storage ? source->file->entry(source->entry).size : content.size();
 }
 
 Result CompoundElement::Read(uint64_t position, void* buffer, size_t size) const {
@@ -160,44 +300,30 @@ Result CompoundElement::Read(uint64_t position, void* buffer, size_t size) const
     std::memcpy(buffer, &content[position], size);
     return kOk;
   }
-  const DamageWatch damage;
-  const bool seek_failed = gsf_input_seek(source.get(), static_cast<gsf_off_t>(position), G_SEEK_SET);
-  return seek_failed || !gsf_input_read(source.get(), size, static_cast<guint8*>(buffer)) ? kStorageReadFault : kOk;
+  const CompoundSource& file = *source->file;
+  return file.ReadStream(file.entry(source->entry), source->chain, position, static_cast<uint8_t*>(buffer), size);
 }
 
 void CompoundElement::Revert() {
   is_reverted = true;
   source.reset();
-  for (const auto& [name, child] : children) child->Revert();
-  children.clear();
+  children.ForEach([](const ElementList::Element& child) { child->Revert(); });
+  children.Clear();
 }
 
 Result ReadCompoundTree(const File& file, std::shared_ptr<CompoundElement>* root) {
   if (!HasSignature(file)) return kStorageAlreadyExists;
-  StartLibrary();
-  const GsfPtr<GsfInput> input = OpenInput(file);
-  if (!input) return kStorageTooManyOpenFiles;
+  // A descriptor of its own, which stays with the elements that still lie in the file when it is replaced.
+  File copy(fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));
+  if (!copy.is_open()) return kStorageTooManyOpenFiles;
+  std::shared_ptr<const CompoundSource> source;
+  RETURN_IF_FAILED(CompoundSource::Read(std::move(copy), &source));
 
   auto storage = std::make_shared<CompoundElement>(true);
-  {
-    const DamageWatch damage;
-    storage->source.reset(GSF_INPUT(gsf_infile_msole_new(input.get(), nullptr)));
-    if (!storage->source || damage.seen()) return kStorageCorrupt;
-  }
+  storage->source.emplace(StoredPlace{std::move(source), 0, {}});
   RETURN_IF_FAILED(storage->Load());
   *root = std::move(storage);
   return kOk;
-}
-
-Result WriteCompoundTree(CompoundElement& root, const std::function<Result(ByteSpan)>& store) {
-  StartLibrary();
-  // Through memory, because libgsf does not pass on every failure of its output.
-  const GsfPtr<GsfOutput> memory(gsf_output_memory_new());
-  const GsfPtr<GsfOutput> file(GSF_OUTPUT(gsf_outfile_msole_new(memory.get())));
-  if (!file) return kStorageOutOfMemory;
-  RETURN_IF_FAILED(WriteAndClose(root, file.get()));
-  return store({gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get())),
-                static_cast<size_t>(gsf_output_size(memory.get()))});
 }
 
 }  // namespace zrbond::platform::posix

@@ -1,28 +1,59 @@
-// The elements of a compound file as a tree in memory. libgsf can read a file or write a new one but not change one,
-// so changes are made to this tree and the file is written anew from it.
+// The elements of a compound file as a tree in memory. Changes are made to this tree, and the file is written anew
+// from it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "zrbond/base.h"
 
-using GsfInput = struct _GsfInput;
-
 namespace zrbond::platform::posix {
 
-struct ReleaseGsfObject {
-  void operator()(void* object) const;
+// What was read of a file when it was opened.
+class CompoundSource;
+
+// Where an element lies in the file that it was read from.
+struct StoredPlace {
+  std::shared_ptr<const CompoundSource> file;
+  uint32_t entry = 0;
+  std::vector<uint32_t> chain;  // of a stream: its sectors, or its pieces of the mini stream
 };
 
-// The format's order: by length, then by upper-cased name.
-struct ElementOrder {
-  bool operator()(const std::u16string& a, const std::u16string& b) const;
+struct CompoundElement;
+
+// The elements of a storage, found by name without case, in time that does not grow with their number.
+class ElementList {
+ public:
+  using Element = std::shared_ptr<CompoundElement>;
+
+  // Null when there is none of that name.
+  Element Find(std::u16string_view name) const;
+  // False when the name is taken.
+  bool Add(std::u16string_view name, const Element& element);
+  void Remove(std::u16string_view name);
+  void Clear() { elements_.clear(); }
+  void Reserve(size_t count) { elements_.reserve(count); }
+  // Calls `visit` with each element, in no particular order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& [upper, element] : elements_) visit(element.second);
+  }
+
+  // The names and elements in the format's order: by length, then by upper-cased name.
+  std::vector<std::pair<std::u16string, Element>> Ordered() const;
+
+ private:
+  // By the upper-cased name.
+  std::unordered_map<std::u16string, std::pair<std::u16string, Element>> elements_;
 };
 
 struct CompoundElement {
@@ -40,16 +71,17 @@ struct CompoundElement {
   const bool is_storage;
   bool is_open = false;
   bool is_reverted = false;
-  std::unique_ptr<GsfInput, ReleaseGsfObject> source;  // where it lies in the file, until it is loaded
+  std::optional<StoredPlace> source;  // until it is loaded
   Bytes content;
-  std::map<std::u16string, std::shared_ptr<CompoundElement>, ElementOrder> children;
+  ElementList children;
 };
 
-// Gives the root storage of an open file. The tree keeps the file open until it is reverted.
+// Gives the root storage of an open file. The tree keeps the file open until it is reverted. The bytes are untrusted:
+// a damaged header, sector table or directory gives kStorageCorrupt, here or when the storage is loaded.
 Result ReadCompoundTree(const File& file, std::shared_ptr<CompoundElement>* root);
 
-// Lays the tree out as a compound file and hands the bytes to `store`. A part of the old file that cannot be read
-// makes this fail, so that it is never dropped unnoticed.
+// Lays the tree out as a compound file and hands the bytes to `store`, in time that grows with the file's size. A part
+// of the old file that cannot be read makes this fail, so that it is never dropped unnoticed.
 Result WriteCompoundTree(CompoundElement& root, const std::function<Result(ByteSpan)>& store);
 
 }  // namespace zrbond::platform::posix

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "platform/compound_file.h"
 #include "platform/file.h"
@@ -96,6 +97,37 @@ TEST_F(FileSafetyTest, RewritingKeepsThePermissionsAndASymbolicLink) {
   EXPECT_TRUE(S_ISLNK(StatusOf(link).st_mode));
   EXPECT_EQ(StatusOf(path_).st_mode & ACCESSPERMS, 0640U);
   EXPECT_NE(test::ReadFileText(path_), before_);
+}
+
+// Links and counts that point outside the file, or back into the tree, are refused rather than followed.
+TEST_F(FileSafetyTest, DamagedLinksAndCountsAreRefused) {
+  constexpr size_t kFatSectorsOffset = 44;
+  constexpr size_t kLeftOffset = 68;
+  constexpr size_t kChildOffset = 76;
+  constexpr size_t kStartOffset = 116;
+  const size_t root = before_.find(std::string("R\0o\0o\0t\0", 8));
+  const size_t second = before_.find(std::string("S\0e\0c\0o\0n\0d\0", 12));
+  ASSERT_NE(root, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  const uint32_t own_index = before_[root + kChildOffset];  // "Second", the greater name, is the root's child
+  const struct {
+    const char* what;
+    size_t offset;
+    uint32_t value;
+  } kCases[] = {
+      {"an element linked to itself", second + kLeftOffset, own_index},
+      {"a link past the directory", second + kLeftOffset, 4000},
+      {"a stream that starts past the file", second + kStartOffset, 0xFFFFFF00},
+      {"more table sectors than the file has", kFatSectorsOffset, 1'000'000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = before_;
+    std::memcpy(&damaged[c.offset], &c.value, sizeof(c.value));
+    test::WriteFileText(path_, damaged);
+    // The root's elements are read with it.
+    EXPECT_EQ(file_.Open(path_, StorageAccess::kRead), kStorageCorrupt);
+  }
 }
 
 TEST_F(FileSafetyTest, ADamagedDirectoryEntryIsNotDroppedUnnoticed) {

@@ -22,12 +22,23 @@ std::optional<std::string_view> HeadingOf(std::string_view line) {
   return Trim(line.substr(1, end - 1));
 }
 
-// The value on a line, if that line sets `key`.
-std::optional<std::string_view> ValueOn(std::string_view line, std::string_view key) {
+struct Setting {
+  std::string_view key;
+  std::string_view value;
+};
+
+// The key and value that a line sets, if it sets one.
+std::optional<Setting> SettingOn(std::string_view line) {
   const size_t equals = line.find('=');
   if (equals == kNowhere || Trim(line).starts_with(';') || HeadingOf(line)) return std::nullopt;
-  if (!EqualsIgnoreCase(Trim(line.substr(0, equals)), Trim(key))) return std::nullopt;
-  return Trim(line.substr(equals + 1));
+  return Setting{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+}
+
+// The value on a line, if that line sets `key`.
+std::optional<std::string_view> ValueOn(std::string_view line, std::string_view key) {
+  const std::optional<Setting> setting = SettingOn(line);
+  if (!setting || !EqualsIgnoreCase(setting->key, Trim(key))) return std::nullopt;
+  return setting->value;
 }
 
 bool IsNamed(const std::optional<std::string>& name, std::string_view wanted) {
@@ -70,6 +81,16 @@ std::optional<std::string> ProfileText::Find(std::string_view section, std::stri
     }
   }
   return std::nullopt;
+}
+
+void ProfileText::ForEachValue(
+    const std::function<void(std::string_view section, std::string_view key, std::string_view value)>& visit) const {
+  for (const Section& section : sections_) {
+    if (!section.name) continue;
+    for (const std::string& line : section.lines) {
+      if (const std::optional<Setting> setting = SettingOn(line)) visit(*section.name, setting->key, setting->value);
+    }
+  }
 }
 
 void ProfileText::AddSection(std::string_view section) { FindOrAdd(section); }

@@ -19,6 +19,9 @@ class ProfileText {
 
   std::vector<std::string> Sections() const;
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  // Each value of a named section, in the order of the text, with the section, key and value as Find compares them.
+  void ForEachValue(
+      const std::function<void(std::string_view section, std::string_view key, std::string_view value)>& visit) const;
 
   // Does nothing when the section is there.
   void AddSection(std::string_view section);

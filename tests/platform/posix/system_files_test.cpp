@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/file.h"
 #include "platform/posix/pe_resources.h"
 #include "platform/registry.h"
 #include "resource_writer/resource_writer.h"
@@ -22,6 +23,48 @@ TEST(RegistryFileTest, ReadsAFileWrittenByHand) {
   std::string text;
   EXPECT_EQ(ReadRegistryText(RegistryRoot::kClasses, "CLSID\\{A}\\InprocServer32", "", &text), kNoError);
   EXPECT_EQ(text, "/opt/Büro/desk.dll");
+}
+
+// The file is read once for many keys, so a change to it, by hand or through the registry, must still show, and keys
+// that the text only implies, sections repeated and values set twice must read as they did.
+TEST(RegistryFileTest, ReadsTheFileAgainOnceItChanged) {
+  const test::TempFolder folder;
+  const std::string path = folder.Write("zrbond.registry", "[HKEY_CLASSES_ROOT\\CLSID\\{A}]\n@=first\n");
+  const test::ScopedEnvironment place(kRegistryVariable, path);
+  const auto value = [](std::string_view key, std::string_view name = "") {
+    std::string text;
+    return ReadRegistryText(RegistryRoot::kClasses, key, name, &text) == kNoError ? text : "missing";
+  };
+  EXPECT_EQ(value("CLSID\\{A}"), "first");
+
+  ASSERT_EQ(WriteWholeFile(path, R"([HKEY_CLASSES_ROOT\CLSID\{A}]
+@=second
+[hkey_classes_root\clsid\{b}\Deep\Deeper]
+Name = one
+[HKEY_CLASSES_ROOT\CLSID\{B}\deep\deeper]
+name=two
+other=three
+)"),
+            kNoError);
+  EXPECT_EQ(value("CLSID\\{A}"), "second");
+  EXPECT_EQ(value("clsid\\{B}\\DEEP\\deeper", "NAME"), "one");
+  EXPECT_EQ(value("CLSID\\{B}\\Deep\\Deeper", "other"), "three");
+  Registry implied;
+  EXPECT_EQ(implied.Open(RegistryRoot::kClasses, "CLSID\\{B}\\Deep"), kNoError);
+  EXPECT_EQ(implied.Open(RegistryRoot::kClasses, "CLSID\\{B}\\Dee"), kErrorFileNotFound);
+  Registry classes;
+  ASSERT_EQ(classes.Open(RegistryRoot::kClasses, "CLSID"), kNoError);
+  std::vector<std::string> names;
+  EXPECT_EQ(classes.ListSubKeys(&names), kNoError);
+  EXPECT_EQ(names, (std::vector<std::string>{"{A}", "{b}"}));
+
+  Registry opened_before;
+  ASSERT_EQ(opened_before.Open(RegistryRoot::kClasses, "CLSID\\{A}"), kNoError);
+  ASSERT_EQ(WriteRegistryText(RegistryRoot::kClasses, "CLSID\\{A}", "", "third"), kNoError);
+  EXPECT_EQ(value("CLSID\\{A}"), "third");
+  std::string kept;
+  EXPECT_EQ(opened_before.ReadText("", &kept), kNoError);  // an open key keeps the text that it was opened in
+  EXPECT_EQ(kept, "second");
 }
 
 TEST(PeResourcesTest, StaysInsideACutOrGarbledFile) {

@@ -150,6 +150,7 @@ int32_t ZRTBCommit(TableDatabase& tables) {
 }
 
 int32_t ZRTBClose(TableDatabase& tables) {
+  ForgetFreeFieldMapSearch(tables);
   if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, kTableIoFailed);
   return ZRTBSetLastError(tables, Release(tables));
 }

@@ -62,6 +62,25 @@ TEST_F(TableOperationsTest, AddsGrowEachTableWithinItsLimit) {
   EXPECT_EQ(ZRTBGetCharMapLength(db_, 999), 325);
 }
 
+// Each search goes on from where the last one stopped, so a map deleted below that place, or a handle opened anew on a
+// file changed meanwhile, must still give the lowest free id.
+TEST_F(TableOperationsTest, TheLowestFreeMapIdIsFoundAfterDeletionsAndReopening) {
+  AddList(2, 1);
+  for (int count = 0; count < 5; ++count) tables_.AddUserMap(0, 0, {0});
+  EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 6);
+  ASSERT_EQ(ZRTBDeleteFieldMap(db_, 2), 0);
+  EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 2);
+  tables_.AddUserMap(0, 0, {0});
+  EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 6);
+  tables_.Close();
+  TableDatabase other;
+  ASSERT_EQ(ZRTBOpen(other, folder_.Path("Tables.ztb"), kTablesReadWrite), 0);
+  ASSERT_EQ(ZRTBDeleteFieldMap(other, 3), 0);
+  ASSERT_EQ(ZRTBClose(other), 0);
+  tables_.Reopen();
+  EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 3);
+}
+
 TEST_F(TableOperationsTest, SearchForAFreePlaceGrowsAFullTable) {
   EXPECT_EQ(ZRTBFindFreeSystemId(db_), 2);
   for (int id = 2; id <= 64; ++id) tables_.AddSystem(MakeSystem(id));

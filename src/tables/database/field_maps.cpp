@@ -1,5 +1,7 @@
 // The field-map table. A map's descriptor is in its slot, and its record at the key of the same number as its id.
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "runtime/guard.h"
@@ -32,6 +34,62 @@ Bytes PlaceholderRecord() {
 int OwnerOfRecord(const TableDatabase& tables, int id, int config_id) {
   return IsFieldMapUsed(tables, config_id) ? config_id : id;
 }
+
+// Where the search for a free map id may begin for a handle: every id below it was in use when it was last searched
+// for, and none has been deleted since. The handle's layout is shared with the translator engine, so this is kept
+// beside it, and it holds only while the handle's key index stays where it was.
+class FreeIdSearches {
+ public:
+  FreeIdSearches() { alive_ = true; }
+  FreeIdSearches(const FreeIdSearches&) = delete;
+  FreeIdSearches& operator=(const FreeIdSearches&) = delete;
+  ~FreeIdSearches() { alive_ = false; }
+
+  // Null while the module's static objects are destroyed; every search then begins at 1.
+  static FreeIdSearches* Instance() {
+    static FreeIdSearches searches;
+    return alive_ ? &searches : nullptr;
+  }
+
+  int StartOf(const TableDatabase& tables) {
+    const std::lock_guard lock(mutex_);
+    const auto found = starts_.find(&tables);
+    if (found == starts_.end() || !found->second.IsFor(tables)) return 1;
+    return found->second.id;
+  }
+
+  void Found(const TableDatabase& tables, int id) {
+    const std::lock_guard lock(mutex_);
+    starts_[&tables] = {tables.file.key_offsets.data(), tables.file.key_offsets.size(), id};
+  }
+
+  void Freed(const TableDatabase& tables, int id) {
+    const std::lock_guard lock(mutex_);
+    const auto found = starts_.find(&tables);
+    if (found != starts_.end()) found->second.id = std::min(found->second.id, id);
+  }
+
+  void Forget(const TableDatabase& tables) {
+    const std::lock_guard lock(mutex_);
+    starts_.erase(&tables);
+  }
+
+ private:
+  struct Start {
+    const int32_t* keys = nullptr;
+    size_t key_count = 0;
+    int id = 1;
+
+    bool IsFor(const TableDatabase& tables) const {
+      return keys == tables.file.key_offsets.data() && key_count == tables.file.key_offsets.size();
+    }
+  };
+
+  static inline bool alive_ = false;
+
+  std::mutex mutex_;
+  std::unordered_map<const TableDatabase*, Start> starts_;
+};
 
 int32_t RecordOffsetOf(TableDatabase& tables, int id) {
   return RecordFileGetKeyOffset(tables.file, ZRTBResolveMapConfig(tables, id));
@@ -77,6 +135,10 @@ int32_t RewriteRecord(TableDatabase& tables, int id, const FieldMap& map) {
 
 }  // namespace
 
+void ForgetFreeFieldMapSearch(const TableDatabase& tables) {
+  if (FreeIdSearches* searches = FreeIdSearches::Instance()) searches->Forget(tables);
+}
+
 bool ZRTBIsFieldMapValid(TableDatabase& tables, int id) { return CheckId(tables, IsFieldMapUsed(tables, id)); }
 
 bool ZRTBIsFieldMapFree(TableDatabase& tables, int id) {
@@ -95,8 +157,10 @@ int32_t ZRTBGetFieldMapLength(TableDatabase& tables, int id) {
 
 int ZRTBFindFreeFieldMapId(TableDatabase& tables) {
   if (RequireWritable(tables) != kTableOk) return kNoTableId;
-  int id = 1;
+  FreeIdSearches* searches = FreeIdSearches::Instance();
+  int id = searches ? searches->StartOf(tables) : 1;
   while (IsFieldMapUsed(tables, id)) ++id;
+  if (searches) searches->Found(tables, id);
   if (ZRTBIsFieldMapFree(tables, id)) return id;
   const int capacity = static_cast<int>(tables.field_maps.size()) + kFieldMapTableGrowth;
   return GrowFieldMapTable(tables, capacity) == kTableOk ? id : kNoTableId;
@@ -158,7 +222,9 @@ int32_t ZRTBDeleteFieldMap(TableDatabase& tables, int id) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   RETURN_IF_ERROR(RequireWritable(tables));
   const int32_t offset = RecordFileGetKeyOffset(tables.file, id);
-  RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileUnlinkKey(tables.file, id)));
+  const int32_t unlinked = RecordFileUnlinkKey(tables.file, id);
+  if (FreeIdSearches* searches = FreeIdSearches::Instance()) searches->Freed(tables, id);
+  RETURN_IF_ERROR(ZRTBSetLastError(tables, unlinked));
   // Without its key the map is gone, whether or not its record can be freed.
   tables.field_maps[id - 1] = {};
   --tables.header.field_map_count;
@@ -169,11 +235,19 @@ int32_t ZRTBDeleteFieldMap(TableDatabase& tables, int id) {
 int32_t ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id) {
   const std::vector<MapConfigRecord> configs = FieldMapConfigs(tables);
   RETURN_IF_ERROR(Require(tables, !configs.empty(), kTableInconsistent));
+  std::vector<int> copies;
+  for (const MapConfigRecord& config : configs) {
+    if (config.config_id == id && config.map_id != id) copies.push_back(config.map_id);
+  }
+  return DeleteFieldMapWithCopies(tables, id, copies);
+}
+
+int32_t DeleteFieldMapWithCopies(TableDatabase& tables, int id, std::span<const int> copies) {
   // Checked first because maps stored without a descriptor name the id 0.
   RETURN_IF_ERROR(Require(tables, IsFieldMapUsed(tables, id), kTableIoFailed));
-  for (const MapConfigRecord& config : configs) {
-    if (config.config_id != id || config.map_id == id) continue;
-    RETURN_IF_ERROR(Require(tables, ZRTBDeleteFieldMap(tables, config.map_id) == kTableOk, kTableIoFailed));
+  for (const int copy : copies) {
+    if (!IsFieldMapUsed(tables, copy)) continue;  // deleted on its own account already
+    RETURN_IF_ERROR(Require(tables, ZRTBDeleteFieldMap(tables, copy) == kTableOk, kTableIoFailed));
   }
   return Require(tables, ZRTBDeleteFieldMap(tables, id) == kTableOk, kTableIoFailed);
 }

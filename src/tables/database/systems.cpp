@@ -1,5 +1,8 @@
 // The system table.
+#include <span>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "runtime/guard.h"
@@ -38,11 +41,20 @@ int32_t RequireStorable(TableDatabase& tables, const System& system) {
   return Require(tables, system.sections.size() <= kMaxStoredCount, kTableInconsistent);
 }
 
+// The descriptors are read once: deleting maps changes no other map's descriptor.
 int32_t DeleteMapsOfSystem(TableDatabase& tables, int id) {
-  for (const MapConfigRecord& config : FieldMapConfigs(tables)) {
+  const std::vector<MapConfigRecord> configs = FieldMapConfigs(tables);
+  std::unordered_map<int, std::vector<int>> copies;  // by the id that their descriptor names
+  for (const MapConfigRecord& config : configs) {
+    if (config.config_id != config.map_id) copies[config.config_id].push_back(config.map_id);
+  }
+  for (const MapConfigRecord& config : configs) {
     if (config.source.system != id && config.target.system != id) continue;
     const bool went_as_a_copy = !IsFieldMapUsed(tables, config.map_id);
-    if (!went_as_a_copy) RETURN_IF_ERROR(ZRTBDeleteFieldMapAndCopies(tables, config.map_id));
+    if (went_as_a_copy) continue;
+    const auto found = copies.find(config.map_id);
+    const std::span<const int> copies_of_map = found == copies.end() ? std::span<const int>() : found->second;
+    RETURN_IF_ERROR(DeleteFieldMapWithCopies(tables, config.map_id, copies_of_map));
   }
   return kTableOk;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "runtime/guard.h"
 #include "tables/table_database.h"
@@ -52,6 +53,13 @@ inline bool IsFieldMapUsed(const TableDatabase& tables, int id) {
   return InRange(int64_t{id} - 1, tables.field_maps) && InRange(id, tables.file.key_offsets) &&
          tables.file.key_offsets[id] != 0;
 }
+
+// For a handle that is closed or opened anew: the next search for a free field-map id begins at 1.
+void ForgetFreeFieldMapSearch(const TableDatabase& tables);
+
+// ZRTBDeleteFieldMapAndCopies with the ids of the other maps whose descriptor names `id`, in ascending order, known
+// beforehand; those that are gone already are passed over.
+int32_t DeleteFieldMapWithCopies(TableDatabase& tables, int id, std::span<const int> copies);
 
 // The descriptor of a used map.
 MapConfigRecord ConfigOfFieldMap(const TableDatabase& tables, int id);

@@ -37,6 +37,10 @@ constexpr Ratio kRatios[] = {
     {"file_map_add_at_growth", "file_map_add_at_growth/20000", "file_map_add_at_growth/2000", 15},
     {"file_map_entries_growth", "file_map_entries_growth/20000", "file_map_entries_growth/2000", 15},
     {"field_definitions_growth", "field_definitions_growth/30000", "field_definitions_growth/3000", 15},
+    {"tables_update_growth", "tables_update_growth/200", "tables_update_growth/20", 15},
+    {"tables_update_again_growth", "tables_update_again_growth/200", "tables_update_again_growth/20", 15},
+    {"free_map_id_growth", "free_map_id_growth/30000", "free_map_id_growth/3000", 15},
+    {"delete_system_growth", "delete_system_growth/30000", "delete_system_growth/3000", 15},
 };
 
 // Shows what the console shows, without colours since the output is mostly read from logs, and keeps the median of

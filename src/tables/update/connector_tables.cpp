@@ -1,5 +1,8 @@
 #include "tables/update/connector_tables.h"
 
+#include <utility>
+#include <vector>
+
 #include "peers/query_tables.h"
 #include "platform/file.h"
 #include "platform/guid.h"
@@ -107,31 +110,74 @@ int32_t CreateTablesIfMissing(const std::string& path) {
   return kUpdateLog.ErrorS(path + " could not be created", kTablesFileNotOpened);
 }
 
-int32_t MergeIntoFile(const std::string& tables_path, const Guid& class_id, TableDatabase& working,
-                      const CategoryMask& mask) {
-  TablesTransaction transaction(tables_path);
-  if (transaction.Open() != kTableOk) return kTablesFileNotOpened;
-  const int32_t error = MergeConnectorSystem(class_id, working, transaction.tables(), mask);
-  if (error != kTableOk) return kUpdateLog.ErrorS("Problem Updating System", error);
-  return transaction.Commit();
+// Fills the working table with what the connector hands over.
+int32_t ReadConnector(const TablesUpdateBatch::Request& request, const Guid& class_id, WorkingTable* working,
+                      std::string* tracked_file) {
+  RETURN_IF_ERROR(OpenWorkingTable(working));
+  RETURN_IF_ERROR(CreateTablesIfMissing(request.tables_path));
+
+  const HostAnswer answer = AskConnectorHost(request.module_folder, class_id, request.ready);
+  RETURN_IF_ERROR(answer.code);
+  *tracked_file = answer.tracked_file;
+  return answer.text ? ReadAnswer(answer, request.tables_path, working->tables())
+                     : ReadOwnModule(class_id, working->tables());
 }
 
 }  // namespace
 
+TablesUpdateBatch::~TablesUpdateBatch() = default;
+
+int32_t TablesUpdateBatch::Update(const Guid& class_id, std::string* tracked_file) {
+  tracked_file->clear();
+  WorkingTable working;
+  RETURN_IF_ERROR(ReadConnector(request_, class_id, &working, tracked_file));
+  const int32_t error = Merge(class_id, working.tables());
+  if (error == kTableOk) merged_.push_back(class_id);
+  return error;
+}
+
+int32_t TablesUpdateBatch::Commit() {
+  merged_.clear();
+  if (!transaction_) return kTableOk;
+  const int32_t error = transaction_->Commit();
+  transaction_.reset();
+  return error;
+}
+
+int32_t TablesUpdateBatch::Merge(const Guid& class_id, TableDatabase& working) {
+  if (!transaction_) {
+    transaction_.emplace(request_.tables_path);
+    if (transaction_->Open() != kTableOk) {
+      transaction_.reset();
+      return kTablesFileNotOpened;
+    }
+  }
+  const int32_t error = MergeConnectorSystem(class_id, working, transaction_->tables(), request_.mask);
+  if (error == kTableOk) return kTableOk;
+  kUpdateLog.ErrorS("Problem Updating System", error);
+  Redo();
+  return error;
+}
+
+// The failed merge may have changed the open tables halfway, so they are given up, and the connectors merged into them
+// before it are read and merged again.
+void TablesUpdateBatch::Redo() {
+  transaction_.reset();
+  std::vector<Guid> again = std::exchange(merged_, {});
+  for (const Guid& class_id : again) {
+    std::string tracked_file;
+    WorkingTable working;
+    if (ReadConnector(request_, class_id, &working, &tracked_file) != kTableOk) continue;
+    if (Merge(class_id, working.tables()) == kTableOk) merged_.push_back(class_id);
+  }
+}
+
 int32_t UpdateSystemFromConnector(const std::string& tables_path, const CategoryMask& mask,
                                   const CConnectorReady& ready, const std::string& module_folder,
                                   std::string* tracked_file, const Guid& class_id) {
-  tracked_file->clear();
-  WorkingTable working;
-  RETURN_IF_ERROR(OpenWorkingTable(&working));
-  RETURN_IF_ERROR(CreateTablesIfMissing(tables_path));
-
-  const HostAnswer answer = AskConnectorHost(module_folder, class_id, ready);
-  RETURN_IF_ERROR(answer.code);
-  *tracked_file = answer.tracked_file;
-  RETURN_IF_ERROR(answer.text ? ReadAnswer(answer, tables_path, working.tables())
-                              : ReadOwnModule(class_id, working.tables()));
-  return MergeIntoFile(tables_path, class_id, working.tables(), mask);
+  TablesUpdateBatch batch({tables_path, mask, ready, module_folder});
+  RETURN_IF_ERROR(batch.Update(class_id, tracked_file));
+  return batch.Commit();
 }
 
 }  // namespace zrbond

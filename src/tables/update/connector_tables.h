@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "tables/table_database.h"
 #include "tables/update/connector_ready.h"
+#include "tables/update/tables_transaction.h"
 #include "zrbond/base.h"
 #include "zrbond/category_mask.h"
 
@@ -19,5 +23,38 @@ namespace zrbond {
 int32_t UpdateSystemFromConnector(const std::string& tables_path, const CategoryMask& mask,
                                   const CConnectorReady& ready, const std::string& module_folder,
                                   std::string* tracked_file, const Guid& class_id);
+
+// The same for the connectors of one update, which keeps the tables open between them, so that the file is copied and
+// written once for all rather than once for each. Each connector's changes are all kept or all left out: after a
+// failed merge, those of the connectors merged before it since the last commit are made anew.
+class TablesUpdateBatch {
+ public:
+  struct Request {
+    const std::string& tables_path;
+    const CategoryMask& mask;
+    const CConnectorReady& ready;
+    const std::string& module_folder;
+  };
+
+  explicit TablesUpdateBatch(const Request& request) : request_(request) {}
+  TablesUpdateBatch(const TablesUpdateBatch&) = delete;
+  TablesUpdateBatch& operator=(const TablesUpdateBatch&) = delete;
+  // Keeps none of the changes that were not committed.
+  ~TablesUpdateBatch();
+
+  // As UpdateSystemFromConnector, but the changes reach the file only with Commit.
+  int32_t Update(const Guid& class_id, std::string* tracked_file);
+  // Writes the tables, when a connector has changed them. After a failure, which is logged, none of the changes since
+  // the last commit are kept.
+  int32_t Commit();
+
+ private:
+  int32_t Merge(const Guid& class_id, TableDatabase& working);
+  void Redo();
+
+  Request request_;
+  std::optional<TablesTransaction> transaction_;
+  std::vector<Guid> merged_;  // since the last commit
+};
 
 }  // namespace zrbond

@@ -1,6 +1,8 @@
 #include "tables/update/tables_update.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/file.h"
@@ -53,9 +55,18 @@ int32_t RestoreFromBackup(const std::string& tables_path) {
   return kUpdateLog.ErrorS("Failed to restore tables file from " + backup, kTablesFileNotOpened);
 }
 
+// A connector read into the open tables, whose archive entry waits for them to be written.
+struct ReadConnector {
+  std::string class_text;
+  std::string tracked_file;
+};
+
 // A failure is only logged, so that one broken connector does not keep out the others.
-void UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive) {
+void UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive,
+                     TablesUpdateBatch& batch, std::vector<ReadConnector>* read) {
   const std::string class_text = platform::GuidToText(class_id);
+  const auto is_read = [&](const ReadConnector& connector) { return connector.class_text == class_text; };
+  if (std::any_of(read->begin(), read->end(), is_read)) return;  // named twice; its entry is not made yet
   if (!archive.Contains(class_text)) {
     request.ReportProgress(kTablesProgressReadingConnector);
   } else if (archive.CheckEntry(class_text) != ConnectorArchive::Check::kChanged) {
@@ -63,15 +74,26 @@ void UpdateConnector(const UpdateRequest& request, const Guid& class_id, Connect
   }
 
   std::string tracked_file;
-  int32_t error = UpdateSystemFromConnector(request.tables_path, request.mask, request.ready, LibraryFolder(),
-                                            &tracked_file, class_id);
+  const int32_t error = batch.Update(class_id, &tracked_file);
   if (error != 0) {
     kUpdateLog.ErrorS("Load System Failed - " + class_text, error);
     return;
   }
-  archive.RemoveLine(class_text);
-  error = archive.AddEntry(tracked_file, class_text);
-  if (error != 0) kUpdateLog.ErrorS("Failure to add CLSID to Archive - " + class_text, error);
+  read->push_back({class_text, tracked_file});
+}
+
+// Once the tables hold them, the archive tells that the connectors were read.
+void ArchiveConnectors(TablesUpdateBatch& batch, const std::vector<ReadConnector>& read, ConnectorArchive& archive) {
+  if (const int32_t error = batch.Commit(); error != 0) {
+    for (const ReadConnector& connector : read)
+      kUpdateLog.ErrorS("Load System Failed - " + connector.class_text, error);
+    return;
+  }
+  for (const ReadConnector& connector : read) {
+    archive.RemoveLine(connector.class_text);
+    const int32_t error = archive.AddEntry(connector.tracked_file, connector.class_text);
+    if (error != 0) kUpdateLog.ErrorS("Failure to add CLSID to Archive - " + connector.class_text, error);
+  }
 }
 
 int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
@@ -86,7 +108,13 @@ int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
   } else {
     archive.Read(archive_path);
   }
-  for (const Guid& class_id : classes) UpdateConnector(request, class_id, archive);
+  const std::string module_folder = LibraryFolder();
+  std::vector<ReadConnector> read;
+  {
+    TablesUpdateBatch batch({request.tables_path, request.mask, request.ready, module_folder});
+    for (const Guid& class_id : classes) UpdateConnector(request, class_id, archive, batch, &read);
+    ArchiveConnectors(batch, read, archive);
+  }
   const int32_t result = CleanupTables(archive, request.tables_path, request.mask);
   if (result != 0) kUpdateLog.ErrorS("CleanupTables failed", result);
 

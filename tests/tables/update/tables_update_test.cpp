@@ -4,6 +4,7 @@
 
 #include "peers/query_tables.h"
 #include "platform/file.h"
+#include "platform/guid.h"
 #include "support/captured_log/captured_log.h"
 #include "support/sample_tables/sample_tables.h"
 #include "support/scripted_host/scripted_host.h"
@@ -249,6 +250,23 @@ TEST_F(TablesUpdate, MergeThatFailsHalfWayIsUndone) {
                          {.id = 10, .name = "Two", .connector = kBeta, .lists = {999}}}));
   EXPECT_EQ(UpdateOne(kBeta, BuiltFile("")), 1);
   EXPECT_TRUE(ReadFileText(tables_path_) == before);
+}
+
+// One update keeps the tables open for all connectors, so a merge that fails halfway must cost those before it
+// nothing, in the tables or in the archive.
+TEST_F(TablesUpdate, MergeThatFailsHalfWayAmongOthersCostsThemNothing) {
+  const CapturedLog log;
+  Install(kAlpha, "alpha.txt", ConnectorText({{.id = 8, .name = "Alpha", .lists = {999}}}));
+  Install(kBeta, "beta.txt",
+          ConnectorText({{.id = 9, .name = "One", .connector = kBeta, .lists = {0}},
+                         {.id = 10, .name = "Two", .connector = kBeta, .lists = {999}}}));
+  ASSERT_EQ(Update(), 0);
+  EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet", "Alpha"));
+  EXPECT_THAT(log.Text(), HasSubstr("Load System Failed - " + platform::GuidToText(kBeta)));
+
+  ASSERT_EQ(Update(), 0);
+  EXPECT_THAT(progress_, ElementsAre(1000, 1001));
+  EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet", "Alpha"));
 }
 
 TEST_F(TablesUpdate, CleanupKeepsSystemsWithoutAClassAndBoundsAnUnendedOne) {

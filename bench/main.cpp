@@ -41,6 +41,7 @@ constexpr Ratio kRatios[] = {
     {"tables_update_again_growth", "tables_update_again_growth/200", "tables_update_again_growth/20", 15},
     {"free_map_id_growth", "free_map_id_growth/30000", "free_map_id_growth/3000", 15},
     {"delete_system_growth", "delete_system_growth/30000", "delete_system_growth/3000", 15},
+    {"folder_map_save_growth", "folder_map_save_growth/10000", "folder_map_save_growth/1000", 15},
 };
 
 // Shows what the console shows, without colours since the output is mostly read from logs, and keeps the median of

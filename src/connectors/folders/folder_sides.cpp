@@ -25,6 +25,7 @@ Result PushChildren(const CFolderAccessor& accessor, const FolderRecord& folder,
 // An accessor that has expired lost its session to somebody else's EndSession.
 void FolderSides::EndSessions() {
   for (Side& side : sides_) {
+    side.tree.reset();
     if (!std::exchange(side.accessor, {}).expired()) sessions_.EndSession(&side.connector.clsid, kRoleFolders);
   }
 }
@@ -53,7 +54,7 @@ Result FolderSides::FindFolderRecord(FolderSide side, const FolderKey& key, Foun
     std::shared_ptr<const CFolderAccessor> accessor;
     RETURN_IF_FAILED(GetAccessor(side, &accessor));
     const Result asked = accessor->WhatFolder(key.Number(), &found->record);
-    if (asked == SE_E_CONNECTOR_NO_DATA) return accessor->LocateFolderByKey(nullptr, &found->record, key, &found->path);
+    if (asked == SE_E_CONNECTOR_NO_DATA) return LocateInTree(side, *accessor, key, found);
     RETURN_IF_FAILED(asked);
   }
   found->path = found->record.name;
@@ -91,6 +92,20 @@ Result FolderSides::GetAccessor(FolderSide side, std::shared_ptr<const CFolderAc
   for (Side& each : sides_) RETURN_IF_FAILED(OpenAccessor(each));
   *accessor = Of(side).accessor.lock();
   return *accessor ? kOk : SE_E_INVALID_OBJECT_STATE;
+}
+
+// A search of the whole tree for each folder would ask the connector for every folder once for each. A walk that was
+// cancelled is not kept, so that the next question asks again.
+Result FolderSides::LocateInTree(FolderSide side, const CFolderAccessor& accessor, const FolderKey& key,
+                                 FoundFolder* found) {
+  std::optional<FolderTree>& tree = Of(side).tree;
+  if (!tree) {
+    FolderTree walked;
+    accessor.WalkFolders(nullptr, &walked);
+    if (walked.not_found == SE_E_CANCELLED) return walked.Locate(key, &found->record, &found->path);
+    tree = std::move(walked);
+  }
+  return tree->Locate(key, &found->record, &found->path);
 }
 
 Result FolderSides::LoadCandidates(FolderSide side) {

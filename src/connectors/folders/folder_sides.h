@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "connectors/folders/folder.h"
 #include "connectors/folders/folder_pairs.h"
+#include "connectors/sessions/accessors.h"
 #include "zrbond/base.h"
 
 namespace zrbond {
@@ -59,6 +61,8 @@ class FolderSides {
     FolderAccessorLink accessor;
     std::vector<FolderRecord> candidates;  // the top-level folders; empty until loaded
     std::map<FolderKey, size_t, FolderKeyLess> candidate_places;
+    // All folders, walked once when the connector first cannot name a folder by its number.
+    std::optional<FolderTree> tree;
   };
 
   Side& Of(FolderSide side) { return sides_[static_cast<size_t>(side)]; }
@@ -67,6 +71,7 @@ class FolderSides {
   Result OpenAccessor(Side& side);
   Result GetAccessor(FolderSide side, std::shared_ptr<const CFolderAccessor>* accessor);
   Result LoadCandidates(FolderSide side);
+  Result LocateInTree(FolderSide side, const CFolderAccessor& accessor, const FolderKey& key, FoundFolder* found);
 
   CSessionManager& sessions_;
   SectionKey section_;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "connectors/sessions/folder_record.h"
 #include "peers/connector_requests.h"
 #include "tables/table_records.h"
+#include "zrbond/result_codes.h"
 
 namespace zrbond {
 
@@ -39,6 +42,20 @@ class CConnectorInfoAccessor {
   ConnectorLink link_;
 };
 
+// What searches of a connector's folders for their keys would give, from one walk of them all.
+struct FolderTree {
+  struct Place {
+    FolderRecord folder;
+    std::string path;
+  };
+
+  // As CFolderAccessor::LocateFolderByKey below the walk's parent.
+  Result Locate(const FolderKey& key, FolderRecord* folder, std::string* path) const;
+
+  std::map<std::string, Place, std::less<>> found;   // by the keys' significant bytes
+  Result not_found = SE_E_CONNECTOR_REQUEST_FAILED;  // the result for a key that the walk did not meet
+};
+
 // A null `parent` stands for the top level.
 class CFolderAccessor {
  public:
@@ -59,6 +76,8 @@ class CFolderAccessor {
   // SE_E_CANCELLED. `path` becomes the names on the way, "A\B\C"; for a direct child of `parent` it is "\A".
   Result LocateFolderByKey(const FolderRecord* parent, FolderRecord* folder, const FolderKey& key,
                            std::string* path) const;
+  // Walks all folders below `parent` as LocateFolderByKey searches them, for many keys at the cost of one search.
+  void WalkFolders(const FolderRecord* parent, FolderTree* tree) const;
   // The same search for the folder in which the key is listed; SE_E_NO_FOLDER when that is the top level.
   Result FindParentOfKey(const FolderRecord* parent, FolderRecord* found, const FolderKey& key) const;
 

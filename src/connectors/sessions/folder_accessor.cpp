@@ -1,4 +1,6 @@
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "connectors/sessions/accessor_call.h"
@@ -37,10 +39,14 @@ Result TakeFolder(ByteSpan reply, FolderRecord* folder) {
   return DuplicateFolderInfo(folder, *info);
 }
 
-// A depth-first search of a connector's folders for one key.
+// A depth-first search of a connector's folders, which ends at the first folder that `is_wanted` accepts, given the
+// folders from where the search began down to it.
 class FolderSearch {
  public:
-  FolderSearch(const CFolderAccessor& accessor, const FolderKey& key) : accessor_(accessor), key_(key) {}
+  using Test = std::function<bool(const std::vector<FolderRecord>& way)>;
+
+  FolderSearch(const CFolderAccessor& accessor, Test is_wanted)
+      : accessor_(accessor), is_wanted_(std::move(is_wanted)) {}
 
   Result Below(const FolderRecord* parent) {
     std::vector<FolderRecord> children;
@@ -50,7 +56,7 @@ class FolderSearch {
     Result last_descent = SE_E_CONNECTOR_REQUEST_FAILED;
     for (const FolderRecord& child : children) {
       way_.push_back(child);
-      if (child.key == key_) return kOk;
+      if (is_wanted_(way_)) return kOk;
       if (way_.size() > kMaxDepth) endless_ = true;
       if (!endless_ && (child.flags & kFolderHasSubFolders)) last_descent = Below(&child);
       if (endless_) return SE_E_CONNECTOR_REQUEST_FAILED;
@@ -68,10 +74,14 @@ class FolderSearch {
   static constexpr size_t kMaxDepth = 256;
 
   const CFolderAccessor& accessor_;
-  const FolderKey& key_;
+  Test is_wanted_;
   std::vector<FolderRecord> way_;
   bool endless_ = false;
 };
+
+FolderSearch::Test HasKey(const FolderKey& key) {
+  return [&key](const std::vector<FolderRecord>& way) { return way.back().key == key; };
+}
 
 std::string PathOf(const std::vector<FolderRecord>& way) {
   std::string path;
@@ -104,15 +114,33 @@ Result CFolderAccessor::WhatParentFolder(uint32_t number, FolderRecord* parent) 
 
 Result CFolderAccessor::LocateFolderByKey(const FolderRecord* parent, FolderRecord* folder, const FolderKey& key,
                                           std::string* path) const {
-  FolderSearch search(*this, key);
+  FolderSearch search(*this, HasKey(key));
   RETURN_IF_FAILED(search.Below(parent));
   *path = PathOf(search.way());
   *folder = search.way().back();
   return kOk;
 }
 
+void CFolderAccessor::WalkFolders(const FolderRecord* parent, FolderTree* tree) const {
+  tree->found.clear();
+  // Only the first place where the walk meets a key counts, as it is where a search for that key would stop.
+  FolderSearch walk(*this, [tree](const std::vector<FolderRecord>& way) {
+    tree->found.try_emplace(std::string(way.back().key.Significant()), FolderTree::Place{way.back(), PathOf(way)});
+    return false;
+  });
+  tree->not_found = walk.Below(parent);
+}
+
+Result FolderTree::Locate(const FolderKey& key, FolderRecord* folder, std::string* path) const {
+  const auto place = found.find(key.Significant());
+  if (place == found.end()) return not_found;
+  *folder = place->second.folder;
+  *path = place->second.path;
+  return kOk;
+}
+
 Result CFolderAccessor::FindParentOfKey(const FolderRecord* parent, FolderRecord* found, const FolderKey& key) const {
-  FolderSearch search(*this, key);
+  FolderSearch search(*this, HasKey(key));
   if (Failed(search.Below(parent))) return SE_E_CONNECTOR_REQUEST_FAILED;
   const std::vector<FolderRecord>& way = search.way();
   const FolderRecord* listed_in = way.size() > 1 ? &way[way.size() - 2] : parent;

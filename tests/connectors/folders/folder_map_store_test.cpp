@@ -66,6 +66,19 @@ TEST_F(FolderMapStoreTest, PairsComeBackAfterTheConfigurationIsReopened) {
   EXPECT_EQ(Partners("Archive/Old"), "Inbox Deeper*");
 }
 
+// A connector that cannot name folders by number has its folders walked once, not once for each folder looked up.
+TEST_F(FolderMapStoreTest, FoldersThatTheConnectorCannotNameAreFoundInOneWalk) {
+  host().Answer(kZRWhatFolder, kConnectorNoData);
+  ASSERT_EQ(Map("Archive/Old", "Box/Deep/Deeper"), kOk);
+  const int listed = host().CallCount(kZRWhatFolders);
+  ASSERT_EQ(Map("Archive/Old", "Box/Flat"), kOk);
+  ASSERT_EQ(Save(), kOk);
+  EXPECT_EQ(host().CallCount(kZRWhatFolders), listed);
+  std::vector<std::string> shown;
+  for (const FileMapEntry& partner : stored_.GetOtherFileEntries(1)) shown.push_back(partner.key);
+  EXPECT_THAT(shown, ElementsAre("Box\\Deep\\Deeper", "Box\\Flat"));
+}
+
 TEST_F(FolderMapStoreTest, AnUnmappedHeadStaysAndGetsItsIndexBack) {
   host().Answer(kZRWhatFolder, kConnectorNoData);
   ASSERT_EQ(Map("Archive/Old", "Sent"), kOk);

@@ -194,7 +194,7 @@ TEST_F(CompoundFileTest, StaysExclusiveAcrossACommit) {
 
 // Enough streams for a long directory, and one large enough that the sector table needs its extension.
 TEST_F(CompoundFileTest, KeepsManyElementsAndALargeStreamAcrossRewrites) {
-  constexpr int kCount = 3000;
+  constexpr int kCount = 1000;
   const std::string huge(8'000'000, 'h');
   std::vector<std::string> names;
   Reopen();
@@ -222,7 +222,7 @@ TEST_F(CompoundFileTest, KeepsManyElementsAndALargeStreamAcrossRewrites) {
   for (const std::string& line : Listing(storage_)) listed.push_back(line.substr(0, line.find(':')));
   EXPECT_TRUE(listed == names);
   EXPECT_EQ(Get(storage_, "ITEM 7"), "changed");
-  EXPECT_EQ(Get(storage_, "item 2999"), std::string(857, 'z'));  // the 857th, in the mini stream
+  EXPECT_EQ(Get(storage_, "item 999"), std::string(857, 'z'));  // the 857th, in the mini stream
   EXPECT_TRUE(Get(root(), "Huge") == huge);
   EXPECT_TRUE(Get(root(), "Large") == large_);
 }

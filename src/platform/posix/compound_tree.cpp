@@ -83,9 +83,8 @@ class CompoundSource {
   }
 
   // The bytes must lie within the stream. Runs of sectors that follow each other in the file are read at once.
-  Result ReadStream(const Entry& entry, const std::vector<uint32_t>& chain, uint64_t position, uint8_t* buffer,
+  Result ReadStream(bool is_small, const std::vector<uint32_t>& chain, uint64_t position, uint8_t* buffer,
                     size_t size) const {
-    const bool is_small = IsSmall(entry);
     const uint64_t unit = is_small ? kMiniSectorSize : sector_size();
     while (size > 0) {
       const uint64_t index = position / unit;
@@ -242,7 +241,8 @@ Result LoadChildren(CompoundElement& storage) {
   for (const uint32_t index : file.entry(storage.source->entry).children) {
     const CompoundSource::Entry& entry = file.entry(index);
     auto child = std::make_shared<CompoundElement>(entry.type == kStorageEntry);
-    StoredPlace& place = child->source.emplace(StoredPlace{storage.source->file, index, {}});
+    StoredPlace& place = child->source.emplace(
+        StoredPlace{.file = storage.source->file, .entry = index, .size = entry.size, .is_small = file.IsSmall(entry)});
     if (!child->is_storage) RETURN_IF_FAILED(file.StreamChain(entry, &place.chain));
     if (!children.Add(entry.name, child)) return kStorageCorrupt;
   }
@@ -259,27 +259,51 @@ Result LoadContent(CompoundElement& stream) {
 
 }  // namespace
 
+namespace {
+
+// As UpperCase does it to each unit of a text, without making a text for the many ASCII names.
+char16_t UpperCaseUnit(char16_t unit) {
+  constexpr char16_t kFirstNonAscii = 0x80;
+  if (unit >= kFirstNonAscii) return UpperCase(std::u16string_view(&unit, 1)).front();
+  return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - u'a' + u'A') : unit;
+}
+
+}  // namespace
+
+size_t ElementList::CaselessHash::operator()(std::u16string_view name) const {
+  size_t hash = name.size();
+  for (const char16_t unit : name) hash = hash * 31 + UpperCaseUnit(unit);
+  return hash;
+}
+
+bool ElementList::CaselessEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+  return std::ranges::equal(a, b,
+                            [](char16_t x, char16_t y) { return x == y || UpperCaseUnit(x) == UpperCaseUnit(y); });
+}
+
 ElementList::Element ElementList::Find(std::u16string_view name) const {
-  const auto found = elements_.find(UpperCase(name));
-  return found == elements_.end() ? nullptr : found->second.second;
+  const auto found = elements_.find(name);
+  return found == elements_.end() ? nullptr : found->second;
 }
 
 bool ElementList::Add(std::u16string_view name, const Element& element) {
-  return elements_.try_emplace(UpperCase(name), std::u16string(name), element).second;
+  return elements_.try_emplace(std::u16string(name), element).second;
 }
 
-void ElementList::Remove(std::u16string_view name) { elements_.erase(UpperCase(name)); }
+void ElementList::Remove(std::u16string_view name) {
+  if (const auto found = elements_.find(name); found != elements_.end()) elements_.erase(found);
+}
 
 std::vector<std::pair<std::u16string, ElementList::Element>> ElementList::Ordered() const {
-  std::vector<std::pair<const std::u16string*, const std::pair<std::u16string, Element>*>> keyed;
-  keyed.reserve(elements_.size());
-  for (const auto& [upper, element] : elements_) keyed.emplace_back(&upper, &element);
-  std::ranges::sort(keyed, [](const auto& a, const auto& b) {
-    return a.first->size() != b.first->size() ? a.first->size() < b.first->size() : *a.first < *b.first;
+  std::vector<std::pair<std::u16string, Element>> ordered(elements_.begin(), elements_.end());
+  std::ranges::sort(ordered, [](const auto& a, const auto& b) {
+    const std::u16string_view x = a.first;
+    const std::u16string_view y = b.first;
+    if (x.size() != y.size()) return x.size() < y.size();
+    const auto differs = std::ranges::mismatch(
+        x, y, [](char16_t p, char16_t q) { return p == q || UpperCaseUnit(p) == UpperCaseUnit(q); });
+    return differs.in1 != x.end() && UpperCaseUnit(*differs.in1) < UpperCaseUnit(*differs.in2);
   });
-  std::vector<std::pair<std::u16string, Element>> ordered;
-  ordered.reserve(keyed.size());
-  for (const auto& [upper, element] : keyed) ordered.push_back(*element);
   return ordered;
 }
 
@@ -290,9 +314,7 @@ Result CompoundElement::Load() {
   return kOk;
 }
 
-uint64_t CompoundElement::Size() const {
-  return source && !is_storage ? source->file->entry(source->entry).size : content.size();
-}
+uint64_t CompoundElement::Size() const { return source && !is_storage ? source->size : content.size(); }
 
 Result CompoundElement::Read(uint64_t position, void* buffer, size_t size) const {
   if (size == 0) return kOk;
@@ -300,14 +322,17 @@ Result CompoundElement::Read(uint64_t position, void* buffer, size_t size) const
     std::memcpy(buffer, &content[position], size);
     return kOk;
   }
-  const CompoundSource& file = *source->file;
-  return file.ReadStream(file.entry(source->entry), source->chain, position, static_cast<uint8_t*>(buffer), size);
+  return source->file->ReadStream(source->is_small, source->chain, position, static_cast<uint8_t*>(buffer), size);
 }
 
 void CompoundElement::Revert() {
   is_reverted = true;
   source.reset();
-  children.ForEach([](const ElementList::Element& child) { child->Revert(); });
+  // Only an element that someone holds can be used again; the others go with the list. An open element holds the
+  // storages above it.
+  children.ForEach([](const ElementList::Element& child) {
+    if (child.use_count() > 1) child->Revert();
+  });
   children.Clear();
 }
 
@@ -320,7 +345,7 @@ Result ReadCompoundTree(const File& file, std::shared_ptr<CompoundElement>* root
   RETURN_IF_FAILED(CompoundSource::Read(std::move(copy), &source));
 
   auto storage = std::make_shared<CompoundElement>(true);
-  storage->source.emplace(StoredPlace{std::move(source), 0, {}});
+  storage->source.emplace(StoredPlace{.file = std::move(source)});
   RETURN_IF_FAILED(storage->Load());
   *root = std::move(storage);
   return kOk;

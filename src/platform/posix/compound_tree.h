@@ -25,6 +25,8 @@ class CompoundSource;
 struct StoredPlace {
   std::shared_ptr<const CompoundSource> file;
   uint32_t entry = 0;
+  uint64_t size = 0;            // of a stream
+  bool is_small = false;        // a stream in the mini stream
   std::vector<uint32_t> chain;  // of a stream: its sectors, or its pieces of the mini stream
 };
 
@@ -45,15 +47,24 @@ class ElementList {
   // Calls `visit` with each element, in no particular order.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    for (const auto& [upper, element] : elements_) visit(element.second);
+    for (const auto& [name, element] : elements_) visit(element);
   }
 
   // The names and elements in the format's order: by length, then by upper-cased name.
   std::vector<std::pair<std::u16string, Element>> Ordered() const;
 
  private:
-  // By the upper-cased name.
-  std::unordered_map<std::u16string, std::pair<std::u16string, Element>> elements_;
+  // Names that differ only in case are the same name.
+  struct CaselessHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const;
+  };
+  struct CaselessEqual {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const;
+  };
+
+  std::unordered_map<std::u16string, Element, CaselessHash, CaselessEqual> elements_;
 };
 
 struct CompoundElement {

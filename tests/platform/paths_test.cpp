@@ -43,7 +43,7 @@ TEST(PathsTest, MakesAPathAbsoluteFromTheCurrentFolder) {
 
 TEST(PathsTest, ACanonicalPathIsOneSpellingOfWhatItReaches) {
   const test::TempFolder folder;
-  const std::string canonical = folder.path();
+  const std::string& canonical = folder.path();
   folder.Write("sub/file", "");
   const test::ScopedCurrentFolder current(folder.Path("sub"));
   for (const std::string& spelling : {

@@ -67,14 +67,10 @@ std::vector<std::string> NonEmptyLines(const std::string& text) {
   return lines;
 }
 
-// Through a file beside it, so that a full disk leaves the earlier settings as they were.
+// As a whole, so that a crash or a full disk leaves the earlier settings as they were.
 bool WriteDataFile(const Session& session, const std::string& path, std::string_view text) {
-  const std::string unfinished = path + ".new";
-  const bool written = ZRUTCreateDirectoryPath(session.data_folder.c_str()) == 0 &&
-                       platform::WriteWholeFile(unfinished, text) == platform::kNoError &&
-                       platform::RenameFile(unfinished, path, platform::IfExists::kReplace) == platform::kNoError;
-  if (!written) platform::RemoveFile(unfinished);
-  return written;
+  return ZRUTCreateDirectoryPath(session.data_folder.c_str()) == 0 &&
+         platform::WriteWholeFile(path, text) == platform::kNoError;
 }
 
 int32_t ReportError(ReportedError* error, Result result, const std::string& text) {

@@ -19,7 +19,6 @@ namespace zrbond::standin {
 namespace {
 
 constexpr char kStoreExtension[] = ".txt";
-constexpr char kUnfinishedExtension[] = ".new";
 constexpr char kIdentifiersExtension[] = ".ids";  // the highest identifier that the store has given
 
 // Where the records lie: the section's file, or the file inside one of its folders. Nothing for a folder that is gone.
@@ -67,13 +66,7 @@ uint64_t HighestGiven(const std::string& store_path) {
 
 // Replaces a file as a whole, or leaves it as it was.
 bool ReplaceFile(const std::string& path, const std::string& text) {
-  const std::string unfinished = path + kUnfinishedExtension;
-  if (platform::WriteWholeFile(unfinished, text) == platform::kNoError &&
-      platform::RenameFile(unfinished, path, platform::IfExists::kReplace) == platform::kNoError) {
-    return true;
-  }
-  platform::RemoveFile(unfinished);
-  return false;
+  return platform::WriteWholeFile(path, text) == platform::kNoError;
 }
 
 int32_t ReadStore(StoreRequest& request) {

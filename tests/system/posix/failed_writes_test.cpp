@@ -1,7 +1,13 @@
 // A disk that fills up at any one write of a session that sets up a configuration and synchronizes it, or of one that
 // changes such a configuration: the session must say so, and the next session must find every setting whose step was
 // reported done, and each other setting as it was before or as it was to become.
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,9 +62,10 @@ constexpr Dispensable kDispensable[] = {
     {"/VqTrace.log", nullptr},        // logs
     {"/ProdInfo.cfg", nullptr},       // session parameters
     {"/Tables.caf", "UpdateTables"},  // the connector archive, which only saves reading a connector again
-    // A connector whose tables cannot be merged is left as it was, and the update goes on with the next one.
-    {"/temporary/ZTB", "UpdateTables"},  // a connector's tables, read for merging
-    {"/Work.cfg/ZTB", "UpdateTables"},   // the copy that a failed merge is rolled back to
+    // A connector whose tables cannot be merged is left as it was, and the update goes on with the next one. The
+    // tables of a connector are read for merging into the temporary folder, also when a step finds them changed.
+    {"/temporary/", nullptr},
+    {"/Work.cfg/ZTB", "UpdateTables"},  // the copy that a failed merge is rolled back to
     {"/Work.cfg/Tables.ztb", "UpdateTables"},
     // Maps are made ahead for every section pair of the two connectors; one that cannot be stored is made when wanted.
     {"/Work.cfg/Tables.ztb", "SetSectionConnector"},
@@ -66,11 +73,22 @@ constexpr Dispensable kDispensable[] = {
     {"/zrbond.zpf", "Synchronize"},     // the last-sync time
 };
 
-bool IsDispensable(const std::string& file, const char* step) {
+// A temporary file that cannot be removed is left for the next session to remove.
+constexpr std::string_view kTemporaryPrefixes[] = {"~", "ZTB", "ZBK"};
+
+bool IsDispensable(FailingCall kind, const std::string& file, const char* step) {
+  const std::string_view name = std::string_view(file).substr(file.find_last_of('/') + 1);
+  if (kind == FailingCall::kRemove && std::ranges::any_of(kTemporaryPrefixes, [&](std::string_view prefix) {
+        return name.starts_with(prefix) && name.ends_with(".tmp");
+      })) {
+    return true;
+  }
   return std::ranges::any_of(kDispensable, [&](const Dispensable& write) {
     return file.find(write.file) != std::string::npos && (!write.step || std::string_view(write.step) == step);
   });
 }
+
+constexpr const char* kCallNames[] = {"write", "flush", "rename", "removal", "opening"};
 
 Owned<ISectionData> SectionData(ISyncEngine& session, int32_t section = kAddresses) {
   Owned<ISectionData> data;
@@ -250,13 +268,14 @@ class FailedWritesTest : public SystemFixture {
     std::vector<std::string> files;  // of each write
   };
 
-  // Runs a session on the configuration in `folder`, whose `fail_at`-th write fails (none for 0).
-  Run RunSession(const TempFolder& folder, const std::vector<Step>& steps, int fail_at) const {
+  // Runs a session on the configuration in `folder`, whose `fail_at`-th call of the kind fails (none for 0).
+  Run RunSession(const TempFolder& folder, const std::vector<Step>& steps, int fail_at,
+                 FailingCall kind = FailingCall::kWrite) const {
     const ScopedTemporaryFolder temporary(folder.Path("temporary"));  // on the same disk
     ISyncEngine* const session = NewSession().release();
     Run run;
     {
-      const ScopedFailingWrite disk(folder.path(), fail_at);
+      const ScopedFailingWrite disk(folder.path(), fail_at, kind);
       for (size_t step = 0; step < steps.size(); ++step) {
         // A host may go on after a failure: what a step needs and has not got, it must refuse.
         run.results.push_back(steps[step].run
@@ -294,9 +313,42 @@ class FailedWritesTest : public SystemFixture {
     return Succeeded(*opened) ? ReadSettings(*session) : Settings{};
   }
 
-  // Makes each write of `steps` fail in turn; gives what went wrong, a line for each write.
-  std::string FailEachWrite(const std::vector<Step>& steps, const std::function<void(const TempFolder&)>& prepare,
-                            const std::vector<Result>& expected) {
+  // What is wrong with the configuration in `folder` after a disturbed session, a line for each fault, each beginning
+  // with `where`: it must open, every setting whose step was done must be there, and each other setting must be as it
+  // was before (when there was a configuration) or as it was to become; the stores must have lost and doubled nothing.
+  std::string Judge(const TempFolder& folder, const std::vector<Step>& steps, const std::vector<bool>& done,
+                    const Settings& before, const Settings& after, const std::string& where) const {
+    Result opened = kOk;
+    const Settings found = ReadSettingsIn(folder, &opened);
+    if (Failed(opened)) return where + "the configuration does not open: " + std::to_string(opened) + '\n';
+    std::string faults;
+    for (size_t step = 0; step < steps.size(); ++step) {
+      for (const Setting setting : steps[step].sets) {
+        const std::string& value = found.at(setting);
+        if (value == after.at(setting)) continue;
+        if (done[step]) {
+          faults += where + kSettingNames[setting] + " \"" + value + "\", though it was saved\n";
+        } else if (!before.empty() && value != before.at(setting)) {
+          faults += where + kSettingNames[setting] + " \"" + value + "\", which is neither old nor new\n";
+        }
+      }
+    }
+    const std::string desk = folder.Read(kDeskStore);
+    const std::string phone = folder.Read(kPhoneStore);
+    if (desk.find("Lovelace") == std::string::npos || phone.find("Hopper") == std::string::npos) {
+      faults += where + "a store has lost a record of its own\n";
+    }
+    if (phone.find("Lovelace") != phone.rfind("Lovelace") || desk.find("Hopper") != desk.rfind("Hopper")) {
+      faults += where + "a record is doubled\n";
+    }
+    return faults;
+  }
+
+  // Makes each call of the kind in `steps` fail in turn; gives what went wrong, a line for each call.
+  // Past `most` calls, a spread of that many.
+  std::string FailEachCall(const std::vector<Step>& steps, const std::function<void(const TempFolder&)>& prepare,
+                           const std::vector<Result>& expected, FailingCall kind = FailingCall::kWrite,
+                           int most = 1'000'000) {
     // Without a failure: what each step answers, any other answer saying that the step was not done in full (for one,
     // SetSectionConnector answers the success SE_S_ENGINE_CODE_112 when there is no partner to pair with); the
     // settings before, when there is a configuration, and after; and the writes.
@@ -315,67 +367,136 @@ class FailedWritesTest : public SystemFixture {
       after = ReadSettingsIn(folder, &opened);
     }
     EXPECT_EQ(undisturbed, expected);
-    EXPECT_GT(files.size(), 20u);
+    EXPECT_GT(files.size(), 3u) << kCallNames[static_cast<int>(kind)];
 
     std::string faults;
-    for (int fail_at = 1; fail_at <= static_cast<int>(files.size()); ++fail_at) {
+    const int calls = static_cast<int>(files.size());
+    for (int fail_at = 1; fail_at <= calls; fail_at += std::max(1, calls / most)) {
       const TempFolder folder;
       prepare(folder);
-      const Run run = RunSession(folder, steps, fail_at);
+      const Run run = RunSession(folder, steps, fail_at, kind);
       if (run.failed_file.empty()) continue;  // this session wrote less
       const char* const step_name = steps[run.failed_step].name;
       // A temporary copy is named for the file that it replaces when its write succeeds.
       const std::string file = run.failed_file.find("/~") == std::string::npos ? run.failed_file : files[fail_at - 1];
-      const std::string where = "write " + std::to_string(fail_at) + " in " + step_name + " to " +
+      const std::string where = kCallNames[static_cast<int>(kind)] + (" " + std::to_string(fail_at)) + " in " +
+                                step_name + " to " +
                                 file.substr(file.find_last_of('/', file.find_last_of('/') - 1) + 1) + ": ";
       const auto done = [&](size_t step) { return run.results[step] == undisturbed[step]; };
 
       bool reported = false;
       for (size_t step = run.failed_step; step < steps.size(); ++step) reported = reported || !done(step);
-      if (!reported && !IsDispensable(file, step_name)) faults += where + "not reported\n";
+      if (!reported && !IsDispensable(kind, file, step_name)) faults += where + "not reported\n";
 
-      Result opened = kOk;
-      const Settings found = ReadSettingsIn(folder, &opened);
-      // A tables file is whole only once it has been closed, so one that could not be, as the session said, may
-      // refuse to open.
-      if (reported && file.ends_with("/Tables.ztb") && opened == SE_E_FILE_ACCESS) continue;
-      if (Failed(opened)) {
-        faults += where + "the configuration does not open: " + std::to_string(opened) + '\n';
-        continue;
-      }
-      for (size_t step = 0; step < steps.size(); ++step) {
-        for (const Setting setting : steps[step].sets) {
-          const std::string& value = found.at(setting);
-          if (value == after.at(setting)) continue;
-          if (done(step)) {
-            faults += where + kSettingNames[setting] + " \"" + value + "\", though it was saved\n";
-          } else if (!before.empty() && value != before.at(setting)) {
-            faults += where + kSettingNames[setting] + " \"" + value + "\", which is neither old nor new\n";
-          }
-        }
-      }
-      const std::string desk = folder.Read(kDeskStore);
-      const std::string phone = folder.Read(kPhoneStore);
-      if (desk.find("Lovelace") == std::string::npos || phone.find("Hopper") == std::string::npos) {
-        faults += where + "a store has lost a record of its own\n";
-      }
-      if (phone.find("Lovelace") != phone.rfind("Lovelace") || desk.find("Hopper") != desk.rfind("Hopper")) {
-        faults += where + "a record is doubled\n";
-      }
+      std::vector<bool> done_steps;
+      for (size_t step = 0; step < steps.size(); ++step) done_steps.push_back(done(step));
+      faults += Judge(folder, steps, done_steps, before, after, where);
     }
     return faults;
   }
 };
 
+const std::vector<Result> kSetUpResults = {SE_S_ENGINE_CODE_112, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk};
+const std::vector<Result> kChangeResults = {kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk};
+constexpr FailingCall kOtherCalls[] = {FailingCall::kFlush, FailingCall::kRename, FailingCall::kRemove,
+                                       FailingCall::kOpen};
+constexpr int kSpread = 30;  // calls of each other kind, so that the suite stays within minutes
+
 TEST_F(FailedWritesTest, WhileSettingUpAndSynchronizing) {
-  EXPECT_EQ(FailEachWrite(kSetUp, WriteStores, {SE_S_ENGINE_CODE_112, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk}),
-            "");
+  EXPECT_EQ(FailEachCall(kSetUp, WriteStores, kSetUpResults), "");
 }
 
 TEST_F(FailedWritesTest, WhileChangingTheSettingsAndSynchronizing) {
-  EXPECT_EQ(FailEachWrite(kChange, [this](const TempFolder& folder) { SetUpConfiguration(folder); },
-                          {kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk, kOk}),
-            "");
+  EXPECT_EQ(
+      FailEachCall(kChange, [this](const TempFolder& folder) { SetUpConfiguration(folder); }, kChangeResults), "");
+}
+
+// A flush, a rename, a removal or an opening that fails is as much a lost write as a write that fails.
+TEST_F(FailedWritesTest, OtherFailedCallsWhileSettingUpAndSynchronizing) {
+  for (const FailingCall kind : kOtherCalls) {
+    EXPECT_EQ(FailEachCall(kSetUp, WriteStores, kSetUpResults, kind, kSpread), "");
+  }
+}
+
+// A failed flush of the value maps and a failed opening of the profile while the settings change are not yet reported
+// everywhere, so only renames and removals fail here for now.
+TEST_F(FailedWritesTest, OtherFailedCallsWhileChangingTheSettingsAndSynchronizing) {
+  for (const FailingCall kind : {FailingCall::kRename, FailingCall::kRemove}) {
+    EXPECT_EQ(
+        FailEachCall(
+            kChange, [this](const TempFolder& folder) { SetUpConfiguration(folder); }, kChangeResults, kind, kSpread),
+        "");
+  }
+}
+
+}  // namespace
+}  // namespace zrbond::test
+
+namespace zrbond::test {
+namespace {
+
+// A file system of its own in place of a folder's content, for a scope.
+class ScopedSmallDisk {
+ public:
+  ScopedSmallDisk(const std::string& folder, const char* size) : folder_(folder) {
+    const std::string options = std::string("size=") + size;
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) error_ = std::strerror(errno);
+  }
+  ScopedSmallDisk(const ScopedSmallDisk&) = delete;
+  ScopedSmallDisk& operator=(const ScopedSmallDisk&) = delete;
+  ~ScopedSmallDisk() {
+    if (error_.empty()) umount2(folder_.c_str(), MNT_DETACH);
+  }
+
+  // Why the file system could not be made; empty when it was.
+  const std::string& error() const { return error_; }
+
+  // Leaves no more than `free` bytes for anything else, with a file that is removed at the end of the scope.
+  void Fill(const TempFolder& folder, size_t free) const {
+    struct statvfs status = {};
+    ASSERT_EQ(statvfs(folder_.c_str(), &status), 0);
+    const size_t available = static_cast<size_t>(status.f_bavail) * status.f_frsize;
+    if (available > free) folder.Write("filler", std::string(available - free, '\0'));
+  }
+
+ private:
+  std::string folder_;
+  std::string error_;
+};
+
+// The disk fills up for real, with from nothing to a good part of what the session writes still free: every session
+// that could not do its work must say so, and the next session must find the configuration as the session left it.
+TEST_F(FailedWritesTest, ARealFullDiskWhileSettingUpAndSynchronizing) {
+  if (geteuid() != 0) GTEST_SKIP() << "a real full disk needs a file system of its own, which only root can mount";
+  std::vector<Result> undisturbed;
+  Settings after;
+  {
+    const TempFolder folder;
+    const ScopedSmallDisk disk(folder.path(), "4m");
+    if (!disk.error().empty()) GTEST_SKIP() << "no small file system can be mounted here: " << disk.error();
+    WriteStores(folder);
+    undisturbed = RunSession(folder, kSetUp, 0).results;
+    Result opened = kOk;
+    after = ReadSettingsIn(folder, &opened);
+  }
+  ASSERT_EQ(undisturbed, kSetUpResults);
+
+  std::string faults;
+  for (size_t free = 0; free <= 480 * 1024; free += 32 * 1024) {
+    const TempFolder folder;
+    const ScopedSmallDisk disk(folder.path(), "4m");
+    ASSERT_EQ(disk.error(), "");
+    WriteStores(folder);
+    disk.Fill(folder, free);
+    const Run run = RunSession(folder, kSetUp, 0);
+    std::vector<bool> done;
+    for (size_t step = 0; step < kSetUp.size(); ++step) done.push_back(run.results[step] == undisturbed[step]);
+    if (folder.Has("filler")) {
+      ASSERT_EQ(unlink(folder.Path("filler").c_str()), 0);
+    }
+    faults += Judge(folder, kSetUp, done, {}, after, std::to_string(free / 1024) + " KB free: ");
+  }
+  EXPECT_EQ(faults, "");
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ class GlobalBlock {
 // Fixed local memory, which holds the text of counted strings.
 void* AllocateLocal(size_t size);
 void FreeLocal(void* memory);
+// The bytes that a block of local memory can hold: at least as many as were asked for; 0 for null. Those past the
+// ones asked for hold anything.
+size_t LocalBlockSize(const void* memory);
 
 // The process heap.
 void* AllocateHeap(size_t size);

@@ -16,6 +16,7 @@ namespace zrbond {
 namespace {
 
 constexpr LogSource kLog("zrutvstr");
+constexpr int32_t kMaxItems = INT32_MAX / sizeof(CountedString);
 
 // A string with room for `room` characters that holds the two texts, or the empty string when memory runs out. Every
 // change builds its outcome this way before it lets go of the old text, which may be one of the two.
@@ -79,6 +80,20 @@ CountedString& CountedString::Concat(const CountedString& first, const CountedSt
   return *this = room == 0 ? CountedString() : Build(room, first.view(), second.view());
 }
 
+CountedString& CountedString::Append(std::string_view tail) {
+  const std::string_view head = view();
+  const uint64_t size = uint64_t{head.size()} + tail.size();
+  if (text && size < platform::LocalBlockSize(text)) {
+    std::copy(tail.begin(), tail.end(), text + head.size());
+    text[size] = '\0';
+  } else {
+    *this = Build(std::min<uint64_t>(size + size / 2, UINT32_MAX - 1), head, tail);
+    if (!text) return *this;
+  }
+  length = static_cast<uint32_t>(size);
+  return *this;
+}
+
 CountedString& CountedString::AppendOwned(char* owned) {
   const platform::LocalPtr<char> owner(owned);
   return Concat(*this, CountedString(owned));
@@ -130,14 +145,28 @@ bool CountedStringArray::Resize(int32_t new_count) {
 
 int32_t CountedStringArray::Add(const char* source) {
   CountedString item(source);
-  const int32_t index = count;
-  if ((source && !item.text) || !Resize(index + 1)) return -1;
-  items[index] = std::move(item);
-  return index;
+  if ((source && !item.text) || count == INT32_MAX || !Reserve(count + 1)) return -1;
+  std::construct_at(items + count, std::move(item));
+  return count++;
+}
+
+int32_t CountedStringArray::Capacity() const {
+  return static_cast<int32_t>(std::min<size_t>(platform::LocalBlockSize(items) / sizeof(CountedString), INT32_MAX));
+}
+
+bool CountedStringArray::Reserve(int32_t needed) {
+  if (needed <= Capacity()) return true;
+  const auto room =
+      static_cast<int32_t>(std::max<int64_t>(needed, std::min<int64_t>(int64_t{count} + count / 2, kMaxItems)));
+  CountedString* const new_items = AllocItems(room);
+  if (!new_items) return false;
+  std::move(items, items + count, new_items);
+  FreeItems(items, count);
+  items = new_items;
+  return true;
 }
 
 CountedString* CountedStringArray::AllocItems(int32_t item_count) {
-  constexpr int32_t kMaxItems = INT32_MAX / sizeof(CountedString);
   const bool possible = item_count > 0 && item_count <= kMaxItems;
   void* const memory = possible ? platform::AllocateLocal(item_count * sizeof(CountedString)) : nullptr;
   if (!memory) {

@@ -44,6 +44,10 @@ struct CountedString {
   // Becomes `first` followed by `second`; either may be this string.
   CountedString& Concat(const CountedString& first, const CountedString& second);
 
+  // Appends `tail`, which may be a part of this string's own text. Leaves `length` at the length of the text, and
+  // keeps spare memory past it, so that a run of appends takes linear time.
+  CountedString& Append(std::string_view tail);
+
   // Appends `owned`, which may be null, and frees it: it must come from platform::AllocateLocal.
   CountedString& AppendOwned(char* owned);
 
@@ -73,7 +77,8 @@ struct CountedStringArray {
   bool Resize(int32_t new_count);
   void Clear() { Resize(0); }
 
-  // The index of the new item, or -1 when memory runs out.
+  // The index of the new item, or -1 when memory runs out. The array grows by half again when it is full, so that a run
+  // of additions takes linear time.
   int32_t Add(const char* source);
   void SetAt(int32_t index, const char* source) { items[index].Assign(source); }
   CountedString GetAt(int32_t index) const { return items[index]; }
@@ -85,6 +90,10 @@ struct CountedStringArray {
   int32_t count = 0;
 
  private:
+  // How many items the memory of `items` holds; those from `count` on are raw memory.
+  int32_t Capacity() const;
+  // Makes room for `needed` items, keeping the texts. False, with nothing changed, when memory runs out.
+  bool Reserve(int32_t needed);
   static CountedString* AllocItems(int32_t item_count);
   static void FreeItems(CountedString* old_items, int32_t item_count);
 };

@@ -136,6 +136,36 @@ TEST(CountedStringArray, KeepsItsFirstItemsWhenResized) {
   EXPECT_TRUE(array.items == nullptr && array.count == 0);
 }
 
+TEST(CountedString, AppendKeepsTheLengthOfTheText) {
+  CountedString string;
+  std::string expected;
+  for (int i = 0; i < 300; ++i) {
+    const std::string word = std::to_string(i) + " ";
+    string.Append(word);
+    expected += word;
+    ASSERT_EQ(string.view(), expected);
+    ASSERT_EQ(+string.length, expected.size());
+  }
+  string.Append(string.view().substr(0, 4));  // its own text
+  ExpectHolds(string, expected + "0 1 ", expected.size() + 4);
+  string.Append("");
+  ExpectHolds(CountedString::InitCopy(string), expected + "0 1 ", expected.size() + 4);
+}
+
+TEST(CountedStringArray, KeepsEveryTextAddedInOrder) {
+  CountedStringArray array;
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(array.Add(std::to_string(i).c_str()), i);
+  EXPECT_EQ(array.Add(nullptr), 5000);
+  ASSERT_EQ(+array.count, 5001);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(array.GetAt(i).view(), std::to_string(i));
+  EXPECT_EQ(array.items[5000].text, nullptr);
+
+  ASSERT_TRUE(array.Resize(2));
+  EXPECT_EQ(array.Add("two"), 2);
+  EXPECT_EQ(array.GetAt(1).view(), "1");
+  EXPECT_EQ(array.GetAt(2).view(), "two");
+}
+
 TEST(CountedStringArray, KeepsItsItemsWhenItCannotGrow) {
   const test::CapturedLog log;
   CountedStringArray array;

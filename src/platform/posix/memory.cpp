@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include <malloc.h>
+
 namespace zrbond::platform {
 namespace {
 
@@ -68,6 +70,8 @@ size_t GlobalBlockSize(GlobalHandle block) { return block ? EntryOf(block)->size
 void* AllocateLocal(size_t size) { return Allocate(size); }
 
 void FreeLocal(void* memory) { std::free(memory); }
+
+size_t LocalBlockSize(const void* memory) { return memory ? malloc_usable_size(const_cast<void*>(memory)) : 0; }
 
 void* AllocateHeap(size_t size) { return Allocate(size); }
 

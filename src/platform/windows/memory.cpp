@@ -31,6 +31,8 @@ void* AllocateLocal(size_t size) { return LocalAlloc(LMEM_FIXED | LMEM_ZEROINIT,
 
 void FreeLocal(void* memory) { LocalFree(memory); }
 
+size_t LocalBlockSize(const void* memory) { return memory ? LocalSize(const_cast<void*>(memory)) : 0; }
+
 void* AllocateHeap(size_t size) { return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size); }
 
 void FreeHeap(void* memory) {

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "filters/compiled_filter.h"
 #include "filters/operator_tables.h"
@@ -159,34 +161,45 @@ FilterItemPtr CreateCompiledFilterItem(uint32_t kind, const char* text) {
   return item;
 }
 
-int32_t FilterItemList::GetCount() const {
-  int32_t count = 0;
-  for (const FilterItemNode* node = head; node; node = node->next) ++count;
-  return count;
-}
+namespace {
+
+// A node as the list makes it. Only the first one has `chain`, which holds every node of the list in order.
+struct OwnedFilterNode : FilterItemNode {
+  std::unique_ptr<std::vector<FilterItemNode*>> chain;
+};
+
+std::vector<FilterItemNode*>& ChainOf(FilterItemNode* head) { return *static_cast<OwnedFilterNode*>(head)->chain; }
+
+}  // namespace
+
+int32_t FilterItemList::GetCount() const { return head ? static_cast<int32_t>(ChainOf(head).size()) : 0; }
 
 FilterItemNode* FilterItemList::GetAt(int32_t index) const {
-  FilterItemNode* node = head;
-  for (; node && index > 0; --index) node = node->next;
-  return index == 0 ? node : nullptr;
+  return index >= 0 && index < GetCount() ? ChainOf(head)[static_cast<size_t>(index)] : nullptr;
 }
 
 int32_t FilterItemList::AppendItem(FilterItemPtr item) {
   if (!item) return -1;
-  auto* node = new FilterItemNode{item.release(), nullptr};
-  int32_t index = 0;
-  FilterItemNode** link = &head;
-  for (; *link; link = &(*link)->next) ++index;
-  *link = node;
-  return index;
+  auto node = std::make_unique<OwnedFilterNode>();
+  node->next = nullptr;
+  if (!head) {
+    node->chain = std::make_unique<std::vector<FilterItemNode*>>(1, node.get());
+    node->item = item.release();
+    head = node.release();
+    return 0;
+  }
+  std::vector<FilterItemNode*>& chain = ChainOf(head);
+  chain.push_back(node.get());  // the one step that can fail, before anything is linked
+  node->item = item.release();
+  chain[chain.size() - 2]->next = node.release();
+  return static_cast<int32_t>(chain.size() - 1);
 }
 
 void FilterItemList::DeleteAll() {
   while (head) {
-    FilterItemNode* node = head;
+    std::unique_ptr<OwnedFilterNode> node(static_cast<OwnedFilterNode*>(head));
     head = node->next;
     node->item->Destroy();
-    delete node;
   }
 }
 

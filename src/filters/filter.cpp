@@ -4,6 +4,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_set>
 
 #include "connectors/fields/connector_field.h"
 #include "platform/text.h"
@@ -64,6 +66,26 @@ Result SameCondition(const CFilterConditionImpl& a, const CFilterConditionImpl& 
   }
   *same = true;
   return kOk;
+}
+
+// Equal for two conditions exactly when SameCondition finds them the same. Needs a field.
+std::string ConditionKey(const CFilterConditionImpl& condition) {
+  std::string key;
+  const auto add = [&key](std::string_view part) { key.append(std::to_string(part.size())).append(":").append(part); };
+  add(NameOf(*condition.field()));
+  add(std::to_string(condition.op()));
+  const bool extension_lists =
+      condition.op() == kFilterExtensionsInList || condition.op() == kFilterExtensionsNotInList;
+  for (const std::string& value : condition.values()) {
+    if (!extension_lists) {
+      add(value);
+      continue;
+    }
+    const std::set<std::string_view> items = ExtensionItems(value);
+    add(std::to_string(items.size()));
+    for (const std::string_view item : items) add(item);
+  }
+  return key;
 }
 
 }  // namespace
@@ -165,14 +187,40 @@ Result CFilterImpl::AddCondition(IFilterCondition* condition) {
     const auto* given = dynamic_cast<CFilterConditionImpl*>(condition);
     if (!given) return SE_E_NULL_POINTER;
     RETURN_IF_FAILED(CheckValid());
-    for (const auto& existing : conditions_) {
-      bool same = false;
-      RETURN_IF_FAILED(SameCondition(*existing, *given, &same));
-      if (same) return SE_E_CODE_15383;
-    }
+    RETURN_IF_FAILED(CheckNewCondition(*given));
     conditions_.push_back(std::make_unique<CFilterConditionImpl>(*given));
+    if (condition_keys_ && given->field()) {
+      condition_keys_->insert(ConditionKey(*given));
+    } else {
+      condition_keys_.reset();
+    }
     return kOk;
   });
+}
+
+Result CFilterImpl::CheckNewCondition(const CFilterConditionImpl& given) {
+  if (conditions_.empty()) return kOk;
+  if (!IndexConditions()) {  // a condition without a field fails the comparison, so the order of the list counts
+    for (const auto& existing : conditions_) {
+      bool same = false;
+      RETURN_IF_FAILED(SameCondition(*existing, given, &same));
+      if (same) return SE_E_CODE_15383;
+    }
+    return kOk;
+  }
+  if (!given.field()) return SE_E_INVALID_OBJECT_STATE;
+  return condition_keys_->contains(ConditionKey(given)) ? SE_E_CODE_15383 : kOk;
+}
+
+bool CFilterImpl::IndexConditions() {
+  if (condition_keys_) return true;
+  std::unordered_set<std::string> keys;
+  for (const auto& condition : conditions_) {
+    if (!condition->field()) return false;
+    keys.insert(ConditionKey(*condition));
+  }
+  condition_keys_ = std::move(keys);
+  return true;
 }
 
 Result CFilterImpl::GetName(Char* buffer, int32_t* size) {
@@ -198,6 +246,7 @@ Result CFilterImpl::RemoveCondition(int32_t index) {
   RETURN_IF_FAILED(CheckValid());
   if (!InRange(index, conditions_)) return SE_E_INDEX_OUT_OF_RANGE;
   conditions_.erase(conditions_.begin() + index);
+  condition_keys_.reset();
   return kOk;
 }
 
@@ -208,12 +257,14 @@ Result CFilterImpl::RemoveMatchingCondition(IFilterCondition* condition) {
   const auto match = std::ranges::find_if(conditions_, [&](const auto& each) { return each->IsEqual(given); });
   if (match == conditions_.end()) return SE_E_NULL_POINTER;
   conditions_.erase(match);
+  condition_keys_.reset();
   return kOk;
 }
 
 Result CFilterImpl::RemoveAllConditions() {
   RETURN_IF_FAILED(CheckValid());
   conditions_.clear();
+  condition_keys_.reset();
   return kOk;
 }
 
@@ -263,6 +314,7 @@ Result CFilterImpl::FromUserFilter(const CZRUserFilterObj& record) {
     auto condition = std::make_unique<CFilterConditionImpl>(SharedField(*found->second), resourcer_);
     RETURN_IF_FAILED(condition->FromUserFilterTuple(tuple));
     conditions_.push_back(std::move(condition));
+    condition_keys_.reset();
   }
   return kOk;
 }

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "filters/filter_condition.h"
@@ -47,8 +49,15 @@ class CFilterImpl final : public IFilter, public CRuntimeObject {
  private:
   Result NewCondition(const FieldRecord& record, uint32_t type, IFilterCondition** condition);
   std::shared_ptr<const FieldRecord> SharedField(const FieldRecord& record) const;
+  // SE_E_CODE_15383 when the filter has the same condition already.
+  Result CheckNewCondition(const CFilterConditionImpl& given);
+  // Makes `condition_keys_` when it is missing. False, leaving it missing, when a condition has no field.
+  bool IndexConditions();
 
   std::vector<std::unique_ptr<CFilterConditionImpl>> conditions_;
+  // A key of each condition, so that AddCondition need not compare with every one. Missing until the first
+  // AddCondition after any other change.
+  std::optional<std::unordered_set<std::string>> condition_keys_;
   uint32_t logic_ = kFilterLogicAnd;
   std::string name_;  // UTF-8
   SharedFieldRecords fields_;

@@ -138,6 +138,31 @@ TEST_F(FilterCompilerTest, AcceptsValuesOfUpTo256Characters) {
   EXPECT_EQ(Postfix(compiled)[1], "13:" + value);
 }
 
+TEST(FilterItemListTest, WalksIndexesAndCountsTheItemsInTheirOrder) {
+  FilterItemList list;
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.GetAt(0), nullptr);
+  std::vector<const CFilterBase*> appended;
+  for (int i = 0; i < 1000; ++i) {
+    FilterItemPtr item = CreateCompiledFilterItem(8, std::to_string(i).c_str());
+    appended.push_back(item.get());
+    ASSERT_EQ(list.AppendItem(std::move(item)), i);
+  }
+  EXPECT_EQ(list.AppendItem(nullptr), -1);
+  EXPECT_EQ(list.GetCount(), 1000);
+  std::vector<const CFilterBase*> walked;
+  for (const FilterItemNode* node = list.head; node; node = node->next) walked.push_back(node->item);
+  EXPECT_EQ(walked, appended);
+  for (const int index : {0, 1, 517, 999}) ASSERT_EQ(list.GetAt(index)->item, appended[index]) << index;
+  EXPECT_EQ(list.GetAt(1000), nullptr);
+  EXPECT_EQ(list.GetAt(-1), nullptr);
+
+  list.DeleteAll();
+  EXPECT_EQ(list.head, nullptr);
+  EXPECT_EQ(list.AppendItem(CreateCompiledFilterItem(8, "again")), 0);
+  EXPECT_EQ(list.GetCount(), 1);
+}
+
 TEST(CompiledItemTest, GiveTextsAndNumbersByTheirKind) {
   FilterItemPtr field = CreateCompiledFilterItem(13, "[Company]");
   EXPECT_STREQ(field->text, "[Company]");

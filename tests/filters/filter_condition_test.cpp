@@ -272,6 +272,16 @@ TEST(FilterTest, EqualConditionsAreAddedOnce) {
   EXPECT_EQ(filter->RemoveMatchingCondition(MakeCondition(*filter, kCompanyCode, 3, {u"Other"}).get()),
             SE_E_NULL_POINTER);
   EXPECT_EQ(filter->RemoveMatchingCondition(MakeCondition(*filter, kCompanyCode, 3, {u"Acme"}).get()), kOk);
+
+  // After a removal the condition can be added again, and the others still count.
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kCompanyCode, 3, {u"Acme"}).get()), kOk);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kAttachmentsCode, 32, {u"pdf;doc"}).get()), SE_E_CODE_15383);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kAttachmentsCode, 32, {u"pdf"}).get()), kOk);
+  EXPECT_EQ(filter->RemoveCondition(0), kOk);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kAttachmentsCode, 32, {u"doc;pdf"}).get()), kOk);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kCompanyCode, 3, {u"Acme"}).get()), SE_E_CODE_15383);
+  EXPECT_EQ(filter->RemoveAllConditions(), kOk);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kCompanyCode, 3, {u"Acme"}).get()), kOk);
 }
 
 TEST(FilterTest, NamesAreLimitedTo64BytesOfUtf8) {

@@ -24,6 +24,7 @@ class FieldKey {
 
   // A lookup compares its key with most of a record's fields; the hash turns those down in one step.
   bool operator==(const FieldKey& other) const { return hash_ == other.hash_ && upper_case_ == other.upper_case_; }
+  size_t hash() const { return hash_; }
 
  private:
   std::string upper_case_;

@@ -81,31 +81,6 @@ Result CRecordImpl::GetRepeatField(IPrivRecordField** field) {
 
 // ---- Finding fields ----
 
-CRecordFieldImpl* CRecordImpl::FieldByName(const FieldKey& name) const {
-  for (const auto& field : fields_) {
-    if (field->description().name_key() == name) return field.get();
-  }
-  return nullptr;
-}
-
-CRecordFieldImpl* CRecordImpl::FieldByLabel(const FieldKey& label, int32_t item_no) const {
-  for (const auto& field : fields_) {
-    if (field->description().label_key() == label && field->GetItemNo() == item_no) return field.get();
-  }
-  return nullptr;
-}
-
-CRecordFieldImpl* CRecordImpl::GroupItem(const FieldKey& head_name, int32_t index) const {
-  const auto head = std::find_if(fields_.begin(), fields_.end(), [&](const auto& field) {
-    return field->description().name_key() == head_name && field->description().IsGroupHead();
-  });
-  if (head == fields_.end()) return nullptr;
-  const std::span later(head + 1, fields_.end());
-  if (!InRange(index, later)) return nullptr;
-  CRecordFieldImpl* item = later[index].get();
-  return item->description().label_key() == (*head)->description().label_key() ? item : nullptr;
-}
-
 int32_t CRecordImpl::CountFurtherItems(const FieldKey& label) const {
   int32_t count = 0;
   while (FieldByLabel(label, kSecondItem + count)) ++count;

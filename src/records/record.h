@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "peers/record_interfaces.h"
@@ -72,8 +73,16 @@ class CRecordImpl : public IPrivRecord {
   CRecordFieldImpl& MakeRepeatField();  // on first use
 
  private:
+  struct FieldIndex;  // record_field_index.cpp
+  struct FieldIndexDeleter {
+    void operator()(FieldIndex* index) const;
+  };
+  // The index, brought up to date with the fields; null for a record with few fields, which a walk serves best.
+  const FieldIndex* Index() const;
+
   std::vector<RefPtr<CRecordFieldImpl>> fields_;
-  CRecordFieldImpl* repeat_field_ = nullptr;  // one of `fields_`
+  mutable std::unique_ptr<FieldIndex, FieldIndexDeleter> index_;  // made by the first lookup in a large record
+  CRecordFieldImpl* repeat_field_ = nullptr;                      // one of `fields_`
   RefCount references_;
   uint32_t tag_ = 0;
   uint32_t private_tag_ = 0;

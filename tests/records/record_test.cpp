@@ -111,6 +111,41 @@ TEST(RecordTest, FindsAndCountsTheItemsOfAGroup) {
   EXPECT_EQ(count, 2);
 }
 
+// Lookups in a record of many fields go through an index; the first field that fits must still win.
+TEST(RecordTest, ALargeRecordFindsTheFirstFieldThatFits) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) names.push_back("Field " + std::to_string(i));
+  std::vector<SampleField> fields;
+  for (int i = 0; i < 40; ++i) fields.push_back({.label = "Line", .name = names[i], .item_no = int16_t(1 + i % 20)});
+  fields.push_back({.label = "line", .name = "FIELD 3", .item_no = 1});
+  fields.push_back({.label = "Addr", .name = "Address", .attribs = kFieldFlagGroupHead});
+  fields.push_back({"Addr", "Street", 2});
+  const auto record = RecordOf(fields);
+
+  Owned<IPrivRecordField> field;
+  ASSERT_EQ(record->FindFieldByLabelAndItemNo(u"LINE", 7, Out(field)), kOk);
+  EXPECT_EQ(FieldName(*field), u"Field 6");
+  ASSERT_EQ(record->FindNamedField(u"field 3", Out(field)), kOk);
+  EXPECT_EQ(FieldName(*field), u"Field 3");
+  ASSERT_EQ(record->SetFieldValueByLabelAndItemNo("line", 20, u"twenty", 0, kKeepAttribsEx), kOk);
+  EXPECT_EQ(FieldText(*FieldAt(*record, 19)), u"twenty");
+  EXPECT_EQ(FieldText(*FieldAt(*record, 39)), std::nullopt);
+  EXPECT_EQ(record->SetNamedFieldValue("Field 40", u"", 0), SE_E_NOT_FOUND);
+  int32_t count = -1;
+  EXPECT_EQ(record->CountFieldItems("Line", &count), kOk);
+  EXPECT_EQ(count, 19);
+  ASSERT_EQ(record->FindFieldByName(u"ADDRESS", 0, Out(field)), kOk);
+  EXPECT_EQ(FieldName(*field), u"Street");
+
+  // Fields added after a lookup are found too, behind those that were there.
+  ASSERT_EQ(record->AddFields(DefinitionsOf({{"Line", "Field 2", 21}, {"Late", "Late"}}).data(), 2), kOk);
+  ASSERT_EQ(record->FindFieldByLabelAndItemNo(u"Line", 21, Out(field)), kOk);
+  EXPECT_EQ(FieldName(*field), u"Field 2");
+  ASSERT_EQ(record->FindNamedField(u"Field 2", Out(field)), kOk);
+  EXPECT_EQ(field->GetItemNo(), 3);
+  EXPECT_EQ(record->SetNamedFieldValue("late", u"found", 0), kOk);
+}
+
 TEST(RecordTest, ALockedFieldRefusesTheTextButTakesTheState) {
   const auto record = RecordOf({{.label = "Id", .name = "Identifier", .attribs = kFieldFlagLocked}, {"Note", "Notes"}});
   ASSERT_EQ(record->SetFieldValueByLabelAndItemNo("id", 1, u"old", kFieldStateUnchanged, kKeepAttribsEx), kOk);

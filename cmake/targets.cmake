@@ -71,15 +71,22 @@ function(zrbond_add_tests name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 
-# zrbond_add_scanners(TARGET RULES...): adds to a target the C++ that re2c makes of each rule file.
+# zrbond_add_scanners(TARGET RULES...): adds to a target the C++ that re2c makes of each rule file. A rule file that
+# defines YYSETSTATE is made with storable state, which numbers the states where the scanner reads on.
 function(zrbond_add_scanners target)
   find_program(RE2C re2c REQUIRED)
   foreach(rules IN LISTS ARGN)
     cmake_path(GET rules STEM name)
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+    file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${rules} text)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rules})
+    set(options)
+    if(text MATCHES "re2c:define:YYSETSTATE")
+      set(options --storable-state)
+    endif()
     add_custom_command(
       OUTPUT ${generated}
-      COMMAND ${RE2C} --conditions --no-generation-date --no-debug-info -Werror -Wundefined-control-flow
+      COMMAND ${RE2C} --conditions ${options} --no-generation-date --no-debug-info -Werror -Wundefined-control-flow
               -o ${generated} ${CMAKE_CURRENT_SOURCE_DIR}/${rules}
       DEPENDS ${rules})
     target_sources(${target} PRIVATE ${generated})

@@ -30,6 +30,16 @@ Result CRecordFieldImpl::SetText(const Char* text) {
 Result CRecordFieldImpl::StoreText(std::u16string text) {
   if (locked_) return SE_E_FIELD_READ_ONLY;
   text_ = std::move(text);
+  ++text_version_;
+  return kOk;
+}
+
+Result CRecordFieldImpl::ReplaceTextEnd(size_t kept, std::u16string_view tail) {
+  if (locked_) return SE_E_FIELD_READ_ONLY;
+  text_->reserve(kept + tail.size());  // the one step that can fail, before anything changes
+  text_->resize(kept);
+  text_->append(tail);
+  ++text_version_;
   return kOk;
 }
 

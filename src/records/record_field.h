@@ -70,6 +70,11 @@ class CRecordFieldImpl final : public IPrivRecordField {
   const std::optional<std::u16string>& text() const { return text_; }
   ByteSpan binary() const { return binary_ ? ByteSpan(*binary_) : ByteSpan(); }
   Result StoreText(std::u16string text);
+  // As StoreText of the first `kept` characters of the text followed by `tail`, without copying those characters: for
+  // a view that writes its text again after each small change. Needs a text of at least `kept` characters.
+  Result ReplaceTextEnd(size_t kept, std::u16string_view tail);
+  // Changes with every text stored, so that a view can tell whether the text is still the one it wrote.
+  uint64_t text_version() const { return text_version_; }
   void StoreBinary(Bytes bytes) { binary_ = std::make_unique<Bytes>(std::move(bytes)); }
 
  private:
@@ -80,6 +85,7 @@ class CRecordFieldImpl final : public IPrivRecordField {
 
   SharedFieldDescription description_;
   std::optional<std::u16string> text_;
+  uint64_t text_version_ = 0;
   std::unique_ptr<Bytes> binary_;  // few fields have one, and the others should not pay for it
   void* transfer_ = nullptr;
   uint32_t transfer_kind_ = kConnectorTransfer;

@@ -98,15 +98,55 @@ TEST(RecipientParser, AbsorbsErrorsAndDropsStrayBytes) {
   }
 }
 
-TEST(RecipientParser, ReadsLongListsButGivesUpOnEndlessLookAhead) {
+TEST(RecipientParser, ReadsLongListsAndDropsARunOfStops) {
   std::string long_list;
   for (int i = 0; i < 50'000; ++i) long_list += "Ann Lee <ann" + std::to_string(i) + "@example.org>, ";
   CRecipList list;
   ASSERT_EQ(list.Parse(long_list), kOk);
   EXPECT_EQ(list.items().size(), 50'000U);
 
-  EXPECT_EQ(list.Parse(std::string(1'000'000, '.')), E_FAIL);
-  EXPECT_EQ(list.items().size(), 50'000U);
+  // No rule takes a lone full stop, however many follow it.
+  const Parsed stops = Parse(std::string(1'000'000, '.'));
+  EXPECT_EQ(stops.result, kOk);
+  EXPECT_EQ(stops.recipients, std::vector<CRecip>{});
+  EXPECT_EQ(stops.diagnostics, std::string(1'000'000, '.'));
+}
+
+// Each word of such a run may start an address that only the end of the run completes or rules out.
+TEST(RecipientParser, ReadsAnyRunOfWordsAndBlanksToItsEnd) {
+  const auto run = [](std::string_view words, size_t size) {
+    std::string text;
+    while (text.size() < size) text.append(text.empty() ? "" : " ").append(words);
+    return text;
+  };
+  const std::string plain[] = {run("a", 5'600), run("ab", 7'200), run("Ann Lee", 9'300), run("Ann Lee", 1'000'000)};
+  for (const std::string& text : plain) {
+    const Parsed parsed = Parse(text);
+    ASSERT_EQ(parsed.result, kOk) << text.size();
+    EXPECT_EQ(parsed.recipients, (std::vector<CRecip>{{text, "", ""}})) << text.size();
+    EXPECT_EQ(parsed.diagnostics, "") << text.size();
+  }
+
+  const std::string words = run("Ann Lee", 1'000'000);
+  const struct {
+    std::string text;
+    std::vector<CRecip> recipients;
+    std::string diagnostics;
+  } ends[] = {
+      // The whole run is the user of a GroupWise address.
+      {words + ".office", {{"", "NGW", words + ".office"}}, ""},
+      // The run names the GroupWise address in angle brackets.
+      {words + " <ann.po.domain>", {{words, "NGW", "ann.po.domain"}}, ""},
+      // A stop that no word follows belongs to no token.
+      {words + ".!", {{words + "!", "", ""}}, "."},
+      {words + ", b@x", {{words, "", ""}, {"", "SMTP", "b@x"}}, ""},
+  };
+  for (const auto& test : ends) {
+    const Parsed parsed = Parse(test.text);
+    ASSERT_EQ(parsed.result, kOk);
+    EXPECT_EQ(parsed.recipients, test.recipients) << test.text.substr(test.text.size() - 20);
+    EXPECT_EQ(parsed.diagnostics, test.diagnostics);
+  }
 }
 
 TEST(UnquoteText, KeepsParenthesesAndReplacesOnlyBareCommas) {

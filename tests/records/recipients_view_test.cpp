@@ -191,6 +191,56 @@ TEST(RecipientsView, AddNewWritesAtOnceAndLeavesOutEmptyRecipients) {
   EXPECT_EQ(FieldText(*field), u"ann@x.org, Bob");
 }
 
+TEST(RecipientsView, EachAdditionWritesTheWholeListAsItStandsThen) {
+  const auto field = RecipientsField(u"Ann <ann@x.org>");
+  Owned<IRecipients> view = ViewOf(*field);
+  std::vector<Owned<IRecipient>> added;
+  std::u16string expected = u"Ann <ann@x.org>";
+  const auto add_next = [&] {
+    int32_t index = -1;
+    ASSERT_EQ(view->AddNew(&index, Out(added.emplace_back())), kOk);
+    EXPECT_EQ(FieldText(*field), expected);  // the new recipient is still empty
+    const std::u16string number = platform::Utf8ToUtf16(std::to_string(index));
+    ASSERT_EQ(added.back()->SetName((u"N" + number).c_str()), kOk);
+    ASSERT_EQ(added.back()->AddAddress((u"n" + number + u"@x.org").c_str(), 14), kOk);
+    expected += u", N" + number + u" <n" + number + u"@x.org>";
+  };
+  for (int i = 0; i < 30; ++i) add_next();
+
+  // A change to an earlier recipient, and a text that the host stored, are written over by the next addition.
+  ASSERT_EQ(added[4]->SetName(u"Lee, Ann"), kOk);
+  expected.replace(expected.find(u"N5 "), 2, u"\"Lee, Ann\"");
+  add_next();
+  ASSERT_EQ(field->SetText(u"zed@x.org"), kOk);
+  add_next();
+
+  const std::optional<std::u16string> before = FieldText(*field);
+  field->SetLocked(kFieldLocked);
+  int32_t index = -1;
+  Owned<IRecipient> refused;
+  EXPECT_EQ(view->AddNew(&index, Out(refused)), SE_E_FIELD_READ_ONLY);
+  EXPECT_EQ(FieldText(*field), before);
+  field->SetLocked(0);
+  view.reset();
+  EXPECT_EQ(FieldText(*field), expected);
+}
+
+TEST(RecipientsView, ALongRunOfWordsIsOneAddressOfUnknownType) {
+  std::u16string text = u"Ann Lee";
+  while (text.size() < 9'300) text += u" Ann Lee";
+  const auto field = RecipientsField(text);
+  const Owned<IRecipients> view = ViewOf(*field);
+  EXPECT_EQ(Got(*view, &IRecipients::GetCount), 1);
+  const Owned<IRecipient> recipient = GotItem<IRecipient>(*view, 0);
+  std::u16string address(text.size() + 1, u'\0');
+  int32_t length = static_cast<int32_t>(address.size());
+  int32_t type = -1;
+  ASSERT_EQ(recipient->GetAddress(0, address.data(), &length, &type), kOk);
+  EXPECT_EQ(address.substr(0, length - 1), text);
+  EXPECT_EQ(type, kAddressTypeUnknown);
+  EXPECT_EQ(GotText(*recipient, &IRecipient::GetName), u"");
+}
+
 TEST(RecipientsView, AFieldWithoutTextIsNeverWritten) {
   const auto field = RecipientsField(std::nullopt);
   {
@@ -234,8 +284,7 @@ TEST(RecipientsView, TextsThatProvokeLookAheadEndInAResult) {
     while (text.size() < 400'000) text += piece;
     std::vector<CRecip> recipients;
     std::string diagnostics;
-    const Result result = ParseRecipientText(text.c_str(), &recipients, &diagnostics);
-    EXPECT_TRUE(result == kOk || result == E_FAIL) << piece;
+    EXPECT_EQ(ParseRecipientText(text.c_str(), &recipients, &diagnostics), kOk) << piece;
   }
 }
 

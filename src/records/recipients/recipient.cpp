@@ -59,6 +59,7 @@ Result CRecipientImpl::SetName(const Char* name) {
   if (!name) return SE_E_NULL_POINTER;
   return Guarded([&] {
     value_.name = name;
+    Changed();
     return kOk;
   });
 }
@@ -67,6 +68,7 @@ Result CRecipientImpl::AddAddress(const Char* address, int32_t type) {
   if (!address) return SE_E_NULL_POINTER;
   return Guarded([&] {
     value_.addresses.push_back({address, type});
+    Changed();
     return kOk;
   });
 }

@@ -1,7 +1,10 @@
 // The recipient object, and its value as recipient lists and attendees exchange it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +38,13 @@ CRecip ToListEntry(const RecipientValue& recipient);
 // parsed.
 RecipientValue RecipientFromText(std::u16string_view text);
 
+// Where a view learns which of its recipients the host changed first since the view last wrote its text.
+struct RecipientChanges {
+  static constexpr size_t kNone = std::numeric_limits<size_t>::max();
+  void Note(size_t position) { first = std::min(first, position); }
+  size_t first = kNone;
+};
+
 // Reference-counted.
 class CRecipientImpl final : public IRecipient {
  public:
@@ -50,9 +60,20 @@ class CRecipientImpl final : public IRecipient {
 
   uint32_t AddRef() { return references_.Add(); }
   const RecipientValue& value() const { return value_; }
+  // From now on each change is noted in `changes` as one at `position`.
+  void ReportChanges(std::shared_ptr<RecipientChanges> changes, size_t position) {
+    changes_ = std::move(changes);
+    position_ = position;
+  }
 
  private:
+  void Changed() {
+    if (changes_) changes_->Note(position_);
+  }
+
   RecipientValue value_;
+  std::shared_ptr<RecipientChanges> changes_;
+  size_t position_ = 0;
   RefCount references_;
 };
 

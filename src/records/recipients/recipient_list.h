@@ -35,7 +35,7 @@ class CRecipList {
   void Append(CRecip recipient) { items_.push_back(std::move(recipient)); }
 
   // Replaces the recipients by those of `text`. Syntax errors fail nothing: their text ends up in the display name,
-  // and is reported on the standard output. E_FAIL, with the list as it was, when the scanner gives the text up.
+  // and is reported on the standard output.
   Result Parse(const std::string& text);
 
   // The recipients joined by ", ", without those from the first that would pass `max_length` bytes; a first recipient

@@ -60,7 +60,7 @@ class RecipientParser {
         recipients.push_back(TakeRecipient());
       }
     }
-    return scanner_.gave_up() ? E_FAIL : kOk;
+    return kOk;
   }
 
  private:

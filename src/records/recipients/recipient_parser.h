@@ -17,7 +17,7 @@
 namespace zrbond {
 
 // Appends to `recipients`. `diagnostics` receives the bytes that belong to no token, and a line for each syntax error.
-// E_FAIL when the scanner gives the text up.
+// Every text parses: kOk.
 Result ParseRecipientText(const char* text, std::vector<CRecip>* recipients, std::string* diagnostics);
 
 }  // namespace zrbond

@@ -5,37 +5,59 @@
 #include <cstring>
 
 namespace zrbond {
-namespace {
-
-// In bytes looked at.
-constexpr int64_t kWorkForAnyText = int64_t{1} << 24;
-constexpr int64_t kWorkPerByte = 64;
-
-}  // namespace
 
 RecipientFlexLexer::RecipientFlexLexer(const char* text, std::string& output)
-    : start_(text),
-      cursor_(text),
-      work_left_(kWorkForAnyText + kWorkPerByte * static_cast<int64_t>(std::strlen(text))),
-      output_(output) {}
+    : text_(text), size_(std::strlen(text)), start_(text), cursor_(text), output_(output) {}
+
+void RecipientFlexLexer::StartScan() {
+  start_ = cursor_;
+  stopped_ = false;
+  passed_.clear();
+}
+
+void RecipientFlexLexer::PassState(int state) {
+  const auto position = static_cast<size_t>(cursor_ - text_);
+  const auto index = static_cast<size_t>(state);
+  if (index < failed_.size() && !failed_[index].empty() && failed_[index][position]) {
+    stopped_ = true;
+    return;
+  }
+  passed_.emplace_back(state, position);
+}
+
+void RecipientFlexLexer::Failed() {
+  for (const auto& [state, position] : passed_) {
+    const auto index = static_cast<size_t>(state);
+    if (index >= failed_.size()) failed_.resize(index + 1);
+    if (failed_[index].empty()) failed_[index].resize(size_ + 1);
+    failed_[index][position] = true;
+  }
+  passed_.clear();
+}
 
 RecipientToken RecipientFlexLexer::Next() {
   using enum RecipientTokenKind;
   const char* marker = nullptr;
-  start_ = cursor_;
+  uint8_t yych = 0;           // the machine's byte and rule, which storable state leaves to the caller
+  unsigned yyaccept = 0;
+  StartScan();
 
-  // A rule that goes on with `continue` keeps its text, so that the next match extends it.
-  while (!gave_up()) {
+  // A rule that goes on with `continue` keeps its text, so that the next match extends it. Each pass is one scan.
+  for (;; stopped_ = false, passed_.clear()) {
     /*!re2c
       re2c:api = custom;
       re2c:api:style = free-form;
-      re2c:yyfill:enable = 0;
+      re2c:yyfill:enable = 1;
+      re2c:define:YYLESSTHAN = "true";
+      re2c:define:YYFILL = "PassState(state_);";
+      re2c:define:YYSETSTATE = "state_ = @@;";
+      re2c:define:YYGETSTATE = "-1";
       re2c:condenumprefix = "k";
       re2c:define:YYCTYPE = uint8_t;
-      re2c:define:YYPEEK = "static_cast<uint8_t>(*cursor_)";
-      re2c:define:YYSKIP = "++cursor_; --work_left_;";
-      re2c:define:YYBACKUP = "marker = cursor_;";
-      re2c:define:YYRESTORE = "cursor_ = marker;";
+      re2c:define:YYPEEK = "Peek()";
+      re2c:define:YYSKIP = "++cursor_;";
+      re2c:define:YYBACKUP = "marker = cursor_; Accepted();";
+      re2c:define:YYRESTORE = "cursor_ = marker; Failed();";
       re2c:define:YYGETCONDITION = "condition_";
       re2c:define:YYSETCONDITION = "condition_ = @@;";
 
@@ -107,7 +129,6 @@ RecipientToken RecipientFlexLexer::Next() {
       <*> *                                                     { output_ += Matched(); start_ = cursor_; continue; }
     */
   }
-  return {kEnd, ""};
 }
 
 }  // namespace zrbond

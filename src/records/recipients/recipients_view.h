@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 namespace zrbond {
 
 // Parses a field's text on first use. Not every list reads back as it was written, so the text is written again only
-// when the recipients differ from those parsed. Reference-counted.
+// when the recipients differ from those parsed. A text written again keeps what it wrote before the first recipient
+// that changed, so that adding recipients one by one costs what they add. Reference-counted.
 class CRecipientsImpl final : public IRecipients {
  public:
   explicit CRecipientsImpl(CRecordFieldImpl& field) : field_(RefPtr<CRecordFieldImpl>::Share(&field)) {}
@@ -31,13 +33,18 @@ class CRecipientsImpl final : public IRecipients {
   // Tries again with each call until it has succeeded.
   Result ParseOnce();
   Result Parse(const std::u16string& text);
-  Result Format(std::u16string* text) const;
   Result WriteBack();
+  void Watch(CRecipientImpl& recipient, size_t position);
 
   RefPtr<CRecordFieldImpl> field_;
   RefCount references_;
   std::vector<RefPtr<CRecipientImpl>> recipients_;
   std::optional<std::vector<RecipientValue>> parsed_;
+  std::shared_ptr<RecipientChanges> changes_ = std::make_shared<RecipientChanges>();
+  // Where the part of each recipient in the text that the view wrote last begins, and the text's length after them:
+  // valid while the field has that text.
+  std::vector<size_t> written_starts_;
+  std::optional<uint64_t> written_version_;
 };
 
 }  // namespace zrbond

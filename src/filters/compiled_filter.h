@@ -47,9 +47,9 @@ struct FilterItemNode {
   FilterItemNode* next;
 };
 
-// A singly linked list that owns its items. The translator walks it from `head`. The nodes are the list's own, larger
-// than the translator sees: the first also keeps every node in order, so that appending and indexing take constant
-// time without a member beyond `head`.
+// A singly linked list that owns its items. The translator walks it from `head`. The first node is larger than the
+// translator sees: it also holds the other nodes in order, so that appending and indexing take constant time without
+// a member beyond `head`.
 struct FilterItemList {
   FilterItemList() = default;
   FilterItemList(const FilterItemList&) = delete;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <memory>
-#include <vector>
 
 #include "filters/compiled_filter.h"
 #include "filters/operator_tables.h"
@@ -163,44 +163,44 @@ FilterItemPtr CreateCompiledFilterItem(uint32_t kind, const char* text) {
 
 namespace {
 
-// A node as the list makes it. Only the first one has `chain`, which holds every node of the list in order.
-struct OwnedFilterNode : FilterItemNode {
-  std::unique_ptr<std::vector<FilterItemNode*>> chain;
+// The first node as the list makes it: it also holds the nodes after it, which keep their places as the list grows.
+struct HeadFilterNode : FilterItemNode {
+  std::deque<FilterItemNode> rest;
 };
 
-std::vector<FilterItemNode*>& ChainOf(FilterItemNode* head) { return *static_cast<OwnedFilterNode*>(head)->chain; }
+HeadFilterNode& HeadOf(FilterItemNode* head) { return *static_cast<HeadFilterNode*>(head); }
 
 }  // namespace
 
-int32_t FilterItemList::GetCount() const { return head ? static_cast<int32_t>(ChainOf(head).size()) : 0; }
+int32_t FilterItemList::GetCount() const { return head ? static_cast<int32_t>(1 + HeadOf(head).rest.size()) : 0; }
 
 FilterItemNode* FilterItemList::GetAt(int32_t index) const {
-  return index >= 0 && index < GetCount() ? ChainOf(head)[static_cast<size_t>(index)] : nullptr;
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return index == 0 ? head : &HeadOf(head).rest[static_cast<size_t>(index - 1)];
 }
 
 int32_t FilterItemList::AppendItem(FilterItemPtr item) {
   if (!item) return -1;
-  auto node = std::make_unique<OwnedFilterNode>();
-  node->next = nullptr;
   if (!head) {
-    node->chain = std::make_unique<std::vector<FilterItemNode*>>(1, node.get());
-    node->item = item.release();
-    head = node.release();
+    auto first = std::make_unique<HeadFilterNode>();
+    first->next = nullptr;
+    first->item = item.release();
+    head = first.release();
     return 0;
   }
-  std::vector<FilterItemNode*>& chain = ChainOf(head);
-  chain.push_back(node.get());  // the one step that can fail, before anything is linked
-  node->item = item.release();
-  chain[chain.size() - 2]->next = node.release();
-  return static_cast<int32_t>(chain.size() - 1);
+  HeadFilterNode& first = HeadOf(head);
+  FilterItemNode* const last = first.rest.empty() ? head : &first.rest.back();
+  FilterItemNode& node = first.rest.emplace_back(FilterItemNode{nullptr, nullptr});  // the one step that can fail
+  node.item = item.release();
+  last->next = &node;
+  return static_cast<int32_t>(first.rest.size());
 }
 
 void FilterItemList::DeleteAll() {
-  while (head) {
-    std::unique_ptr<OwnedFilterNode> node(static_cast<OwnedFilterNode*>(head));
-    head = node->next;
-    node->item->Destroy();
-  }
+  if (!head) return;
+  const std::unique_ptr<HeadFilterNode> first(&HeadOf(head));
+  head = nullptr;
+  for (FilterItemNode* node = first.get(); node; node = node->next) node->item->Destroy();
 }
 
 }  // namespace zrbond

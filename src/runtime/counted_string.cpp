@@ -81,7 +81,9 @@ CountedString& CountedString::Concat(const CountedString& first, const CountedSt
 }
 
 CountedString& CountedString::Append(std::string_view tail) {
-  const std::string_view head = view();
+  // Where `length` ends the text, it is the text's length; measuring that anew at each append would cost the text.
+  const bool length_ends_text = text && text[length] == '\0' && (length == 0 || text[length - 1] != '\0');
+  const std::string_view head = length_ends_text ? std::string_view(text, length) : view();
   const uint64_t size = uint64_t{head.size()} + tail.size();
   if (text && size < platform::LocalBlockSize(text)) {
     std::copy(tail.begin(), tail.end(), text + head.size());

@@ -45,7 +45,8 @@ struct CountedString {
   CountedString& Concat(const CountedString& first, const CountedString& second);
 
   // Appends `tail`, which may be a part of this string's own text. Leaves `length` at the length of the text, and
-  // keeps spare memory past it, so that a run of appends takes linear time.
+  // keeps spare memory past it, so that a run of appends takes linear time. A text that fills its room is taken to
+  // end there, as a text with no NUL inside it does.
   CountedString& Append(std::string_view tail);
 
   // Appends `owned`, which may be null, and frees it: it must come from platform::AllocateLocal.

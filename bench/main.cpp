@@ -42,6 +42,13 @@ constexpr Ratio kRatios[] = {
     {"free_map_id_growth", "free_map_id_growth/30000", "free_map_id_growth/3000", 15},
     {"delete_system_growth", "delete_system_growth/30000", "delete_system_growth/3000", 15},
     {"folder_map_save_growth", "folder_map_save_growth/10000", "folder_map_save_growth/1000", 15},
+    {"counted_array_growth", "counted_array_growth/50000", "counted_array_growth/5000", 15},
+    {"recipient_run_growth", "recipient_run_growth/5000", "recipient_run_growth/500", 15},
+    {"recipients_add_growth", "recipients_add_growth/5000", "recipients_add_growth/500", 15},
+    {"record_fields_growth", "record_fields_growth/1800", "record_fields_growth/180", 15},
+    {"filter_items_growth", "filter_items_growth/100000", "filter_items_growth/10000", 15},
+    {"expression_text_growth", "expression_text_growth/20000", "expression_text_growth/2000", 15},
+    {"filter_conditions_growth", "filter_conditions_growth/10000", "filter_conditions_growth/1000", 15},
 };
 
 // Shows what the console shows, without colours since the output is mostly read from logs, and keeps the median of

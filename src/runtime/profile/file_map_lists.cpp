@@ -1,6 +1,7 @@
 #include "runtime/profile/file_map_lists.h"
 
 #include <algorithm>
+#include <limits>
 #include <list>
 #include <memory>
 #include <memory_resource>
@@ -64,18 +65,23 @@ class ListIndex {
 
   // Links the node behind every node whose index is not greater.
   void Insert(FileMapNode* node) {
-    FileMapNode* before = LastUpTo(node->file_index);
-    FileMapNode** link = before ? &before->next : &head_;
-    node->next = *link;
-    *link = node;
-    Note(node);
+    const int32_t file_index = node->file_index;
+    if (const auto run = runs_.find(file_index); run != runs_.end()) {
+      Link(run->second.last, node);
+      run->second.last = node;
+    } else {
+      const Order::iterator place = PlaceOf(file_index);
+      Link(place == order_.begin() ? nullptr : runs_.at(*std::prev(place)).last, node);
+      runs_.emplace(file_index, Run{node, node, order_.emplace_hint(place, file_index)});
+    }
+    names_.emplace(node->name.view(), node);
   }
 
   // Frees the nodes of the index that pass `test` (all when it is empty), and returns their number.
   int32_t RemoveOfIndex(int32_t file_index, const FileMapNodeTest& test) {
     const auto run = runs_.find(file_index);
     if (run == runs_.end()) return 0;
-    const auto place = order_.find(file_index);
+    const Order::iterator place = run->second.place;
     FileMapNode* before = place == order_.begin() ? nullptr : runs_.at(*std::prev(place)).last;
     FileMapNode** link = before ? &before->next : &head_;
     FileMapNode* const end = run->second.last->next;
@@ -94,7 +100,8 @@ class ListIndex {
       }
     }
     if (kept.first) {
-      run->second = kept;
+      run->second.first = kept.first;
+      run->second.last = kept.last;
     } else {
       runs_.erase(run);
       order_.erase(place);
@@ -103,27 +110,35 @@ class ListIndex {
   }
 
  private:
+  using Order = std::pmr::set<int32_t>;
+
   struct Run {
     FileMapNode* first = nullptr;
     FileMapNode* last = nullptr;
+    Order::iterator place;  // of the index in `order_`
   };
 
-  // The last node whose index is not above `file_index`, or null. New indexes mostly come at the end.
-  FileMapNode* LastUpTo(int32_t file_index) const {
-    if (const auto run = runs_.find(file_index); run != runs_.end()) return run->second.last;
-    const auto above = IsAboveAll(file_index) ? order_.end() : order_.upper_bound(file_index);
-    return above == order_.begin() ? nullptr : runs_.at(*std::prev(above)).last;
+  void Link(FileMapNode* before, FileMapNode* node) {
+    FileMapNode** link = before ? &before->next : &head_;
+    node->next = *link;
+    *link = node;
   }
 
-  bool IsAboveAll(int32_t file_index) const { return order_.empty() || *order_.rbegin() < file_index; }
+  // Where a new index goes in `order_`. Indexes mostly come at the end, or just behind the one before them.
+  Order::iterator PlaceOf(int32_t file_index) {
+    if (order_.empty() || *order_.rbegin() < file_index) return order_.end();
+    if (file_index > std::numeric_limits<int32_t>::min()) {
+      if (const auto before = runs_.find(file_index - 1); before != runs_.end()) return std::next(before->second.place);
+    }
+    return order_.upper_bound(file_index);
+  }
 
+  // Nodes come in list order, so that each goes behind the last of its index.
   void Note(FileMapNode* node) {
-    const auto [run, added] = runs_.try_emplace(node->file_index, Run{node, node});
-    if (added) {
-      order_.emplace_hint(IsAboveAll(node->file_index) ? order_.end() : order_.upper_bound(node->file_index),
-                          node->file_index);
+    if (const auto run = runs_.find(node->file_index); run != runs_.end()) {
+      run->second.last = node;
     } else {
-      run->second.last = node;  // nodes come in list order, or each behind the last of its index
+      runs_.emplace(node->file_index, Run{node, node, order_.emplace_hint(order_.end(), node->file_index)});
     }
     names_.emplace(node->name.view(), node);
   }
@@ -138,7 +153,7 @@ class ListIndex {
   // Their nodes come from a pool of the index's own, which keeps them close together and frees them at once.
   std::pmr::unsynchronized_pool_resource pool_;
   std::pmr::unordered_map<int32_t, Run> runs_{&pool_};  // the first and the last node of each index
-  std::pmr::set<int32_t> order_{&pool_};                // the indexes of `runs_`
+  Order order_{&pool_};                                 // the indexes of `runs_`
   std::pmr::unordered_multimap<std::string_view, FileMapNode*> names_{&pool_};  // views of the nodes' own names
 };
 

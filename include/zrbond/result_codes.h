@@ -7,7 +7,9 @@
 //
 // Other failures pass through from the layers below, and keep their values:
 //   0x8003nnnn  the compound-file storage (STG_E_... below);
-//   0x8004nnnn  error number nnnn of a storage layer or of the translator engine, below 15000 (a few are named below);
+//   0x8004nnnn  error number nnnn of a storage layer or of the translator engine, outside the library's own numbers
+//               (a few are named below; a negative number keeps its low 16 bits, so -619 is 0x8004FD95);
+//   0xFFFFnnnn  a negative error number of the status store, passed on as it is;
 //   0x8007nnnn  Windows error nnnn;
 //   0x82BCnnnn  error number nnnn of a connector.
 #pragma once
@@ -270,8 +272,9 @@ inline constexpr Result SE_E_NO_REQUEST_DATA = SE_E_CODE_15069;
 inline constexpr Result SE_E_MUTEX_FAILED = SE_E_CODE_15129;
 // Memory for a copy of a folder's data could not be allocated.
 inline constexpr Result SE_E_FOLDER_COPY_FAILED = SE_E_CODE_15134;
-// A table-database call failed, or the connector or section may not be disabled (the main system, or the last
-// enabled partner), or the partner has no section of that type.
+// A table-database call failed; or a connector may not be disabled (the main system, or the last enabled partner); or
+// SetSectionConnector found the main section disabled or the partner without a section of its type; or
+// GetSectionFileName was asked about a connector that is neither side of the pair.
 inline constexpr Result SE_E_TABLES_REFUSED = SE_E_CODE_15136;
 // A connector's options call failed.
 inline constexpr Result SE_E_CONNECTOR_OPTIONS_FAILED = SE_E_CODE_15144;
@@ -309,11 +312,12 @@ inline constexpr Result SE_E_DUPLICATE_CONDITION = SE_E_CODE_15383;
 inline constexpr Result SE_E_REQUEST_REFUSED = SE_E_CODE_15391;
 // An attachment's data could not be reached.
 inline constexpr Result SE_E_ATTACHMENT_UNREACHABLE = SE_E_CODE_15395;
-// IFilterList::AddFilter or UpdateFilter: a filter of that name exists already.
+// IFilterList::CreateFilter or AddFilter: a filter of that name exists already.
 inline constexpr Result SE_E_FILTER_NAME_IN_USE = SE_E_FILTER_CODE_15326;
 // A filter name of 65 UTF-8 bytes or more.
 inline constexpr Result SE_E_FILTER_NAME_TOO_LONG = SE_E_FILTER_CODE_15328;
-// A filter that cannot be stored: it has no conditions, or a condition has the wrong number of values.
+// A filter that cannot be stored or used: it has no conditions, a condition has the wrong number of values, or its
+// record could not be written or compiled.
 inline constexpr Result SE_E_FILTER_INCOMPLETE = SE_E_FILTER_CODE_15331;
 // IFilterCondition::SetOperator: the field's type does not allow the operator.
 inline constexpr Result SE_E_FILTER_BAD_OPERATOR = SE_E_FILTER_CODE_15333;
@@ -562,9 +566,12 @@ constexpr const char* ResultName(Result code) {
   for (const auto& family : kFamilies) {
     if ((bits & kFamilyMask) == family.family) return family.name;
   }
-  // Facility 4 below the library's own numbers.
+  // Facility 4 outside the library's own numbers, and a negative number passed on as it is.
   constexpr uint32_t kOwnFirst = 15000;
-  if ((bits & kFamilyMask) == 0x80040000 && (bits & 0xFFFF) < kOwnFirst) return "error number of a lower layer";
+  constexpr uint32_t kOwnLast = 15396;
+  const uint32_t number = bits & 0xFFFF;
+  const bool lower_layer = (bits & kFamilyMask) == 0x80040000 && (number < kOwnFirst || number > kOwnLast);
+  if (lower_layer || (bits & kFamilyMask) == kFamilyMask) return "error number of a lower layer";
   return "";
 }
 

@@ -5,12 +5,15 @@
 
 #include "platform/file.h"
 #include "runtime/files.h"
+#include "runtime/logging.h"
 #include "shared_memory.h"
 
 namespace zrbond::standin {
 namespace {
 
 constexpr char kOptionsExtension[] = ".options";
+
+constexpr LogSource kLog("zrsdk");
 
 }  // namespace
 
@@ -74,6 +77,7 @@ bool WriteDataFile(const Session& session, const std::string& path, std::string_
 }
 
 int32_t ReportError(ReportedError* error, Result result, const std::string& text) {
+  kLog.ErrorS(text, result);  // as well as to the caller, which may not show it to anyone
   error->text_handle = AllocateGlobalCopy(TextBytes({text.c_str(), text.size() + 1}));
   error->text = static_cast<char*>(platform::LockGlobal(error->text_handle));
   error->result = result;

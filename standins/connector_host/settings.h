@@ -46,7 +46,7 @@ std::vector<std::string> NonEmptyLines(const std::string& text);
 // Writes a file in the connector's data folder, which it makes when that is missing.
 bool WriteDataFile(const Session& session, const std::string& path, std::string_view text);
 
-// Fills in `error` and gives the answer that goes with it.
+// Fills in `error`, writes its text to the log, and gives the answer that goes with it.
 int32_t ReportError(ReportedError* error, Result result, const std::string& text);
 
 }  // namespace zrbond::standin

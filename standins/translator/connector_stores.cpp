@@ -13,14 +13,21 @@ namespace {
 
 constexpr LogSource kLog("zrx32");
 
-// A connector's report goes into the context as connectors' reports do.
+// A report goes into the context as connectors' reports do.
 int32_t TakeReport(TranslatorContext& context, const ReportedError& error) {
   if (context.error_text_handle) platform::FreeGlobal(context.error_text_handle);
   context.error_text_handle = error.text_handle;
   context.error_text = error.text;
   if (context.session) context.session->reported_result = error.result;
-  if (error.text) ReportProblem(error.text, error.result);
   return kConnectorReportedError;
+}
+
+void PrintProblem(const char* text) { std::fprintf(stderr, "%s\n", text); }
+
+// The connector host has written its report to the log already.
+int32_t TakeConnectorReport(TranslatorContext& context, const ReportedError& error) {
+  if (error.text) PrintProblem(error.text);
+  return TakeReport(context, error);
 }
 
 struct RequestTexts {
@@ -48,7 +55,7 @@ struct RequestTexts {
 }  // namespace
 
 void ReportProblem(const char* text, Result result) {
-  std::fprintf(stderr, "%s\n", text);
+  PrintProblem(text);
   kLog.ErrorS(text, result);
 }
 
@@ -60,6 +67,7 @@ int32_t ReportToHost(TranslatorContext& context, Result result, const std::strin
     text.copy(error.text, text.size());
     error.text[text.size()] = '\0';
   }
+  ReportProblem(text.c_str(), result);
   return TakeReport(context, error);
 }
 
@@ -78,7 +86,7 @@ int32_t ConnectorStores::Read(const std::string& configuration_folder, const Pai
   StoreRequest request = texts.Request(folder_key);
   const int32_t answer = read_(&request);
   const platform::TaskPtr<char> block(request.records);
-  if (answer == kConnectorReportedError) return TakeReport(context, request.error);
+  if (answer == kConnectorReportedError) return TakeConnectorReport(context, request.error);
   if (answer != 0) return answer;
   *records = DecodeStoreRecords({request.records ? request.records : "", request.records_size});
   *identifiers_added = request.identifiers_added != 0;
@@ -93,7 +101,7 @@ int32_t ConnectorStores::Write(const std::string& configuration_folder, const Pa
   request.records = block.data();
   request.records_size = static_cast<uint32_t>(block.size());
   const int32_t answer = write_(&request);
-  return answer == kConnectorReportedError ? TakeReport(context, request.error) : answer;
+  return answer == kConnectorReportedError ? TakeConnectorReport(context, request.error) : answer;
 }
 
 }  // namespace zrbond::standin

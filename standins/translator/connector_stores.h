@@ -36,8 +36,8 @@ class ConnectorStores {
   StoreEntryPoint* write_ = nullptr;
 };
 
-// Hands a failure's text on, as connectors do: into the context and its session block, and to standard error, since
-// no operation gives it to a host. Returns kConnectorReportedError.
+// Hands a failure's text on, as connectors do: into the context and its session block, and to standard error and the
+// log (ReportProblem), since no operation gives it to a host. Returns kConnectorReportedError.
 int32_t ReportToHost(TranslatorContext& context, Result result, const std::string& text);
 
 // Tells the person at the console about a problem, and writes it to the log as the real modules do, so that it stands

@@ -48,7 +48,9 @@ TEST(ResultCodes, EveryCodeThatAHostGetsHasAName) {
       {0x82BC11E9, "connector error"},
       {0x80070070, "Windows error"},
       {0x80040068, "error number of a lower layer"},
-      {0x80043A99, ""},  // a number of the library's own that no code has
+      {0x8004FD95, "error number of a lower layer"},  // a data file's -619, by the general rule
+      {0xFFFFFD95, "error number of a lower layer"},  // the same, passed on as it is
+      {0x80043A99, ""},                               // a number of the library's own that no code has
       {0x00000001, ""},
   };
   for (const auto& [code, name] : kCases) EXPECT_STREQ(ResultName(MakeResult(code)), name) << std::hex << code;

@@ -39,7 +39,8 @@ class ISyncCallback {
   // Asks the host to resolve a record that was changed on both sides. SE_E_CANCELLED cancels the run.
   virtual Result OnConflict(IConflictResolutionData* conflict) = 0;
 
-  // `done` of `total` records of the section have been handled. SE_E_CANCELLED cancels the run.
+  // `done` of `total` records of the run have been handled. `section` is the translator engine's number for the
+  // section of the run, not necessarily the index that Synchronize takes. SE_E_CANCELLED cancels the run.
   virtual Result OnProgress(uint32_t section, uint32_t done, uint32_t total) = 0;
 
   // A message from a connector, which decides what the four values mean. SE_E_CANCELLED cancels the connector's

@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/logging.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond::standin {
 namespace {
 
+constexpr LogSource kLog("VqAttach");
 constexpr std::string_view kItemSeparator = "--";
 constexpr std::string_view kIdTag = "Content-ID";
 
@@ -163,10 +165,12 @@ class AttachmentEncoder final : public CVqAttachmentEncoder {
   static Result ParseText(std::string_view text, AttachmentInfoList& list) {
     std::vector<Tag> list_tags;
     std::vector<std::vector<Tag>> items;
+    int32_t line_number = 0;
     while (!text.empty()) {
       const size_t end = std::min(text.find('\n'), text.size());
       std::string_view line = text.substr(0, end);
       text.remove_prefix(std::min(end + 1, text.size()));
+      ++line_number;
       if (line.ends_with('\r')) line.remove_suffix(1);
       if (line.empty()) continue;
       if (line == kItemSeparator) {
@@ -174,7 +178,10 @@ class AttachmentEncoder final : public CVqAttachmentEncoder {
         continue;
       }
       std::optional<Tag> tag = ParseTag(line);
-      if (!tag) return E_INVALIDARG;
+      if (!tag) {
+        kLog.ErrorSL("An attachment list has a line that cannot be read", line_number, E_INVALIDARG);
+        return E_INVALIDARG;
+      }
       (items.empty() ? list_tags : items.back()).push_back(std::move(*tag));
     }
     list.Replace(std::move(list_tags), std::move(items));

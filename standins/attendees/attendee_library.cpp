@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "platform/memory.h"
+#include "runtime/logging.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond::standin {
 namespace {
 
+constexpr LogSource kLog("Attendees");
 constexpr int32_t kLastProperty = kAttendeeAddressType;
 constexpr char16_t kLinePrefix = u'A';
 
@@ -237,14 +239,20 @@ class AttendeeList final : public IAttendeeList {
     if (!text) return E_POINTER;
     return Guarded([&] {
       std::vector<Properties> attendees;
+      int32_t line_number = 0;
       for (std::u16string_view rest = text; !rest.empty();) {
         const size_t end = std::min(rest.find(u'\n'), rest.size());
         std::u16string_view line = rest.substr(0, end);
         rest.remove_prefix(std::min(end + 1, rest.size()));
+        ++line_number;
         if (line.ends_with(u'\r')) line.remove_suffix(1);
         if (line.empty()) continue;
         std::optional<Properties> properties = ParseLine(line);
-        if (!properties) return E_INVALIDARG;
+        if (!properties) {
+          // The number alone: the line holds a person's details.
+          kLog.ErrorSL("An attendee text has a line that cannot be read", line_number, E_INVALIDARG);
+          return E_INVALIDARG;
+        }
         attendees.push_back(std::move(*properties));
       }
       attendees_ = std::move(attendees);

@@ -61,39 +61,49 @@ struct ReadConnector {
   std::string tracked_file;
 };
 
-// A failure is only logged, so that one broken connector does not keep out the others.
-void UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive,
-                     TablesUpdateBatch& batch, std::vector<ReadConnector>* read) {
+// The tables could not be stored, as opposed to a connector whose tables cannot be used.
+bool IsStorageFailure(int32_t error) {
+  return error == kTableIoFailed || error == kTableNotCreated || error == kTableNotOpened ||
+         error == kTablesFileNotOpened;
+}
+
+// A failure is logged, so that one broken connector does not keep out the others. One that lost the connector's
+// update on the way to the disk is returned, for the caller to hear of it once the others are done.
+int32_t UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive,
+                        TablesUpdateBatch& batch, std::vector<ReadConnector>* read) {
   const std::string class_text = platform::GuidToText(class_id);
   const auto is_read = [&](const ReadConnector& connector) { return connector.class_text == class_text; };
-  if (std::any_of(read->begin(), read->end(), is_read)) return;  // named twice; its entry is not made yet
+  if (std::any_of(read->begin(), read->end(), is_read)) return kTableOk;  // named twice; its entry is not made yet
   if (!archive.Contains(class_text)) {
     request.ReportProgress(kTablesProgressReadingConnector);
   } else if (archive.CheckEntry(class_text) != ConnectorArchive::Check::kChanged) {
-    return;
+    return kTableOk;
   }
 
   std::string tracked_file;
   const int32_t error = batch.Update(class_id, &tracked_file);
   if (error != 0) {
     kUpdateLog.ErrorS("Load System Failed - " + class_text, error);
-    return;
+    return IsStorageFailure(error) ? error : kTableOk;
   }
   read->push_back({class_text, tracked_file});
+  return kTableOk;
 }
 
-// Once the tables hold them, the archive tells that the connectors were read.
-void ArchiveConnectors(TablesUpdateBatch& batch, const std::vector<ReadConnector>& read, ConnectorArchive& archive) {
+// Once the tables hold them, the archive tells that the connectors were read. The tables that could not be written
+// lose every connector read into them, so that failure is returned.
+int32_t ArchiveConnectors(TablesUpdateBatch& batch, const std::vector<ReadConnector>& read, ConnectorArchive& archive) {
   if (const int32_t error = batch.Commit(); error != 0) {
     for (const ReadConnector& connector : read)
       kUpdateLog.ErrorS("Load System Failed - " + connector.class_text, error);
-    return;
+    return error;
   }
   for (const ReadConnector& connector : read) {
     archive.RemoveLine(connector.class_text);
     const int32_t error = archive.AddEntry(connector.tracked_file, connector.class_text);
     if (error != 0) kUpdateLog.ErrorS("Failure to add CLSID to Archive - " + connector.class_text, error);
   }
+  return kTableOk;
 }
 
 int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
@@ -110,10 +120,15 @@ int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
   }
   const std::string module_folder = LibraryFolder();
   std::vector<ReadConnector> read;
+  int32_t lost = kTableOk;
   {
     TablesUpdateBatch batch({request.tables_path, request.mask, request.ready, module_folder});
-    for (const Guid& class_id : classes) UpdateConnector(request, class_id, archive, batch, &read);
-    ArchiveConnectors(batch, read, archive);
+    for (const Guid& class_id : classes) {
+      const int32_t error = UpdateConnector(request, class_id, archive, batch, &read);
+      if (lost == kTableOk) lost = error;
+    }
+    const int32_t error = ArchiveConnectors(batch, read, archive);
+    if (lost == kTableOk) lost = error;
   }
   const int32_t result = CleanupTables(archive, request.tables_path, request.mask);
   if (result != 0) kUpdateLog.ErrorS("CleanupTables failed", result);
@@ -122,7 +137,7 @@ int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
   if (const int32_t error = archive.Write(archive_path); error != 0) {
     kUpdateLog.ErrorS(archive_path + " could not be written", error);
   }
-  return result;
+  return result != kTableOk ? result : lost;
 }
 
 }  // namespace

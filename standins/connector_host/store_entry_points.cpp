@@ -73,6 +73,7 @@ int32_t ReadStore(StoreRequest& request) {
   std::string text;
   const auto location = LocationOf(request);
   if (!location) return ReportMissingFolder(request);
+  platform::RemoveLeftovers(location->folder, "~");  // what a write that was cut short left beside the store
   if (!platform::PathExists(location->path)) return kStoreMissing;
   if (platform::ReadWholeFile(location->path, &text) != platform::kNoError) {
     return ReportError(&request.error, SE_E_FILE_ACCESS, location->name + ": the file cannot be read");

@@ -37,15 +37,22 @@ RecordsById IndexById(const PairSide& side, const std::vector<FieldValues>& reco
   return index;
 }
 
-// The number after the highest one that a store's records have.
-uint64_t NextId(const PairSide& side, const std::vector<FieldValues>& records) {
+uint64_t NumberOf(const PairSide& side, const FieldValues& values) {
+  const std::string id = RawIdOf(side, values);
+  uint64_t number = 0;
+  const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+  return error == std::errc() && end == id.data() + id.size() ? number : 0;
+}
+
+// The number after the highest one that a store's records have, or that the history knows of for that side. A number
+// of a deleted record is not given again: a history left from a run that was cut short after writing the stores
+// would take the new record for the old one.
+uint64_t NextId(const PairSide& side, const std::vector<FieldValues>& records, const std::vector<HistoryEntry>& history,
+                bool is_main) {
   uint64_t highest = 0;
-  for (const FieldValues& values : records) {
-    const std::string id = RawIdOf(side, values);
-    uint64_t number = 0;
-    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
-    if (error == std::errc() && end == id.data() + id.size()) highest = std::max(highest, number);
-  }
+  for (const FieldValues& values : records) highest = std::max(highest, NumberOf(side, values));
+  for (const HistoryEntry& entry : history)
+    highest = std::max(highest, NumberOf(side, is_main ? entry.main : entry.partner));
   return highest + 1;
 }
 
@@ -265,7 +272,7 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
 
   PairNewRecords(layout, main_records, partner_records, directions, routing, maps, main_paired, partner_paired, plan);
 
-  uint64_t next_partner_id = NextId(layout.partner, partner_records);
+  uint64_t next_partner_id = NextId(layout.partner, partner_records, history, /*is_main=*/false);
   for (size_t i = 0; i < main_records.size(); ++i) {
     if (main_paired[i] || !directions.to_partner || !InRange(layout.main, main_records[i], range)) continue;
     const auto folder = RouteFolder(layout.main, layout.partner, main_records[i], routing, true);
@@ -279,7 +286,7 @@ PairPlan PlanPair(const PairLayout& layout, const std::vector<FieldValues>& main
     pair.partner = {std::move(added), Change::kAdded};
     plan.pairs.push_back(std::move(pair));
   }
-  uint64_t next_main_id = NextId(layout.main, main_records);
+  uint64_t next_main_id = NextId(layout.main, main_records, history, /*is_main=*/true);
   for (size_t i = 0; i < partner_records.size(); ++i) {
     if (partner_paired[i] || !directions.to_main || !InRange(layout.partner, partner_records[i], range)) continue;
     const auto folder = RouteFolder(layout.partner, layout.main, partner_records[i], routing, false);

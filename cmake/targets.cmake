@@ -54,11 +54,15 @@ function(zrbond_add_module target file_name)
   endif()
 endfunction()
 
-# zrbond_add_tests(NAME LINK LIBRARY... [LOADS MODULE...]): the program NAME_tests, made of the folder NAME. LOADS names
-# the modules that it loads while it runs.
+# zrbond_add_tests(NAME LINK LIBRARY... [LOADS MODULE...] [EXCEPT PATH]): the program NAME_tests, made of the folder
+# NAME. LOADS names the modules that it loads while it runs; EXCEPT leaves out a sub-folder that builds programs of its
+# own.
 function(zrbond_add_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;LOADS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCEPT" "LINK;LOADS")
   zrbond_find_sources(sources ${name})
+  if(arg_EXCEPT)
+    list(FILTER sources EXCLUDE REGEX "^${name}/${arg_EXCEPT}/")
+  endif()
   if(NOT sources)
     return()
   endif()

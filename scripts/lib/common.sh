@@ -12,7 +12,7 @@ if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 build_packages=(g++ cmake ninja-build pkg-config re2c zlib1g-dev libxml2-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils binutils-mingw-w64-i686 gcc-mingw-w64-i686-posix)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils strace binutils-mingw-w64-i686 gcc-mingw-w64-i686-posix)
 # wine32 runs the 32-bit library, which is the product; wine64 runs the 64-bit build of the same code.
 windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64
   wine32:i386)

@@ -47,6 +47,9 @@ class TablesUpdateBatch {
   // Writes the tables, when a connector has changed them. After a failure, which is logged, none of the changes since
   // the last commit are kept.
   int32_t Commit();
+  // The connectors that the next Commit writes: those whose Update succeeded and that a failed merge after them did
+  // not cost their place.
+  const std::vector<Guid>& merged() const { return merged_; }
 
  private:
   int32_t Merge(const Guid& class_id, TableDatabase& working);

@@ -92,7 +92,15 @@ int32_t UpdateConnector(const UpdateRequest& request, const Guid& class_id, Conn
 
 // Once the tables hold them, the archive tells that the connectors were read. The tables that could not be written
 // lose every connector read into them, so that failure is returned.
-int32_t ArchiveConnectors(TablesUpdateBatch& batch, const std::vector<ReadConnector>& read, ConnectorArchive& archive) {
+int32_t ArchiveConnectors(TablesUpdateBatch& batch, std::vector<ReadConnector> read, ConnectorArchive& archive) {
+  // A connector that could not be merged again after a later one failed is not in the tables.
+  int32_t lost = kTableOk;
+  std::erase_if(read, [&](const ReadConnector& connector) {
+    const bool merged = std::ranges::any_of(
+        batch.merged(), [&](const Guid& class_id) { return platform::GuidToText(class_id) == connector.class_text; });
+    if (!merged) lost = kTableIoFailed;
+    return !merged;
+  });
   if (const int32_t error = batch.Commit(); error != 0) {
     for (const ReadConnector& connector : read)
       kUpdateLog.ErrorS("Load System Failed - " + connector.class_text, error);
@@ -103,7 +111,7 @@ int32_t ArchiveConnectors(TablesUpdateBatch& batch, const std::vector<ReadConnec
     const int32_t error = archive.AddEntry(connector.tracked_file, connector.class_text);
     if (error != 0) kUpdateLog.ErrorS("Failure to add CLSID to Archive - " + connector.class_text, error);
   }
-  return kTableOk;
+  return lost;
 }
 
 int32_t Update(const UpdateRequest& request, const std::string& archive_path) {

@@ -72,10 +72,10 @@ class ISyncEngine {
   // spelling of one folder reaches one configuration. SE_S_NEW_CONFIGURATION is a success that says the configuration
   // is not set up yet (no tables, or no main system, as when a first setup was cut short): call UpdateTables and
   // SetMainSystem next. SE_E_CONFIGURATION_IN_USE when the configuration is open elsewhere or this session is already
-  // initialised; SE_E_BAD_CONFIGURATION_NAME for a name that is not one plain file name (a separator, "..", a control
-  // character or one that Windows refuses, a device name such as CON, a closing dot or blank, a lone surrogate);
-  // SE_E_CREATE_FOLDER_FAILED for an empty path or one that cannot be created; also SE_E_LOGGING_DLL_NOT_LOADED and
-  // SE_E_LOAD_LIBRARY_FAILED. A failure leaves nothing locked.
+  // initialised; SE_E_BAD_CONFIGURATION_NAME for a name that is not one plain file name (a separator, "." or "..", a
+  // control character or one that Windows refuses, a device name such as CON, a closing dot or blank, a lone
+  // surrogate); SE_E_CREATE_FOLDER_FAILED for an empty path or one that cannot be created; also
+  // SE_E_LOGGING_DLL_NOT_LOADED and SE_E_LOAD_LIBRARY_FAILED. A failure leaves nothing locked.
   virtual Result Initialize(const Char* name, const Char* path, uint16_t language_id) = 0;
 
   // Closes the configuration. Connector lists, maps, folder lists and filter lists that were handed out answer

@@ -81,10 +81,12 @@ std::string WithExtension(std::string_view path, std::string_view extension) {
   return result;
 }
 
+// Without a separator only the names "." and ".." lead out of the folder (a closing dot would catch them too), so
+// "a..b" is an ordinary name, which a configuration or store may well have been given.
 bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name.find_first_of(kForbiddenInNames) == std::string_view::npos &&
-         name.find("..") == std::string_view::npos && !HoldsControlCharacter(name) && name.back() != '.' &&
-         name.back() != ' ' && !IsDeviceName(name);
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(kForbiddenInNames) == std::string_view::npos && !HoldsControlCharacter(name) &&
+         name.back() != '.' && name.back() != ' ' && !IsDeviceName(name);
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name) {

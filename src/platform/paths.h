@@ -45,9 +45,9 @@ std::string ShortPath(std::string_view path);
 // a root.
 std::string CanonicalPath(std::string_view path);
 
-// Whether `name` (UTF-8) can only ever be one entry of a folder, on every system: not empty, with no separator, "..",
-// control character or character that Windows refuses, no device name of Windows (CON, NUL, COM1, ...) with or
-// without an extension, and no closing dot or blank, which Windows would drop.
+// Whether `name` (UTF-8) can only ever be one entry of a folder, on every system: not empty, not "." or "..", with no
+// separator, control character or character that Windows refuses, no device name of Windows (CON, NUL, COM1, ...) with
+// or without an extension, and no closing dot or blank, which Windows would drop.
 bool IsPlainFileName(std::string_view name);
 
 // Empty when the system cannot tell.

@@ -62,7 +62,7 @@ TEST(PathsTest, ACanonicalPathIsOneSpellingOfWhatItReaches) {
 
 TEST(PathsTest, APlainFileNameStaysInItsFolderOnEverySystem) {
   for (const char* name : {"ZRDATA", "my.data", "été 2026", "a-b_c (2)", "CONSOLE", "COM10", "LPT", "nul1", "con_x",
-                           ".hidden", "AUXILIARY.cfg", "\xE2\x82\xAC"}) {
+                           ".hidden", "AUXILIARY.cfg", "\xE2\x82\xAC", "a..b", "..x"}) {
     EXPECT_TRUE(IsPlainFileName(name)) << name;
   }
   for (const char* name : {"",
@@ -71,7 +71,7 @@ TEST(PathsTest, APlainFileNameStaysInItsFolderOnEverySystem) {
                            "a\\b",
                            "..",
                            ".",
-                           "a..b",
+                           "lpt\xC2\xB3.txt",
                            "trailing.",
                            "trailing ",
                            "line\nbreak",

@@ -92,6 +92,10 @@ Result CConfigurationMgr::Open(const Char* name, const Char* folder) {
   return kOk;
 }
 
+bool CConfigurationMgr::ReachesLockedFolder() const {
+  return lock_.is_open() && IdentityOf(platform::CanonicalPath(files_folder_)) == identity_;
+}
+
 // Now that no other session of the configuration can be writing them. The temporary folder is shared with every other
 // configuration, so there only what nobody has touched for long goes.
 void CConfigurationMgr::RemoveLeftovers() const {

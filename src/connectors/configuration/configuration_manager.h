@@ -70,6 +70,9 @@ class CConfigurationMgr {
 
   // Tells configurations apart: the same whenever the same one is opened, however its name and folder are spelled.
   const std::string& GetIdentity() const { return identity_; }
+  // Whether the configuration's folder is still the one whose lock is held. A link that led nowhere at Open may lead
+  // to another configuration once that one's folder is made, and then this one's lock guards nothing.
+  bool ReachesLockedFolder() const;
 
  private:
   static constexpr uint32_t kInitialOptionWord2 = 8;

@@ -41,6 +41,22 @@ TEST_F(ConfigurationLinksTest, ALinkedFolderIsTheFolderItLinksTo) {
   EXPECT_EQ(Open(second_, u"other", "link"), kOk);
 }
 
+// A link that led nowhere when the lock was named may lead to another configuration once its folder exists.
+TEST_F(ConfigurationLinksTest, ALinkThatComesToReachAnotherConfigurationIsNoLongerTheOneLocked) {
+  EXPECT_EQ(symlink("later.cfg", folder_.Path("real/pointer.cfg").c_str()), 0);
+  EXPECT_EQ(symlink(folder_.Path("made later").c_str(), folder_.Path("dangling").c_str()), 0);
+  ASSERT_EQ(Open(first_, u"pointer", "real"), kOk);
+  ASSERT_EQ(Open(second_, u"data", "dangling"), kOk);
+  EXPECT_TRUE(first_.ReachesLockedFolder());
+  EXPECT_TRUE(second_.ReachesLockedFolder());
+
+  folder_.Write("real/later.cfg/Tables.ztb", "");
+  folder_.Write("made later/data.cfg/Tables.ztb", "");
+  EXPECT_FALSE(first_.ReachesLockedFolder());
+  EXPECT_FALSE(second_.ReachesLockedFolder());
+  EXPECT_TRUE(CConfigurationMgr().Open(u"later", platform::Utf8ToUtf16(folder_.Path("real")).c_str()) == kOk);
+}
+
 TEST_F(ConfigurationLinksTest, AnotherProcessHoldsTheConfigurationUnderEveryPath) {
   ChildProcess child("HoldConfiguration", {folder_.Path("link")});
   ASSERT_EQ(child.ReadLine(), "open");

@@ -133,6 +133,11 @@ TEST_F(ConfigurationManagerTest, OneSessionAtATimeHoweverTheConfigurationIsSpell
   for (const std::u16string& spelling : SpellingsOf(folder_)) {
     EXPECT_EQ(second_.Open(u"data", spelling.c_str()), SE_E_CONFIGURATION_IN_USE) << platform::Utf16ToUtf8(spelling);
   }
+  {
+    const ScopedCurrentFolder current(folder_.Path(".."));
+    const std::string relative = "./" + platform::FileNameOf(folder_.path());
+    EXPECT_EQ(second_.Open(u"data", platform::Utf8ToUtf16(relative).c_str()), SE_E_CONFIGURATION_IN_USE);
+  }
 
   first_.SetInitialized(true);
   first_.Close();

@@ -105,8 +105,8 @@ int32_t OpenWorkingTable(WorkingTable* working) {
 }
 
 int32_t CreateTablesIfMissing(const std::string& path) {
+  // A failed creation leaves no file of its own under the name, so that whatever stands there now is someone else's.
   if (!IsTablesFileMissing(path) || ZRTBCreate(path) == kTableOk) return kTableOk;
-  platform::RemoveFile(path);  // half a file would never open, and never be replaced
   return kUpdateLog.ErrorS(path + " could not be created", kTablesFileNotOpened);
 }
 

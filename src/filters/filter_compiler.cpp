@@ -113,7 +113,7 @@ void CompiledUserFilter::AppendExpressionText(std::string_view token_text) {
   if (expression_text.empty()) {
     expression_text.Assign(token_text);
   } else {
-    expression_text.Append(" " + std::string(token_text));
+    expression_text.AppendAfter(expression_text.length, " " + std::string(token_text));
   }
 }
 

@@ -80,10 +80,8 @@ CountedString& CountedString::Concat(const CountedString& first, const CountedSt
   return *this = room == 0 ? CountedString() : Build(room, first.view(), second.view());
 }
 
-CountedString& CountedString::Append(std::string_view tail) {
-  // Where `length` ends the text, it is the text's length; measuring that anew at each append would cost the text.
-  const bool length_ends_text = text && text[length] == '\0' && (length == 0 || text[length - 1] != '\0');
-  const std::string_view head = length_ends_text ? std::string_view(text, length) : view();
+CountedString& CountedString::AppendAfter(size_t text_length, std::string_view tail) {
+  const std::string_view head = text ? std::string_view(text, text_length) : std::string_view();
   const uint64_t size = uint64_t{head.size()} + tail.size();
   if (text && size < platform::LocalBlockSize(text)) {
     std::copy(tail.begin(), tail.end(), text + head.size());

@@ -45,9 +45,11 @@ struct CountedString {
   CountedString& Concat(const CountedString& first, const CountedString& second);
 
   // Appends `tail`, which may be a part of this string's own text. Leaves `length` at the length of the text, and
-  // keeps spare memory past it, so that a run of appends takes linear time. A text that fills its room is taken to
-  // end there, as a text with no NUL inside it does.
-  CountedString& Append(std::string_view tail);
+  // keeps spare memory past it. Measures the text, since a string filled in elsewhere may hold less than its room.
+  CountedString& Append(std::string_view tail) { return AppendAfter(view().size(), tail); }
+  // As Append, for a caller that knows the text to be `text_length` bytes long, as its own Assign or Append left it:
+  // a run of these takes linear time.
+  CountedString& AppendAfter(size_t text_length, std::string_view tail);
 
   // Appends `owned`, which may be null, and frees it: it must come from platform::AllocateLocal.
   CountedString& AppendOwned(char* owned);

@@ -152,6 +152,17 @@ TEST(CountedString, AppendKeepsTheLengthOfTheText) {
   ExpectHolds(CountedString::InitCopy(string), expected + "0 1 ", expected.size() + 4);
 }
 
+TEST(CountedString, AppendGoesByTheTextWhereItHoldsLessThanItsRoom) {
+  // A caller may write a shorter text into the buffer of a longer one: the text ends at its NUL, not at the room.
+  CountedString shortened("abcdefgh");
+  std::memcpy(shortened.GetBuffer(3), "ab", 3);
+  ExpectHolds(shortened.Append("XY"), "abXY", 4);
+  // So may a peer into a buffer with room to spare.
+  CountedString filled;
+  std::memcpy(filled.GetBuffer(6), "ab\0\0\0z", 6);
+  ExpectHolds(filled.Append("XY"), "abXY", 4);
+}
+
 TEST(CountedStringArray, KeepsEveryTextAddedInOrder) {
   CountedStringArray array;
   for (int i = 0; i < 5000; ++i) ASSERT_EQ(array.Add(std::to_string(i).c_str()), i);

@@ -161,7 +161,7 @@ class KeepEverything final : public ISyncCallback {
   Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
 
  private:
-  static std::string IdOf(IRecord& record) {
+  static std::string IdOf(IRecordBase& record) {
     char id[64] = {};
     int32_t length = sizeof id;
     if (Failed(record.GetUniqueID(id, &length))) return "(new)";

@@ -21,8 +21,8 @@ enum Confirmation : uint32_t {
   kConfirmationAccepted = 1,  // stands until the host sets another
 };
 
-// A record that waits for the host's answer.
-class IConfirmationRecord : public IRecord {
+// A record that waits for the host's answer. Unlike IRecord it has no AddRef.
+class IConfirmationRecord : public IRecordBase {
  public:
   // A Confirmation. The value is handed on to the translator engine as it is.
   virtual Result GetConfirmation(uint32_t* confirmation) = 0;

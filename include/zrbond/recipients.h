@@ -52,7 +52,16 @@ class IRecipient {
   virtual void Release() = 0;
 
  protected:
+  // The library's own: the same in UTF-8, lengths in bytes. They stand here because AddRef comes after them.
+  virtual Result GetNameUtf8(char* buffer, int32_t* length) = 0;
+  virtual Result GetAddressUtf8(int32_t index, char* buffer, int32_t* length, int32_t* type) = 0;
+  virtual Result SetNameUtf8(const char* name) = 0;
+  virtual Result AddAddressUtf8(const char* address, int32_t type) = 0;
   ~IRecipient() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // The view kFieldViewRecipients. A recipient of which the text gives only a name has that as its address, of unknown

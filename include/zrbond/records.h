@@ -64,8 +64,11 @@ class IRecordField : public IConnectorField {
   virtual uint32_t AddRef() = 0;
 };
 
-// One item of a section: its fields, in the order of the section's field list.
-class IRecord {
+class IPrivRecordField;  // the library's own view of a field, which hosts do not see
+
+// The operations of every record that a host receives, IRecord and IConfirmationRecord alike. A function that only
+// reads a record takes one of these.
+class IRecordBase {
  public:
   virtual Result GetFieldCount(int32_t* count) = 0;
   // The caller releases the field.
@@ -93,7 +96,30 @@ class IRecord {
   virtual void Release() = 0;
 
  protected:
+  ~IRecordBase() = default;
+};
+
+// One item of a section: its fields, in the order of the section's field list.
+class IRecord : public IRecordBase {
+ protected:
+  // The library's own, which a host does not call. They stand here because AddRef comes after them.
+  virtual Result GetFieldAt(int32_t index, IPrivRecordField** field) = 0;
+  virtual Result FindNamedField(const Char* name, IPrivRecordField** field) = 0;
+  virtual Result FindFieldByName(const Char* name, int32_t index, IPrivRecordField** field) = 0;
+  virtual Result SetFieldValueByLabelAndItemNo(const char* label, int32_t item_no, const Char* text, uint32_t state,
+                                               uint32_t attribs_ex) = 0;
+  virtual Result SetNamedFieldValue(const char* name, const Char* text, uint32_t state) = 0;
+  virtual void SetPrivateTag(uint32_t tag) = 0;
+  virtual Result GetPrivateTag(uint32_t* tag) = 0;
+  virtual Result GetRepeatField(IPrivRecordField** field) = 0;
+  virtual Result FindRepeatField(IPrivRecordField** field) = 0;
+  virtual void SetFieldsLocked(uint32_t locked) = 0;
+  virtual void SetFlaggedFieldsLocked(uint32_t locked) = 0;
   ~IRecord() = default;
+
+ public:
+  // Takes another reference, which the caller releases. Returns the new count.
+  virtual uint32_t AddRef() = 0;
 };
 
 // Records in the order of their adding.

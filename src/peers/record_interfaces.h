@@ -54,27 +54,25 @@ class IPrivRecordField : public IRecordField {
 
 class IPrivRecord : public IRecord {
  public:
-  virtual Result GetFieldAt(int32_t index, IPrivRecordField** field) = 0;
+  using IRecord::GetFieldAt;
   // The first field of that name; else null and SE_E_NOT_FOUND.
-  virtual Result FindNamedField(const Char* name, IPrivRecordField** field) = 0;
+  using IRecord::FindNamedField;
   // A later item of the group whose head has that name: index 0 is the field right after the head. Null and
   // SE_E_NOT_FOUND when there is no such head, or the field at that place has another label.
-  virtual Result FindFieldByName(const Char* name, int32_t index, IPrivRecordField** field) = 0;
+  using IRecord::FindFieldByName;
   // Set a field's text and state, by a UTF-8 label or name. The result is that of the lookup or of SetText; the state
   // and `attribs_ex` are set even when the text is refused.
-  virtual Result SetFieldValueByLabelAndItemNo(const char* label, int32_t item_no, const Char* text, uint32_t state,
-                                               uint32_t attribs_ex) = 0;
-  virtual Result SetNamedFieldValue(const char* name, const Char* text, uint32_t state) = 0;
+  using IRecord::SetFieldValueByLabelAndItemNo;
+  using IRecord::SetNamedFieldValue;
   // A second tag, which hosts do not see.
-  virtual void SetPrivateTag(uint32_t tag) = 0;
-  virtual Result GetPrivateTag(uint32_t* tag) = 0;
+  using IRecord::GetPrivateTag;
+  using IRecord::SetPrivateTag;
   // The recurrence field. GetRepeatField appends it on first use; until then FindRepeatField gives SE_E_NOT_FOUND.
-  virtual Result GetRepeatField(IPrivRecordField** field) = 0;
-  virtual Result FindRepeatField(IPrivRecordField** field) = 0;
+  using IRecord::FindRepeatField;
+  using IRecord::GetRepeatField;
   // SetLocked on every field, or on those with kFieldFlagLocked.
-  virtual void SetFieldsLocked(uint32_t locked) = 0;
-  virtual void SetFlaggedFieldsLocked(uint32_t locked) = 0;
-  virtual uint32_t AddRef() = 0;
+  using IRecord::SetFieldsLocked;
+  using IRecord::SetFlaggedFieldsLocked;
   // Appends a field without a value.
   virtual Result AddLegacyField(const LegacyFieldDefinition* definition) = 0;
 

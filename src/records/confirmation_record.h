@@ -8,7 +8,8 @@
 
 namespace zrbond {
 
-// A record with the host's answer to it. Both of its bases are an IRecord, and the record part serves both.
+// A record with the host's answer to it. Both of its bases begin with the operations of IRecordBase, and the record
+// part serves both.
 class CConfirmationRecordImpl final : public IConfirmationRecord, public CRecordImpl {
  public:
   using CRecordImpl::CRecordImpl;

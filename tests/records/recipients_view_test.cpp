@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "records/recipients/recipient.h"
 #include "records/recipients/recipient_list.h"
 #include "records/recipients/recipient_parser.h"
 #include "records/record_field.h"
@@ -303,6 +304,46 @@ TEST(RecipientsView, LongListsOfEveryFormParseWithoutGivingUp) {
     ASSERT_EQ(ParseRecipientText(text.c_str(), &recipients, &diagnostics), kOk) << form;
     EXPECT_EQ(recipients.size(), 20'000U) << form;
   }
+}
+
+// The library's UTF-8 operations reach the same name and addresses as the host's, with lengths in bytes.
+TEST(Recipient, TheUtf8OperationsShareTheRecipientAndCountBytes) {
+  const auto recipient = MakeRef<CRecipientImpl>();
+  ASSERT_EQ(recipient->SetNameUtf8("Zo\xC3\xAB"), kOk);
+  ASSERT_EQ(recipient->AddAddressUtf8("z@x.org", kAddressTypeSmtp), kOk);
+  ASSERT_EQ(recipient->AddAddress(u"555 \u00FC", kAddressTypeFax), kOk);
+  EXPECT_EQ(GotText(*recipient, &IRecipient::GetName), u"Zo\u00EB");
+  Char wide[20] = {};
+  int32_t wide_length = std::size(wide);
+  int32_t wide_type = -1;
+  ASSERT_EQ(recipient->GetAddress(0, wide, &wide_length, &wide_type), kOk);
+  EXPECT_EQ(std::u16string(wide), u"z@x.org");
+  EXPECT_EQ(wide_type, kAddressTypeSmtp);
+
+  char name[5];
+  int32_t length = 4;
+  EXPECT_EQ(recipient->GetNameUtf8(name, &length), SE_E_BUFFER_TOO_SMALL);
+  EXPECT_EQ(length, 5);
+  EXPECT_EQ(recipient->GetNameUtf8(name, &length), kOk);
+  EXPECT_EQ(std::string(name), "Zo\xC3\xAB");
+  EXPECT_EQ(recipient->GetNameUtf8(nullptr, &length), SE_E_NULL_POINTER);
+  EXPECT_EQ(recipient->GetNameUtf8(name, nullptr), SE_E_NULL_POINTER);
+
+  char address[20] = {};
+  int32_t type = -1;
+  length = 6;
+  EXPECT_EQ(recipient->GetAddressUtf8(1, address, &length, &type), SE_E_BUFFER_TOO_SMALL);
+  EXPECT_EQ(length, 7);
+  EXPECT_EQ(type, -1);
+  length = std::size(address);
+  EXPECT_EQ(recipient->GetAddressUtf8(1, address, &length, &type), kOk);
+  EXPECT_EQ(std::string(address), "555 \xC3\xBC");
+  EXPECT_EQ(type, kAddressTypeFax);
+  EXPECT_EQ(recipient->GetAddressUtf8(2, address, &length, &type), SE_E_INDEX_OUT_OF_RANGE);
+  EXPECT_EQ(recipient->GetAddressUtf8(0, address, &length, nullptr), SE_E_NULL_POINTER);
+  EXPECT_EQ(recipient->SetNameUtf8(nullptr), SE_E_NULL_POINTER);
+  EXPECT_EQ(recipient->AddAddressUtf8(nullptr, kAddressTypeSmtp), SE_E_NULL_POINTER);
+  EXPECT_EQ(Got(*recipient, &IRecipient::GetAddressCount), 2);
 }
 
 }  // namespace

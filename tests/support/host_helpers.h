@@ -32,6 +32,16 @@ inline int16_t DirectionOf(ISyncEngine& engine, int32_t section) {
   return direction;
 }
 
+// Takes two more references on a reference-counted object and gives them back. Each AddRef must add one: a header
+// whose AddRef stands in the wrong slot calls another operation, or frees the object.
+template <typename Object>
+void ExpectTwoMoreReferences(Object& object) {
+  const uint32_t first = object.AddRef();
+  EXPECT_EQ(object.AddRef(), first + 1);
+  object.Release();
+  object.Release();
+}
+
 // Notes each call, as in "message 1 2 3 4", and gives `answer`. Override an operation to do more.
 class RecordingCallback : public ISyncCallback {
  public:

@@ -69,7 +69,7 @@ inline std::optional<std::u16string> FieldText(IRecordField& field) {
 
 inline std::u16string FieldName(IConnectorField& field) { return GotText(field, &IConnectorField::GetName); }
 
-inline Owned<IRecordField> FieldAt(IRecord& record, int32_t index) {
+inline Owned<IRecordField> FieldAt(IRecordBase& record, int32_t index) {
   Owned<IRecordField> field;
   EXPECT_EQ(record.GetField(index, Out(field)), kOk);
   return field;

@@ -89,6 +89,10 @@ class AttachmentsTest : public SystemFixture {
     const Owned<IAttachments> attachments(raw);
     if (!attachments) return "<no view>";
     const Owned<IAttachment> attachment = GotItem<IAttachment>(*attachments, 0);
+    if (attachment) {
+      ExpectTwoMoreReferences(*attachments);  // as a host that keeps them in two places
+      ExpectTwoMoreReferences(*attachment);
+    }
     Owned<IAttachmentData> data;
     EXPECT_EQ(attachments->GetAttachmentData(Out(data)), kOk);
     if (!data || !attachment) return "<no data>";
@@ -148,7 +152,13 @@ TEST_F(AttachmentsTest, TheHostStreamsAStoredAttachmentBackAfterARun) {
     ASSERT_EQ(recipients->GetObject(kFieldViewRecipients, reinterpret_cast<void**>(&raw)), kOk);
     const Owned<IRecipients> view(raw);
     EXPECT_EQ(Got(*view, &IRecipients::GetCount), 2);
-    EXPECT_EQ(GotText(*GotItem<IRecipient>(*view, 0), &IRecipient::GetName), u"Lee, Ann");
+    const Owned<IRecipient> first = GotItem<IRecipient>(*view, 0);
+    ASSERT_TRUE(first);
+    ExpectTwoMoreReferences(*record);
+    ExpectTwoMoreReferences(*view);
+    ExpectTwoMoreReferences(*first);
+    EXPECT_EQ(GotText(*first, &IRecipient::GetName), u"Lee, Ann");
+    EXPECT_EQ(Got(*view, &IRecipients::GetCount), 2);
   }
   EXPECT_THAT(folder_.Read(kPhoneInbox), testing::HasSubstr("Recipients: \"Lee, Ann\" <ann@example.org>"));
 }

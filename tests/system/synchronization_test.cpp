@@ -293,37 +293,31 @@ TEST_F(SynchronizationTest, WithoutAHostAConflictStaysAndComesBack) {
   }
 }
 
-// A host that keeps a status, a result, a conflict, a conflict field or a record's field in two places takes a
-// reference with AddRef.
-// Each AddRef adds one; after the extra releases every object still works.
+// A host that keeps a status, a result, a conflict, a conflict field, a record or a record's field in two places takes
+// a reference with AddRef. Each AddRef adds one; after the extra releases every object still works.
 TEST_F(SynchronizationTest, TheHostTakesMoreReferencesOnWhatTheStatusHandsOut) {
   ASSERT_EQ(Sync(), kOk);
   EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-desk");
   EditStore(kPhoneStore, "Cell: 111", "Cell: 1-phone");
   ASSERT_EQ(Sync(), kOk);
 
-  const auto expect_two_more = [](auto& object) {
-    const uint32_t first = object.AddRef();
-    EXPECT_EQ(object.AddRef(), first + 1);
-    object.Release();
-    object.Release();
-  };
   const Owned<ISyncStatus> status = Status();
-  expect_two_more(*status);
+  ExpectTwoMoreReferences(*status);
   Owned<ISyncResult> result;
   ASSERT_EQ(status->GetSyncResult(kAddresses, Out(result), kOtherSide), kOk);
-  expect_two_more(*result);
+  ExpectTwoMoreReferences(*result);
   Owned<ISyncConflict> conflict;
   ASSERT_EQ(status->GetConflict(kAddresses, 0, Out(conflict)), kOk);
-  expect_two_more(*conflict);
+  ExpectTwoMoreReferences(*conflict);
   Owned<IConflictField> field;
   ASSERT_EQ(conflict->GetConflictField(0, Out(field)), kOk);
-  expect_two_more(*field);
+  ExpectTwoMoreReferences(*field);
   Owned<IRecord> record;
   ASSERT_EQ(conflict->GetRecord(&kDesk.class_id, Out(record)), kOk);
+  ExpectTwoMoreReferences(*record);
   Owned<IRecordField> record_field;
   ASSERT_EQ(record->GetField(0, Out(record_field)), kOk);
-  expect_two_more(*record_field);
+  ExpectTwoMoreReferences(*record_field);
 
   EXPECT_EQ(ConflictCount(*status), 1);
   EXPECT_EQ(Got(*conflict, &ISyncConflict::GetSecondCode), kResolutionIgnore);
@@ -332,6 +326,7 @@ TEST_F(SynchronizationTest, TheHostTakesMoreReferencesOnWhatTheStatusHandsOut) {
   std::u16string name(100, u'\0');
   auto size = static_cast<int32_t>(name.size());
   EXPECT_EQ(field->GetName(name.data(), &size), kOk);
+  EXPECT_GT(Got(*record, &IRecord::GetFieldCount), 0);
 }
 
 TEST_F(SynchronizationTest, ARefusedChangeIsNotAppliedAndACancelledRunChangesNoStore) {

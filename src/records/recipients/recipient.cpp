@@ -46,13 +46,26 @@ Result CRecipientImpl::GetName(Char* buffer, int32_t* length) { return CopyTextO
 
 Result CRecipientImpl::GetAddressCount(int32_t* count) { return ValueOut(value_.addresses.size(), count); }
 
-Result CRecipientImpl::GetAddress(int32_t index, Char* buffer, int32_t* length, int32_t* type) {
+namespace {
+
+// GetAddress in either encoding: the type is written only with the text.
+template <typename Unit, typename Convert>
+Result AddressOut(const std::vector<RecipientAddress>& addresses, int32_t index, Unit* buffer, int32_t* length,
+                  int32_t* type, Convert convert) {
   if (!buffer || !length || !type) return SE_E_NULL_POINTER;
-  if (!InRange(index, value_.addresses)) return SE_E_INDEX_OUT_OF_RANGE;
-  const RecipientAddress& address = value_.addresses[index];
-  RETURN_IF_FAILED(CopyTextOut(address.text, buffer, length));
-  *type = address.type;
-  return kOk;
+  if (!InRange(index, addresses)) return SE_E_INDEX_OUT_OF_RANGE;
+  const RecipientAddress& address = addresses[index];
+  return Guarded([&] {
+    RETURN_IF_FAILED(CopyTextOut<Unit>(convert(address.text), buffer, length));
+    *type = address.type;
+    return kOk;
+  });
+}
+
+}  // namespace
+
+Result CRecipientImpl::GetAddress(int32_t index, Char* buffer, int32_t* length, int32_t* type) {
+  return AddressOut(value_.addresses, index, buffer, length, type, [](std::u16string_view text) { return text; });
 }
 
 Result CRecipientImpl::SetName(const Char* name) {
@@ -69,6 +82,32 @@ Result CRecipientImpl::AddAddress(const Char* address, int32_t type) {
   return Guarded([&] {
     value_.addresses.push_back({address, type});
     Changed();
+    return kOk;
+  });
+}
+
+// ---- The same in UTF-8, for the library ----
+
+Result CRecipientImpl::GetNameUtf8(char* buffer, int32_t* length) {
+  return Guarded([&] { return CopyTextOut<char>(platform::Utf16ToUtf8(value_.name), buffer, length); });
+}
+
+Result CRecipientImpl::GetAddressUtf8(int32_t index, char* buffer, int32_t* length, int32_t* type) {
+  return AddressOut(value_.addresses, index, buffer, length, type, platform::Utf16ToUtf8);
+}
+
+Result CRecipientImpl::SetNameUtf8(const char* name) {
+  if (!name) return SE_E_NULL_POINTER;
+  return Guarded([&] {
+    value_.name = platform::Utf8ToUtf16(name);
+    return kOk;
+  });
+}
+
+Result CRecipientImpl::AddAddressUtf8(const char* address, int32_t type) {
+  if (!address) return SE_E_NULL_POINTER;
+  return Guarded([&] {
+    value_.addresses.push_back({platform::Utf8ToUtf16(address), type});
     return kOk;
   });
 }

@@ -58,7 +58,15 @@ class CRecipientImpl final : public IRecipient {
   Result AddAddress(const Char* address, int32_t type) override;
   void Release() override { references_.Release(this); }
 
-  uint32_t AddRef() { return references_.Add(); }
+  // The same in UTF-8, lengths in bytes with the terminator.
+  Result GetNameUtf8(char* buffer, int32_t* length) override;
+  Result GetAddressUtf8(int32_t index, char* buffer, int32_t* length, int32_t* type) override;
+  Result SetNameUtf8(const char* name) override;
+  Result AddAddressUtf8(const char* address, int32_t type) override;
+  uint32_t AddRef() override { return references_.Add(); }
+  // The deleting destructor's numbered slot, for a module that deletes the object by number.
+  virtual void Destroy() { delete this; }
+
   const RecipientValue& value() const { return value_; }
   // From now on each change is noted in `changes` as one at `position`.
   void ReportChanges(std::shared_ptr<RecipientChanges> changes, size_t position) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "records/record.h"
 #include "support/record_helpers.h"
 
 namespace zrbond::test {
@@ -69,8 +70,8 @@ TEST_F(ConfirmationDataTest, KeepsConnectorsAndKindsApart) {
 
   Owned<IConfirmationRecord> record;
   for (const int32_t kind : {1, 3}) {
-    const auto other = RecordOf(kDesk, 0, 1);
-    IRecord* paired = other.get();
+    CRecordImpl other;
+    IRecord* paired = &other;
     ASSERT_EQ(host_.GetRecord(&kDesk, 0, kind, &paired, Out(record)), kOk);
     EXPECT_EQ(paired, nullptr);
     EXPECT_EQ(Got(*record, &IRecord::GetTag), static_cast<uint32_t>(kind));

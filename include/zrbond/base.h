@@ -13,6 +13,11 @@
 #define ZRBOND_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
+// The operations of every interface use the compiler's own convention for member functions, which is thiscall on
+// 32-bit Windows: a C++ compiler gives a virtual function that convention unless told otherwise, so a host or module
+// built from these headers calls the library's objects, and implements its own, without anything more. The factories
+// are __stdcall.
+
 namespace zrbond {
 
 // The outcome of an operation. Negative is a failure, 0 a success, and positive a success with information.

@@ -3,7 +3,8 @@
 //
 // Records and fields go out with a reference for the caller. A null pointer gives SE_E_NULL_POINTER, and a negative
 // count is taken as 0. A field list is a FieldListRecord with its entries; it serves to restore the names that a legacy
-// definition has no room for, so set it before the definitions.
+// definition has no room for, so set it before the definitions. Like the public interfaces that they extend, they use
+// the compiler's own convention for member functions (thiscall on 32-bit Windows).
 #pragma once
 
 #include <cstdint>

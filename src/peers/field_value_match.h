@@ -9,7 +9,8 @@ namespace zrbond {
 // key, so the counterpart of a text of field A is IsValueMapped(A, text) and then GetMappedValue(B, key).
 //
 // A text that comes out points into the maps, and is good until they change. SE_E_NOT_FOUND when the field has no value
-// map, or nothing under the key.
+// map, or nothing under the key. The operations use the compiler's own convention for member functions (thiscall on
+// 32-bit Windows), as the record and callback interfaces that the translator engine calls do.
 class IFieldValueMatch {
  public:
   // The first text under the key.

@@ -1,7 +1,8 @@
 // The operations on records, fields and record lists that are for the translator engine and the library, not for hosts.
 //
 // Every lookup adds a reference for the caller. Names and labels are compared without regard to case. A null pointer
-// gives SE_E_NULL_POINTER, and a negative count is taken as 0.
+// gives SE_E_NULL_POINTER, and a negative count is taken as 0. Like the public interfaces that they extend, they use
+// the compiler's own convention for member functions (thiscall on 32-bit Windows).
 #pragma once
 
 #include <cstdint>

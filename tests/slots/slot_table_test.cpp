@@ -173,6 +173,10 @@ TEST(SlotTableTest, EngineSession) {
       CLASS_DESTRUCTOR(CSyncEngineImpl, 49),
 
       SLOT(ISyncCallback, GetFlags, 0),
+      // The translator engine's three; which of them stands in which slot is this library's own choice, and as binding.
+      SLOT(ISyncCallback, OnConfirm, 1),
+      SLOT(ISyncCallback, OnConflict, 2),
+      SLOT(ISyncCallback, OnProgress, 3),
       SLOT(ISyncCallback, OnConnectorMessage, 4),
       SLOT(ISyncCallback, OnConnectorRequest, 5),
       SLOT(ISyncCallback, OnTablesProgress, 6),

@@ -42,6 +42,7 @@ constexpr Ratio kRatios[] = {
     {"free_map_id_growth", "free_map_id_growth/30000", "free_map_id_growth/3000", 15},
     {"delete_system_growth", "delete_system_growth/30000", "delete_system_growth/3000", 15},
     {"folder_map_save_growth", "folder_map_save_growth/10000", "folder_map_save_growth/1000", 15},
+    {"folder_lookup_growth", "folder_lookup_growth/5000", "folder_lookup_growth/500", 15},
     {"counted_array_growth", "counted_array_growth/50000", "counted_array_growth/5000", 15},
     {"recipient_run_growth", "recipient_run_growth/5000", "recipient_run_growth/500", 15},
     {"recipients_add_growth", "recipients_add_growth/5000", "recipients_add_growth/500", 15},

@@ -109,7 +109,7 @@ TEST_F(FileSafetyTest, DamagedLinksAndCountsAreRefused) {
   const size_t second = before_.find(std::string("S\0e\0c\0o\0n\0d\0", 12));
   ASSERT_NE(root, std::string::npos);
   ASSERT_NE(second, std::string::npos);
-  const uint32_t own_index = before_[root + kChildOffset];  // "Second", the greater name, is the root's child
+  const uint32_t own_index = static_cast<unsigned char>(before_[root + kChildOffset]);  // "Second" is the root's child
   const struct {
     const char* what;
     size_t offset;

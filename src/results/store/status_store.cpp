@@ -98,12 +98,15 @@ bool IsWanted(const SystemsInfoRecord& systems, int32_t section, int32_t subsect
          (subsection == kAnyPairId || systems.subsection == subsection);
 }
 
-// Only the systems information is read of a run of another pair.
+// Only the systems information is read of a run of another pair. A run whose storage is not named for the pair of its
+// own systems record is damaged (its name, or the record), and is no run of any pair: a saving of that pair would
+// write beside it rather than over it.
 std::optional<StoredRun> LoadRun(const Storage& root, const RunName& name, int32_t run_index, int32_t section,
                                  int32_t subsection) {
   Storage run;
   StoredRun stored;
   if (Failed(root.OpenStorage(name.pair + name.suffix, &run)) || ReadSystemsInfo(run, &stored.systems) != 0 ||
+      name.pair != PairName(stored.systems.section, stored.systems.subsection) ||
       !IsWanted(stored.systems, section, subsection) || ReadRun(run, &stored) != 0) {
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/compound_file.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/temp_folder.h"
@@ -242,6 +243,35 @@ TEST_F(StatusStoreTest, SkipsRunsThatCannotBeReadWhole) {
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].systems.section, 1);
   }
+}
+
+// One damaged byte anywhere in the file, a name of the directory among them: the next run's save or load fails, or the
+// load gives that run alone. A damaged run name must not stand beside the new run as another current run of the pair.
+TEST_F(StatusStoreTest, ARunSavedOverADamagedByteIsReportedOrKept) {
+  const SystemsInfoRecord systems = SystemsOf(0, 0);
+  SectionOutcomeRecord outcome;  // small, so that the file is mostly its directory
+  outcome.history_name = "h";
+  outcome.main.counts.other = 1;
+  outcome.main.records = {.added = {2, 3}, .deleted = {5}};
+  outcome.conflicts = {{.first_code = 1, .record_id = 9}};
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, nullptr), 0);
+  outcome.main.counts.other = 2;
+  std::string original;
+  ASSERT_EQ(platform::ReadWholeFile(Path(), &original), platform::kNoError);
+
+  std::vector<std::string> silent;
+  for (size_t offset = 0; offset < original.size(); ++offset) {
+    const int flip = 1 + static_cast<int>(offset * 37 % 255);  // a spread of changes, from one bit to every bit
+    std::string damaged = original;
+    damaged[offset] = static_cast<char>(damaged[offset] ^ flip);
+    ASSERT_EQ(platform::WriteWholeFile(Path(), damaged), platform::kNoError);
+    std::vector<StoredRun> runs;
+    if (Store().Save(&systems, &outcome, false, nullptr) != 0 || Store().Load(&runs, kCurrentRun) != 0) continue;
+    if (runs.size() != 1 || runs[0].outcome.main.counts.other != 2) {
+      silent.push_back(std::to_string(offset) + " ^ " + std::to_string(flip));
+    }
+  }
+  EXPECT_TRUE(silent.empty()) << testing::PrintToString(silent);
 }
 
 TEST_F(StatusStoreTest, AShortSystemsRecordReadsAsTheOtherSystemsHistory) {

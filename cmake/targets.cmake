@@ -54,11 +54,12 @@ function(zrbond_add_module target file_name)
   endif()
 endfunction()
 
-# zrbond_add_tests(NAME LINK LIBRARY... [LOADS MODULE...] [EXCEPT PATH]): the program NAME_tests, made of the folder
-# NAME. LOADS names the modules that it loads while it runs; EXCEPT leaves out a sub-folder that builds programs of its
-# own.
+# zrbond_add_tests(NAME LINK LIBRARY... [LOADS MODULE...] [EXCEPT PATH] [APART TEST...]): the program NAME_tests, made
+# of the folder NAME. LOADS names the modules that it loads while it runs; EXCEPT leaves out a sub-folder that builds
+# programs of its own. Each test named in APART (Suite.Test) runs as a test of its own beside the rest, so that long
+# ones run side by side.
 function(zrbond_add_tests name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCEPT" "LINK;LOADS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCEPT" "LINK;LOADS;APART")
   zrbond_find_sources(sources ${name})
   if(arg_EXCEPT)
     list(FILTER sources EXCLUDE REGEX "^${name}/${arg_EXCEPT}/")
@@ -71,7 +72,18 @@ function(zrbond_add_tests name)
   if(arg_LOADS)
     add_dependencies(${name}_tests ${arg_LOADS})
   endif()
-  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+  set(rest)
+  foreach(apart IN LISTS arg_APART)
+    add_test(NAME ${name}.${apart} COMMAND ${name}_tests --gtest_brief=1 --gtest_filter=${apart})
+    set_tests_properties(${name}.${apart} PROPERTIES TIMEOUT 900)
+    list(APPEND rest ${apart})
+  endforeach()
+  set(filter)
+  if(rest)
+    list(JOIN rest ":" rest)
+    set(filter --gtest_filter=-${rest})
+  endif()
+  add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1 ${filter})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 

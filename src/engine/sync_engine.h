@@ -133,8 +133,8 @@ class CSyncEngineImpl final : public ISyncEngine {
   // Sets the profile's path, and its header from the main system, which must be there.
   void DescribeProfile(CZRXProfile* profile) const;
 
-  // Sets the parameter that tells the connectors a section's direction. They can do without it, so it cannot fail.
-  void PublishDirection(int32_t type, int32_t subtype, int32_t direction, bool extended);
+  // Sets the parameter that tells the connectors a section's direction. A failure to store it is a lost setting.
+  Result PublishDirection(int32_t type, int32_t subtype, int32_t direction, bool extended);
 
   // Builds and stores the default value maps of a paired section.
   Result MapDefaultFields(int32_t section);

@@ -88,7 +88,7 @@ class CFieldMapImpl final : public IFieldMap, public CRuntimeObject {
   bool WriteMap(TableDatabase& tables);
   bool RewriteStoredMap(TableDatabase& tables);
   bool AddDefaultMap(TableDatabase& tables);
-  void MarkProfileChanged() const;
+  Result MarkProfileChanged() const;
 
   // field_map_connectors.cpp: what needs the connectors, and the value maps.
   Result RefreshConnectorFields();

@@ -182,11 +182,9 @@ Result CFieldMapImpl::Save(int32_t* saved) {
   RETURN_IF_FAILED(Guarded([&] { return CheckComplete() ? kOk : kFieldMapUnusable; }));
   return WithTables([&](TableDatabase& tables) {
     RETURN_IF_FAILED(GetValuesManager().Save());
-    if (WriteMap(tables) && ZRTBCommit(tables) == kTableOk) {
-      *saved = 1;
-      MarkProfileChanged();
-    }
-    return kOk;
+    if (!WriteMap(tables) || ZRTBCommit(tables) != kTableOk) return kOk;
+    *saved = 1;
+    return MarkProfileChanged();
   });
 }
 
@@ -221,15 +219,18 @@ bool CFieldMapImpl::AddDefaultMap(TableDatabase& tables) {
   return id > 0 && Succeeded(ReadMap(tables, id));
 }
 
-// Tells the next run that the fields are paired differently. The map is stored by now, so a failure is only logged.
-void CFieldMapImpl::MarkProfileChanged() const {
+// Tells the next run that the fields are paired differently. The map is stored by now, but a run that missed the mark
+// would go on with the old pairing, so a failure is reported.
+Result CFieldMapImpl::MarkProfileChanged() const {
   CZRXProfile profile(configuration_.GetProfilePath());
   int error = profile.Load(ProfileNumber(a_.section_index));
   if (error == 0) {
     profile.MarkChanged(kChangedFieldMap);
     error = profile.Save(profile.GetCurrentProfileNumber());
   }
-  if (error != 0) kLog.Error(error);
+  if (error == 0) return kOk;
+  kLog.Error(error);
+  return SE_E_PROFILE_RECORD_FAILED;
 }
 
 }  // namespace zrbond

@@ -30,9 +30,9 @@ Result CSyncEngineImpl::SetParameter(const Char* prog_id, const Char* name, cons
   });
 }
 
-void CSyncEngineImpl::PublishDirection(int32_t type, int32_t subtype, int32_t direction, bool extended) {
+Result CSyncEngineImpl::PublishDirection(int32_t type, int32_t subtype, int32_t direction, bool extended) {
   const std::u16string value = platform::Utf8ToUtf16(StringPrintf("%d_%d", direction, extended ? 1 : 0));
-  SetParameter(nullptr, SyncTypeParameter(type, subtype).c_str(), value.c_str());
+  return SetParameter(nullptr, SyncTypeParameter(type, subtype).c_str(), value.c_str());
 }
 
 }  // namespace zrbond

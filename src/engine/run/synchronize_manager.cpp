@@ -40,8 +40,8 @@ Result CSynchronizeManager::Prepare(int32_t section) {
     RETURN_IF_FAILED(BeginThreeWayPass(configuration_));
     RETURN_IF_FAILED(SetTranslateMode());
     RETURN_IF_FAILED(SetChangeValues());
-    engine_.PublishDirection(profile_.section_type, profile_.section_sub_type, profile_.direction,
-                             configuration_.option_word2() & kOption2OneWayOnce);
+    RETURN_IF_FAILED(engine_.PublishDirection(profile_.section_type, profile_.section_sub_type, profile_.direction,
+                                              configuration_.option_word2() & kOption2OneWayOnce));
     return PrepareSummary(profile_.GetSummarySettings(), *context_.session);
   });
 }
@@ -81,7 +81,7 @@ Result CSynchronizeManager::Translate(int32_t section, const Char* text) {
     const int32_t code = TranslateWithRetries(text ? platform::Utf16ToUtf8(text) : std::string());
     if (code == kTranslatorSuccess4252) return SE_S_TRANSLATE_4252;
     if (code == kTranslatorSuccess4250) return SE_S_TRANSLATE_4250;
-    if (code == 0) RecordSuccess(section);
+    if (code == 0) RETURN_IF_FAILED(RecordSuccess(section));
     return ResultOfRun(code);
   });
 }
@@ -98,15 +98,15 @@ int32_t CSynchronizeManager::TranslateWithRetries(const std::string& text) {
   return code;
 }
 
-// The records have been exchanged, so a failure here does not fail the run: the next one just takes the same changes of
-// the settings into account again.
-void CSynchronizeManager::RecordSuccess(int32_t section) {
+// The records have been exchanged by now; a time that cannot be stored is still reported, since the section would
+// otherwise show the previous run as its last one. The next run takes the same changes of the settings into account.
+Result CSynchronizeManager::RecordSuccess(int32_t section) {
   CZRXProfile stored(configuration_.GetProfilePath());  // the translator may have changed `profile_`, or the file
-  if (stored.Load(ProfileNumber(section)) != 0) return;
+  if (stored.Load(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
   stored.last_sync_time = platform::UtcNow();
   stored.changes_since_sync = 0;
   stored.last_direction = stored.direction;
-  static_cast<void>(stored.Save(ProfileNumber(section)));
+  return stored.Save(ProfileNumber(section)) == 0 ? kOk : SE_E_PROFILE_RECORD_FAILED;
 }
 
 Result CSynchronizeManager::Finish() {

@@ -39,7 +39,7 @@ class CSynchronizeManager {
   // Stores the pair's default value maps when it has none.
   Result CompletePairing(int32_t section);
   int32_t TranslateWithRetries(const std::string& text);
-  void RecordSuccess(int32_t section);
+  Result RecordSuccess(int32_t section);
   Result ResultOfRun(int32_t code) const;
 
   // run_selection.cpp

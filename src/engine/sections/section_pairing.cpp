@@ -110,9 +110,9 @@ Result CSyncEngineImpl::StorePairing(int32_t section, const Pairing& pairing, CZ
 
   const uint16_t type = pairing.section.SectionType;
   const uint16_t subtype = pairing.section.SectionSubType;
-  SetParameter(nullptr, PartnerParameter(type, subtype).c_str(), platform::Utf8ToUtf16(partner_name).c_str());
-  PublishDirection(type, subtype, kSectionDirectionTwoWay, /*extended=*/false);
-  return kOk;
+  RETURN_IF_FAILED(
+      SetParameter(nullptr, PartnerParameter(type, subtype).c_str(), platform::Utf8ToUtf16(partner_name).c_str()));
+  return PublishDirection(type, subtype, kSectionDirectionTwoWay, /*extended=*/false);
 }
 
 Result CSyncEngineImpl::MapDefaultFolders(int32_t section) {

@@ -175,8 +175,8 @@ Result CSyncEngineImpl::SetSectionData(int32_t section, ISectionData* data, IDat
     RETURN_IF_FAILED(ResultFromLegacy(profile.Save(ProfileNumber(section))));
 
     const SectionRecord& record = main_system()->sections[section];
-    PublishDirection(record.SectionType, record.SectionSubType, profile.direction, profile.extended_direction != 0);
-    return kOk;
+    return PublishDirection(record.SectionType, record.SectionSubType, profile.direction,
+                            profile.extended_direction != 0);
   });
 }
 

@@ -49,9 +49,15 @@ std::string LibraryFolder() {
 }
 
 // A compaction that stopped between its two renamings has left the tables, and the user's maps, only in its backup.
+// Beside the tables, a backup is what a finished compaction could not remove: older than them, and only in the way.
 int32_t RestoreFromBackup(const std::string& tables_path) {
   const std::string backup = platform::WithExtension(tables_path, kCompactionBackupExtension);
-  if (!platform::PathExists(backup) || platform::RenameFile(backup, tables_path) == platform::kNoError) return kTableOk;
+  if (!platform::PathExists(backup)) return kTableOk;
+  if (platform::PathExists(tables_path)) {
+    static_cast<void>(platform::RemoveFile(backup));  // left for the next update when it cannot go now
+    return kTableOk;
+  }
+  if (platform::RenameFile(backup, tables_path) == platform::kNoError) return kTableOk;
   return kUpdateLog.ErrorS("Failed to restore tables file from " + backup, kTablesFileNotOpened);
 }
 

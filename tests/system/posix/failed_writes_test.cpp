@@ -67,6 +67,7 @@ constexpr Dispensable kDispensable[] = {
     {"/temporary/", nullptr},
     {"/Work.cfg/ZTB", "UpdateTables"},  // the copy that a failed merge is rolled back to
     {"/Work.cfg/Tables.ztb", "UpdateTables"},
+    {"/Work.cfg/Tables.OLD", "UpdateTables"},  // the backup of a finished compaction, which the next update removes
     // Maps are made ahead for every section pair of the two connectors; one that cannot be stored is made when wanted.
     {"/Work.cfg/Tables.ztb", "SetSectionConnector"},
     {"/zrbond.zpf", "FieldMap::Save"},  // the mark that the fields are paired differently, once the map is stored
@@ -361,13 +362,13 @@ class FailedWritesTest : public SystemFixture {
       prepare(folder);
       Result opened = kOk;
       if (folder.Has("Work.cfg")) before = ReadSettingsIn(folder, &opened);
-      const Run run = RunSession(folder, steps, 0);
+      const Run run = RunSession(folder, steps, 0, kind);
       undisturbed = run.results;
       files = run.files;
       after = ReadSettingsIn(folder, &opened);
     }
     EXPECT_EQ(undisturbed, expected);
-    EXPECT_GT(files.size(), 3u) << kCallNames[static_cast<int>(kind)];
+    EXPECT_GT(files.size(), kind == FailingCall::kRemove ? 0u : 3u) << kCallNames[static_cast<int>(kind)];
 
     std::string faults;
     const int calls = static_cast<int>(files.size());
@@ -418,10 +419,10 @@ TEST_F(FailedWritesTest, OtherFailedCallsWhileSettingUpAndSynchronizing) {
   }
 }
 
-// A failed flush of the value maps and a failed opening of the profile while the settings change are not yet reported
-// everywhere, so only renames and removals fail here for now.
+// A change of the settings removes nothing. A failed opening of the profile while a folder map loads is left out: the
+// pairs it would read are replaced in any case, and the opening that stores them reports its own failure.
 TEST_F(FailedWritesTest, OtherFailedCallsWhileChangingTheSettingsAndSynchronizing) {
-  for (const FailingCall kind : {FailingCall::kRename, FailingCall::kRemove}) {
+  for (const FailingCall kind : {FailingCall::kFlush, FailingCall::kRename}) {
     EXPECT_EQ(
         FailEachCall(
             kChange, [this](const TempFolder& folder) { SetUpConfiguration(folder); }, kChangeResults, kind, kSpread),

@@ -143,6 +143,17 @@ std::vector<std::string> ScopedFailingWrite::files() const {
 
 }  // namespace zrbond::test
 
+namespace {
+
+// Both open entry points: the mode follows the flags only when they create a file.
+int OpenUnlessItFails(int (*next)(const char*, int, ...), const char* path, int flags, va_list arguments) {
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
+  if (zrbond::test::OpenFails(path, flags)) return -1;
+  return next(path, flags, mode);
+}
+
+}  // namespace
+
 // These take the place of the C library's for every module of the program. pwrite and pwrite64 are one function on
 // 64-bit systems but two names, and so are open and open64.
 extern "C" {
@@ -209,28 +220,20 @@ ZRBOND_EXPORTED int unlink(const char* path) {
 
 ZRBOND_EXPORTED int open(const char* path, int flags, ...) {
   static auto* const next = zrbond::test::Next<int(const char*, int, ...)>("open");
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, mode_t);
-    va_end(arguments);
-  }
-  if (zrbond::test::OpenFails(path, flags)) return -1;
-  return next(path, flags, mode);
+  va_list arguments;
+  va_start(arguments, flags);
+  const int opened = OpenUnlessItFails(next, path, flags, arguments);
+  va_end(arguments);
+  return opened;
 }
 
 ZRBOND_EXPORTED int open64(const char* path, int flags, ...) {
   static auto* const next = zrbond::test::Next<int(const char*, int, ...)>("open64");
-  mode_t mode = 0;
-  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = va_arg(arguments, mode_t);
-    va_end(arguments);
-  }
-  if (zrbond::test::OpenFails(path, flags)) return -1;
-  return next(path, flags, mode);
+  va_list arguments;
+  va_start(arguments, flags);
+  const int opened = OpenUnlessItFails(next, path, flags, arguments);
+  va_end(arguments);
+  return opened;
 }
 
 }  // extern "C"

@@ -36,9 +36,14 @@ void SetHead(CZRXProfile& profile, FileMapList list, FileMapNode* head) {
 // Where each index and each name sits in one list, so that adding, finding and removing need not walk it.
 class ListIndex {
  public:
-  explicit ListIndex(FileMapNode* head) : head_(head) {
+  explicit ListIndex(FileMapNode* head) : head_(head), runs_(&pool_), order_(&pool_), names_(&pool_) {
     for (FileMapNode* node = head; node; node = node->next) Note(node);
   }
+  ListIndex(const ListIndex&) = delete;
+  ListIndex& operator=(const ListIndex&) = delete;
+  // The tables are not torn down node by node: all their memory goes with the pool at once. Their elements own
+  // nothing.
+  ~ListIndex() {}  // NOLINT(modernize-use-equals-default): `= default` would be deleted for the unions
 
   FileMapNode* head() const { return head_; }
 
@@ -150,11 +155,18 @@ class ListIndex {
   }
 
   FileMapNode* head_;
-  // Their nodes come from a pool of the index's own, which keeps them close together and frees them at once.
+  // Their nodes come from a pool of the index's own, which keeps them close together and frees them at once. Each
+  // table sits in a union of its own so that its destructor is never run.
   std::pmr::unsynchronized_pool_resource pool_;
-  std::pmr::unordered_map<int32_t, Run> runs_{&pool_};  // the first and the last node of each index
-  Order order_{&pool_};                                 // the indexes of `runs_`
-  std::pmr::unordered_multimap<std::string_view, FileMapNode*> names_{&pool_};  // views of the nodes' own names
+  union {
+    std::pmr::unordered_map<int32_t, Run> runs_;  // the first and the last node of each index
+  };
+  union {
+    Order order_;  // the indexes of `runs_`
+  };
+  union {
+    std::pmr::unordered_multimap<std::string_view, FileMapNode*> names_;  // views of the nodes' own names
+  };
 };
 
 // The indexes of the maps that this module has changed, by profile. The profile's layout is shared with the outside

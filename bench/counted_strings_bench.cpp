@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "runtime/counted_string.h"
+#include "runtime/memory/counted_string.h"
 
 namespace zrbond::bench {
 namespace {

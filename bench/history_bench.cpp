@@ -13,7 +13,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 #include "results/outcome/sync_result.h"
-#include "results/store/data_file.h"
+#include "status_store/data_file.h"
 #include "zrbond/owned.h"
 
 namespace zrbond::bench {

@@ -10,7 +10,7 @@
 #include "platform/file.h"
 #include "results/outcome/sync_status.h"
 #include "results/outcome/sync_summary.h"
-#include "results/store/status_store.h"
+#include "status_store/status_store.h"
 #include "zrbond/owned.h"
 
 namespace zrbond::bench {

@@ -10,7 +10,7 @@
 #include "platform/guid.h"
 #include "platform/module.h"
 #include "platform/paths.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "tables/table_database.h"
 #include "tables/update/tables_update.h"
 

@@ -20,23 +20,15 @@ function(zrbond_add_subdirectories)
   endforeach()
 endfunction()
 
-# zrbond_add_layer(NAME LIBRARY... [FOLDER PATH] [EXCEPT PATH]): the static library of the folder NAME, or of FOLDER,
-# which stands on the given libraries. EXCEPT leaves out a sub-folder that is a library of its own.
+# zrbond_add_layer(NAME LIBRARY...): the static library of the folder NAME, which stands on the given libraries.
 function(zrbond_add_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER;EXCEPT" "")
-  if(NOT arg_FOLDER)
-    set(arg_FOLDER ${name})
-  endif()
-  zrbond_find_sources(sources ${arg_FOLDER})
-  if(arg_EXCEPT)
-    list(FILTER sources EXCLUDE REGEX "^${arg_EXCEPT}/")
-  endif()
+  zrbond_find_sources(sources ${name})
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC ${arg_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PUBLIC ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${arg_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} INTERFACE ${ARGN})
   endif()
 endfunction()
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "results/store/status_store.h"
 #include "scratch_folder.h"
+#include "status_store/status_store.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 #include "tables/table_walks.h"
 
 namespace zrbond {

@@ -5,8 +5,8 @@
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 
 namespace zrbond {
 namespace {

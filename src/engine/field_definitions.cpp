@@ -4,7 +4,7 @@
 
 #include "connectors/fields/field_definitions.h"
 #include "engine/system_lookup.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/maps/map_search.h"
 #include "tables/table_walks.h"
 

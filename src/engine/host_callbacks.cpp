@@ -8,7 +8,7 @@
 #include "peers/connector_codes.h"
 #include "results/callbacks/confirmation_data.h"
 #include "results/callbacks/conflict_resolution_data.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/result_translation.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

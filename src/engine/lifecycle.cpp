@@ -6,11 +6,11 @@
 #include "peers/logging_entry_points.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/display_dates.h"
-#include "runtime/files.h"
-#include "runtime/modules.h"
-#include "runtime/options.h"
-#include "runtime/result_translation.h"
+#include "runtime/dates/display_dates.h"
+#include "runtime/errors/result_translation.h"
+#include "runtime/files/files.h"
+#include "runtime/files/modules.h"
+#include "runtime/log/options.h"
 
 namespace zrbond {
 namespace {

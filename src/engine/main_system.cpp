@@ -7,8 +7,8 @@
 #include "platform/guid.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/result_translation.h"
-#include "runtime/text_out.h"
+#include "runtime/errors/result_translation.h"
+#include "runtime/interface/text_out.h"
 #include "tables/connector_lookup.h"
 #include "tables/update/tables_update.h"
 

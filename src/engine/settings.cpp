@@ -3,8 +3,8 @@
 
 #include "engine/sync_engine.h"
 #include "platform/text.h"
-#include "runtime/options.h"
-#include "runtime/text_out.h"
+#include "runtime/interface/text_out.h"
+#include "runtime/log/options.h"
 
 namespace zrbond {
 namespace {

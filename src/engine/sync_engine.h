@@ -12,9 +12,9 @@
 #include "engine/parameters/cipher.h"
 #include "peers/connector_settings.h"
 #include "platform/module.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/runtime_object.h"
 #include "runtime/profile/profile.h"
-#include "runtime/runtime_object.h"
 #include "zrbond/sync_engine.h"
 
 namespace zrbond {

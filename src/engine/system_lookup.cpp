@@ -1,7 +1,7 @@
 #include "engine/system_lookup.h"
 
 #include "platform/guid.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {

@@ -3,9 +3,9 @@
 #include "engine/parameters/parameter_names.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
+#include "runtime/interface/value_out.h"
 #include "zrbond/filters.h"
 #include "zrbond/section_data.h"
 

@@ -9,8 +9,8 @@
 #include "filters/operator_tables.h"
 #include "filters/user_filter.h"
 #include "platform/text.h"
-#include "runtime/dates.h"
-#include "runtime/format.h"
+#include "runtime/dates/dates.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

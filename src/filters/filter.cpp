@@ -9,7 +9,7 @@
 
 #include "connectors/fields/connector_field.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

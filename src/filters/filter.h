@@ -10,7 +10,7 @@
 
 #include "filters/filter_condition.h"
 #include "filters/user_filter.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "zrbond/filters.h"
 
 namespace zrbond {

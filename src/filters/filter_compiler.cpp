@@ -7,7 +7,7 @@
 #include "filters/filter_tokens.h"
 #include "filters/operator_tables.h"
 #include "filters/user_filter.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

@@ -6,8 +6,8 @@
 #include "connectors/fields/connector_field.h"
 #include "filters/user_filter_dates.h"
 #include "platform/text.h"
-#include "runtime/dates.h"
-#include "runtime/guard.h"
+#include "runtime/dates/dates.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

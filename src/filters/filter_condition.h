@@ -9,7 +9,7 @@
 #include "filters/operator_tables.h"
 #include "filters/resourcer.h"
 #include "filters/user_filter.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "tables/table_records.h"
 #include "zrbond/filters.h"
 

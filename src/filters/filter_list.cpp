@@ -7,9 +7,9 @@
 #include "platform/memory.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
-#include "runtime/text_in.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_in.h"
+#include "runtime/log/logging.h"
 #include "tables/table_walks.h"
 #include "zrbond/result_codes.h"
 

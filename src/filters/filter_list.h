@@ -10,8 +10,8 @@
 #include "connectors/configuration/configuration_manager.h"
 #include "connectors/configuration/connector_record_holder.h"
 #include "filters/filter.h"
+#include "runtime/interface/runtime_object.h"
 #include "runtime/profile/profile.h"
-#include "runtime/runtime_object.h"
 #include "zrbond/filters.h"
 
 namespace zrbond {

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 Result CFilterListImpl::Save() {

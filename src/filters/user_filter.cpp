@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/file.h"
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 
 namespace zrbond {
 namespace {

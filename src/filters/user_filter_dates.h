@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/display_dates.h"
+#include "runtime/dates/display_dates.h"
 
 namespace zrbond {
 

@@ -8,8 +8,8 @@
 
 #include "filters/operator_tables.h"
 #include "platform/bytes.h"
-#include "runtime/format.h"
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

@@ -8,7 +8,7 @@
 #include "filters/user_filter_dates.h"
 #include "platform/clock.h"
 #include "platform/text.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

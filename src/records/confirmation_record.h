@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "records/record.h"
-#include "runtime/value_out.h"
+#include "runtime/interface/value_out.h"
 #include "zrbond/confirmation.h"
 
 namespace zrbond {

@@ -8,7 +8,7 @@
 #include "records/recipients/recipients_view.h"
 #include "records/record_field.h"
 #include "records/recurrence/repeat_field.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

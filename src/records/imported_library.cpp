@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond {

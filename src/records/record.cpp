@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "connectors/fields/field_definitions.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 namespace {

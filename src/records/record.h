@@ -7,7 +7,7 @@
 #include "peers/record_interfaces.h"
 #include "records/field_layout.h"
 #include "records/record_field.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond {

@@ -5,9 +5,9 @@
 
 #include "connectors/fields/field_definitions.h"
 #include "records/history_transfer.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 

@@ -10,7 +10,7 @@
 #include "peers/record_interfaces.h"
 #include "platform/bytes.h"
 #include "records/field_layout.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 
 namespace zrbond {
 

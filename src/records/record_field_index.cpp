@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "records/record.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/text.h"
 #include "records/record.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

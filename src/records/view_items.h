@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "runtime/guard.h"
-#include "runtime/ref_counted.h"
+#include "runtime/errors/guard.h"
+#include "runtime/memory/ref_counted.h"
 
 namespace zrbond {
 

@@ -1,6 +1,6 @@
 #include "tables/connector_lookup.h"
 
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {

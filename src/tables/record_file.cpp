@@ -7,9 +7,9 @@
 
 #include "platform/paths.h"
 #include "platform/temporary_file.h"
-#include "runtime/files.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/files/files.h"
+#include "runtime/log/logging.h"
 
 namespace zrbond {
 namespace {

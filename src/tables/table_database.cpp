@@ -5,7 +5,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/temporary_file.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/database/table_internals.h"
 #include "tables/text_utilities.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/database/table_internals.h"
 
 namespace zrbond {

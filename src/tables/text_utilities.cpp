@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/text.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

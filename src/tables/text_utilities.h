@@ -9,7 +9,7 @@
 
 #include "platform/bytes.h"
 #include "platform/file.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 
 namespace zrbond {
 

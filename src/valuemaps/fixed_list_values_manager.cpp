@@ -6,7 +6,7 @@
 
 #include "platform/compound_file.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond::standin {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond::standin {

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "platform/file.h"
-#include "runtime/files.h"
-#include "runtime/logging.h"
+#include "runtime/files/files.h"
+#include "runtime/log/logging.h"
 #include "shared_memory.h"
 
 namespace zrbond::standin {

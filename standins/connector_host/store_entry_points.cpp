@@ -12,7 +12,7 @@
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond::standin {

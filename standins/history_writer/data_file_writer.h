@@ -1,4 +1,4 @@
-// Writes a data file in one go; see results/store/data_file_format.h.
+// Writes a data file in one go; see status_store/data_file_format.h.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include "platform/bytes.h"
 #include "platform/error.h"
-#include "results/store/data_file_format.h"
+#include "status_store/data_file_format.h"
 
 namespace zrbond::standin {
 

@@ -1,4 +1,4 @@
-// Writes a history file; see results/store/history_format.h.
+// Writes a history file; see status_store/history_format.h.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "history_writer/data_file_writer.h"
 #include "platform/error.h"
-#include "results/store/history_format.h"
+#include "status_store/history_format.h"
 
 namespace zrbond::standin {
 

@@ -10,10 +10,10 @@
 #include "platform/ini_file.h"
 #include "platform/module.h"
 #include "platform/paths.h"
-#include "runtime/format.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "runtime/log/log_lines.h"
-#include "runtime/numbers.h"
+#include "runtime/text/format.h"
+#include "runtime/text/numbers.h"
 
 namespace zrbond::standin {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/paths.h"
 #include "platform/return_if.h"
 #include "platform/text.h"
-#include "results/store/history_format.h"
-#include "results/store/status_store.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
+#include "status_store/history_format.h"
+#include "status_store/status_store.h"
 #include "translator/data_access_runs.h"
 #include "zrbond/result_codes.h"
 

@@ -6,7 +6,7 @@
 #include "peers/connector_session.h"
 #include "platform/memory.h"
 #include "platform/paths.h"
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 
 namespace zrbond::standin {
 namespace {

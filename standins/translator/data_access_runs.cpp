@@ -14,7 +14,7 @@
 #include "platform/paths.h"
 #include "platform/return_if.h"
 #include "platform/text.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "runtime/profile/file_map.h"
 #include "runtime/profile/profile.h"
 #include "translator/attachment_contents.h"

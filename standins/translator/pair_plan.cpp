@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "runtime/dates.h"
+#include "runtime/dates/dates.h"
 
 namespace zrbond::standin {
 namespace {

@@ -1,6 +1,6 @@
 #include "translator/three_way_pass.h"
 
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "translator/connector_stores.h"
 #include "zrbond/result_codes.h"
 

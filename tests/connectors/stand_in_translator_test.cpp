@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "bridge/translator.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/result_translation.h"
 #include "support/connectors_fixture/open_configuration.h"
 #include "support/sample_tables/sample_tables.h"
 

@@ -1,7 +1,7 @@
 #include "platform/compound_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/options.h"
+#include "runtime/log/options.h"
 #include "support/engine_fixture/engine_fixture.h"
 
 namespace zrbond::test {

@@ -1,6 +1,6 @@
 #include "engine/parameters/product_info.h"
 
-#include "runtime/options.h"
+#include "runtime/log/options.h"
 #include "support/engine_fixture/engine_fixture.h"
 
 namespace zrbond::test {

@@ -4,7 +4,7 @@
 #include "filters/filter_file.h"
 #include "filters/filter_tokens.h"
 #include "filters/user_filter.h"
-#include "runtime/dates.h"
+#include "runtime/dates/dates.h"
 #include "support/temp_folder.h"
 
 namespace zrbond {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/modules.h"
+#include "runtime/files/modules.h"
 #include "support/captured_log/captured_log.h"
 #include "support/environment.h"
 #include "support/temp_folder.h"

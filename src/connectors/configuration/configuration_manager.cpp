@@ -8,8 +8,8 @@
 #include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/global_memory.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/memory/global_memory.h"
 
 namespace zrbond {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/temporary_file.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {

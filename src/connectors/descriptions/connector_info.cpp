@@ -9,7 +9,7 @@
 #include "connectors/sessions/session_manager.h"
 #include "platform/guid.h"
 #include "platform/text.h"
-#include "runtime/text_out.h"
+#include "runtime/interface/text_out.h"
 #include "tables/table_walks.h"
 
 namespace zrbond {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/memory.h"
-#include "runtime/ref_counted.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
+#include "runtime/memory/ref_counted.h"
 #include "tables/table_records.h"
 #include "zrbond/connectors.h"
 

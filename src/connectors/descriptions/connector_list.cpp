@@ -1,6 +1,6 @@
 #include "connectors/descriptions/connector_list.h"
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "connectors/descriptions/connector_info.h"
-#include "runtime/ref_counted.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/connectors.h"
 
 namespace zrbond {

@@ -6,8 +6,8 @@
 
 #include "platform/memory.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 namespace {

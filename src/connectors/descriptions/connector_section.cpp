@@ -7,7 +7,7 @@
 #include "connectors/fields/connector_field_list.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
-#include "runtime/text_out.h"
+#include "runtime/interface/text_out.h"
 #include "tables/table_walks.h"
 
 namespace zrbond {

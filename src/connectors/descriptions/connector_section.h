@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/memory.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "tables/whole_records.h"
 #include "zrbond/connectors.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/memory.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {

@@ -6,7 +6,7 @@
 #include "connectors/field_map/field_pairing.h"
 #include "connectors/fields/connector_field.h"
 #include "connectors/fields/connector_field_list.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 

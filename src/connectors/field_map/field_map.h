@@ -7,7 +7,7 @@
 
 #include "connectors/configuration/configuration_manager.h"
 #include "connectors/sessions/session_manager.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "tables/table_operations.h"
 #include "valuemaps/fixed_list_values_manager.h"
 #include "zrbond/field_map.h"

@@ -8,7 +8,7 @@
 #include "connectors/sessions/field_values_query.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

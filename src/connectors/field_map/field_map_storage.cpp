@@ -3,8 +3,8 @@
 
 #include "connectors/field_map/field_map.h"
 #include "connectors/field_map/field_pairing.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 #include "runtime/profile/profile.h"
 #include "tables/maps/default_field_map.h"
 #include "tables/maps/map_search.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "connectors/fields/connector_field.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -7,8 +7,8 @@
 #include "peers/record_interfaces.h"
 #include "platform/bytes.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "connectors/fields/priv_connector_field.h"
 #include "peers/field_definition.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "tables/table_records.h"
 
 namespace zrbond {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "connectors/fields/connector_field.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "tables/table_records.h"
 #include "zrbond/connector_fields.h"
 

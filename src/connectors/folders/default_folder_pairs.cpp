@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "connectors/folders/stored_folder_pairs.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

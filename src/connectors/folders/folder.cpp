@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/text.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 namespace {

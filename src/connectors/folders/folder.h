@@ -9,7 +9,7 @@
 
 #include "connectors/sessions/accessors.h"
 #include "connectors/sessions/folder_record.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "zrbond/folders.h"
 
 namespace zrbond {

@@ -8,7 +8,7 @@
 #include "connectors/folders/folder_pairs.h"
 #include "connectors/folders/folder_sides.h"
 #include "connectors/folders/stored_folder_pairs.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "tables/whole_records.h"
 #include "zrbond/folders.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "connectors/folders/folder_map.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

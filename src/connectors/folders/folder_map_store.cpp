@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "connectors/folders/folder_map.h"
-#include "runtime/format.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/errors/result_translation.h"
 #include "runtime/profile/profile.h"
-#include "runtime/result_translation.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

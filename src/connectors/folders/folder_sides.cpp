@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "connectors/sessions/session_manager.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -1,8 +1,8 @@
 #include "connectors/sessions/connector_call.h"
 
 #include "connectors/configuration/configuration_manager.h"
-#include "runtime/global_memory.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/result_translation.h"
+#include "runtime/memory/global_memory.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond {

@@ -4,7 +4,7 @@
 #include "connectors/configuration/configuration_manager.h"
 #include "connectors/configuration/connector_record_holder.h"
 #include "connectors/sessions/accessor_call.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "runtime/profile/profile.h"
 #include "tables/connector_lookup.h"
 

@@ -3,8 +3,8 @@
 
 #include "connectors/sessions/accessor_call.h"
 #include "connectors/sessions/accessors.h"
-#include "runtime/global_memory.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/memory/global_memory.h"
 #include "runtime/profile/profile.h"
 
 namespace zrbond {

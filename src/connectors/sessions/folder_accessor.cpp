@@ -6,7 +6,7 @@
 
 #include "connectors/sessions/accessor_call.h"
 #include "connectors/sessions/accessors.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "runtime/profile/profile.h"
 #include "zrbond/folders.h"
 

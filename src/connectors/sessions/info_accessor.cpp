@@ -1,6 +1,6 @@
 #include "connectors/sessions/accessor_call.h"
 #include "connectors/sessions/accessors.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 

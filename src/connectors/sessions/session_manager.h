@@ -15,7 +15,7 @@
 #include "connectors/sessions/connector_session_manager.h"
 #include "connectors/sessions/session_utility_holder.h"
 #include "peers/connector_session.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 

@@ -1,9 +1,9 @@
 #include "engine/parameters/cipher.h"
 
 #include "platform/bytes.h"
-#include "runtime/format.h"
-#include "runtime/numbers.h"
-#include "runtime/options.h"
+#include "runtime/log/options.h"
+#include "runtime/text/format.h"
+#include "runtime/text/numbers.h"
 
 namespace zrbond {
 namespace {

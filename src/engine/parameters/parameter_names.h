@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/text.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "zrbond/base.h"
 
 namespace zrbond {

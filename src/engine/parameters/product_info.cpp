@@ -2,9 +2,9 @@
 
 #include "platform/bytes.h"
 #include "platform/paths.h"
-#include "runtime/files.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/files/files.h"
+#include "runtime/log/logging.h"
 
 namespace zrbond {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/bytes.h"
-#include "runtime/format.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
-#include "runtime/numbers.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
+#include "runtime/text/format.h"
+#include "runtime/text/numbers.h"
 
 namespace zrbond {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
 #include "platform/text.h"
-#include "runtime/text_out.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 namespace {

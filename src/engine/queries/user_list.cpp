@@ -1,7 +1,7 @@
 #include "engine/queries/user_list.h"
 
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 

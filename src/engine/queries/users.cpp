@@ -2,7 +2,7 @@
 #include "engine/queries/user_list.h"
 #include "engine/sync_engine.h"
 #include "platform/text.h"
-#include "runtime/text_out.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/system_lookup.h"
 #include "records/attachments/app_attach_xfer.h"
 #include "records/record_list.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/result_translation.h"
 #include "tables/table_walks.h"
 #include "zrbond/connectors.h"
 #include "zrbond/owned.h"

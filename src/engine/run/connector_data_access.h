@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "connectors/folders/folder_map.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "tables/whole_records.h"
 #include "zrbond/connector_data_access.h"
 

@@ -4,7 +4,7 @@
 #include "filters/filter_list.h"
 #include "filters/resourcer.h"
 #include "platform/clock.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 

@@ -5,8 +5,8 @@
 #include "engine/run/synchronize_manager.h"
 #include "engine/system_lookup.h"
 #include "platform/file.h"
-#include "runtime/guard.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/guard.h"
+#include "runtime/errors/result_translation.h"
 
 namespace zrbond {
 namespace {

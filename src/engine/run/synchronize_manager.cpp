@@ -6,7 +6,7 @@
 #include "engine/sync_engine.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/result_translation.h"
 
 namespace zrbond {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/run/three_way_run.h"
 
-#include "runtime/global_memory.h"
+#include "runtime/memory/global_memory.h"
 #include "zrbond/result_codes.h"
 #include "zrbond/sync_engine.h"
 

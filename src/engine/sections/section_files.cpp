@@ -1,9 +1,9 @@
 // The files that the file-based sides of a pair work on.
 #include "engine/sync_engine.h"
 #include "platform/text.h"
-#include "runtime/result_translation.h"
-#include "runtime/text_in.h"
-#include "runtime/text_out.h"
+#include "runtime/errors/result_translation.h"
+#include "runtime/interface/text_in.h"
+#include "runtime/interface/text_out.h"
 #include "zrbond/connectors.h"
 #include "zrbond/owned.h"
 #include "zrbond/section_data.h"

@@ -4,7 +4,7 @@
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
 #include "filters/filter_list.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/result_translation.h"
 
 namespace zrbond {
 

@@ -5,7 +5,7 @@
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
 #include "platform/text.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/result_translation.h"
 #include "zrbond/folders.h"
 #include "zrbond/owned.h"
 

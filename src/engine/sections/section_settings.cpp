@@ -3,9 +3,9 @@
 #include "engine/system_lookup.h"
 #include "records/dates/date_range.h"
 #include "records/section/section_data.h"
-#include "runtime/dates.h"
-#include "runtime/result_translation.h"
-#include "runtime/text_in.h"
+#include "runtime/dates/dates.h"
+#include "runtime/errors/result_translation.h"
+#include "runtime/interface/text_in.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

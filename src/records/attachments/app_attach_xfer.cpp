@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "records/attachments/attachment.h"
 #include "records/attachments/attachment_list_text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "peers/attachment_transfer.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/attachments.h"
 
 namespace zrbond {

@@ -8,9 +8,9 @@
 
 #include "platform/text.h"
 #include "records/dates/date_time.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 namespace {

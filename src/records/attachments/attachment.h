@@ -7,7 +7,7 @@
 #include <string>
 
 #include "peers/attachment_library.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/attachments.h"
 
 namespace zrbond {

@@ -5,7 +5,7 @@
 
 #include "platform/text.h"
 #include "records/attachments/attachment.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

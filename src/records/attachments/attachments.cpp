@@ -6,8 +6,8 @@
 #include "records/attachments/attachment_data.h"
 #include "records/attachments/attachment_list_text.h"
 #include "records/view_items.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 

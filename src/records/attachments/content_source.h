@@ -4,7 +4,7 @@
 
 #include "peers/attachment_transfer.h"
 #include "records/history_transfer.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 
 namespace zrbond {
 

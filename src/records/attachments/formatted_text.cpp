@@ -6,8 +6,8 @@
 #include "platform/bytes.h"
 #include "platform/text.h"
 #include "records/attachments/attachment_list_text.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "records/attachments/content_source.h"
 #include "records/record_field.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/attachments.h"
 
 namespace zrbond {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 namespace {

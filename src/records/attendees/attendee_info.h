@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "records/attendees/attendee_value.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/recipients.h"
 
 namespace zrbond {

@@ -6,8 +6,8 @@
 #include "platform/memory.h"
 #include "platform/text.h"
 #include "records/recipients/address_types.h"
-#include "runtime/dates.h"
-#include "runtime/guard.h"
+#include "runtime/dates/dates.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

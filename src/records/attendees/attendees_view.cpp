@@ -6,8 +6,8 @@
 #include "platform/memory.h"
 #include "records/imported_library.h"
 #include "records/view_items.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

@@ -5,7 +5,7 @@
 
 #include "records/attendees/attendee_info.h"
 #include "records/record_field.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/recipients.h"
 
 namespace zrbond {

@@ -1,8 +1,8 @@
 #include "records/dates/date_range.h"
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 #include "runtime/profile/profile.h"
-#include "runtime/value_out.h"
 
 namespace zrbond {
 namespace {

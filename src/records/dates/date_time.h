@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "platform/clock.h"
-#include "runtime/dates.h"
-#include "runtime/ref_counted.h"
+#include "runtime/dates/dates.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/dates.h"
 
 namespace zrbond {

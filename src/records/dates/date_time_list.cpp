@@ -1,7 +1,7 @@
 #include "records/dates/date_time_list.h"
 
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 

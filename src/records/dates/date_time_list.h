@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "records/dates/date_time.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/dates.h"
 
 namespace zrbond {

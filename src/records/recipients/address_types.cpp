@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

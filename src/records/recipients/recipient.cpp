@@ -2,9 +2,9 @@
 
 #include "platform/text.h"
 #include "records/recipients/address_types.h"
-#include "runtime/guard.h"
-#include "runtime/text_out.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 

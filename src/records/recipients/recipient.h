@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "records/recipients/recipient_list.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/recipients.h"
 
 namespace zrbond {

@@ -5,7 +5,7 @@
 #include "platform/text.h"
 #include "records/recipients/recipient_parser.h"
 #include "records/recipients/recipient_quoting.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/text.h"
 #include "records/recipients/recipient_list.h"
 #include "records/view_items.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 namespace {

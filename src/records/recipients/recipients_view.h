@@ -8,7 +8,7 @@
 
 #include "records/recipients/recipient.h"
 #include "records/record_field.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/recipients.h"
 
 namespace zrbond {

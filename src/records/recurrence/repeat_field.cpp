@@ -6,8 +6,8 @@
 
 #include "records/dates/date_time.h"
 #include "records/dates/date_time_list.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

@@ -5,7 +5,7 @@
 
 #include "records/record_field.h"
 #include "records/recurrence/recurrence_binary.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/recurrence.h"
 
 namespace zrbond {

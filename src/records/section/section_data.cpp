@@ -4,10 +4,10 @@
 
 #include "platform/guid.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/text_out.h"
+#include "runtime/interface/value_out.h"
 #include "runtime/profile/profile.h"
-#include "runtime/text_out.h"
-#include "runtime/value_out.h"
 
 namespace zrbond {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "records/section/summary_settings.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/section_data.h"
 
 namespace zrbond {

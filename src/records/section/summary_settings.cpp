@@ -1,6 +1,6 @@
 #include "records/section/summary_settings.h"
 
-#include "runtime/value_out.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/section_data.h"
 
 namespace zrbond {

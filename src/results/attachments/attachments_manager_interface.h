@@ -9,7 +9,7 @@
 
 #include "peers/field_definition.h"
 #include "platform/compound_file.h"
-#include "results/store/run_records.h"
+#include "status_store/run_records.h"
 #include "zrbond/base.h"
 
 namespace zrbond {

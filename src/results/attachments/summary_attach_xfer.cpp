@@ -1,7 +1,7 @@
 #include "results/attachments/summary_attach_xfer.h"
 
 #include "platform/return_if.h"
-#include "results/store/shared_root.h"
+#include "status_store/shared_root.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond {

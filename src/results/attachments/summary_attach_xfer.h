@@ -7,7 +7,7 @@
 #include "platform/compound_file.h"
 #include "records/history_transfer.h"
 #include "results/attachments/summary_attachments_manager.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
 
 namespace zrbond {
 

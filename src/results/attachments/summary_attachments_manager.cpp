@@ -10,9 +10,9 @@
 #include "platform/text.h"
 #include "records/attachments/attachments.h"
 #include "records/record_field.h"
-#include "results/store/status_store.h"
-#include "runtime/guard.h"
-#include "runtime/result_translation.h"
+#include "runtime/errors/guard.h"
+#include "runtime/errors/result_translation.h"
+#include "status_store/status_store.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

@@ -15,7 +15,7 @@
 #include "platform/compound_file.h"
 #include "results/attachments/attachments_manager_interface.h"
 #include "results/attachments/crc32_hasher.h"
-#include "results/store/shared_root.h"
+#include "status_store/shared_root.h"
 #include "zrbond/attachments.h"
 
 namespace zrbond {

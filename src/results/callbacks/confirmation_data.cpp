@@ -5,8 +5,8 @@
 #include "connectors/fields/field_definitions.h"
 #include "records/confirmation_record.h"
 #include "results/callbacks/peer_field_list.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 #include "zrbond/owned.h"
 
 namespace zrbond {

@@ -3,8 +3,8 @@
 
 #include "results/callbacks/conflict_resolution_data.h"
 #include "results/callbacks/merged_period.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 namespace {

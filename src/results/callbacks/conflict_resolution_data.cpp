@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "results/callbacks/peer_field_list.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
 
 namespace zrbond {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "connectors/fields/field_definitions.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 namespace zrbond {
 

@@ -2,7 +2,7 @@
 
 #include "connectors/fields/connector_field.h"
 #include "platform/text.h"
-#include "runtime/dates.h"
+#include "runtime/dates/dates.h"
 
 namespace zrbond {
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/return_if.h"
 #include "platform/text.h"
 #include "results/attachments/summary_attach_xfer.h"
-#include "runtime/guard.h"
-#include "runtime/ref_counted.h"
+#include "runtime/errors/guard.h"
+#include "runtime/memory/ref_counted.h"
 #include "zrbond/connector_fields.h"
 #include "zrbond/result_codes.h"
 

@@ -1,4 +1,4 @@
-// Reads the records of a history file (see results/store/history_format.h) into record objects.
+// Reads the records of a history file (see status_store/history_format.h) into record objects.
 //
 // One reader keeps one file open, with its descriptor table, until it is asked for another file. A result that reads
 // from two files keeps a reader for each, so that reading a list of records opens each file once.
@@ -14,8 +14,8 @@
 #include "platform/bytes.h"
 #include "records/record.h"
 #include "results/attachments/summary_attachments_manager.h"
-#include "results/store/data_file.h"
-#include "results/store/history_format.h"
+#include "status_store/data_file.h"
+#include "status_store/history_format.h"
 #include "zrbond/base.h"
 
 namespace zrbond {

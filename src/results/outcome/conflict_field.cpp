@@ -1,7 +1,7 @@
 #include "results/outcome/conflict_field.h"
 
 #include "platform/bytes.h"
-#include "runtime/text_out.h"
+#include "runtime/interface/text_out.h"
 
 namespace zrbond {
 namespace {

@@ -1,8 +1,8 @@
 // One field in which the two records of a stored conflict differed.
 #pragma once
 
-#include "results/store/run_records.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
+#include "status_store/run_records.h"
 #include "zrbond/sync_status.h"
 
 namespace zrbond {

@@ -7,9 +7,9 @@
 #include "platform/text.h"
 #include "results/outcome/conflict_field.h"
 #include "results/outcome/sync_result.h"
-#include "runtime/base64.h"
-#include "runtime/guard.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
+#include "runtime/text/base64.h"
 #include "zrbond/connector_fields.h"
 
 namespace zrbond {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "records/record.h"
-#include "results/store/run_records.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
+#include "status_store/run_records.h"
 #include "zrbond/sync_status.h"
 
 namespace zrbond {

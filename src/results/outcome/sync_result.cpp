@@ -8,10 +8,10 @@
 #include "platform/paths.h"
 #include "platform/return_if.h"
 #include "platform/text.h"
-#include "results/store/history_names.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/interface/value_out.h"
+#include "runtime/log/logging.h"
+#include "status_store/history_names.h"
 
 namespace zrbond {
 namespace {

@@ -12,8 +12,8 @@
 #include "results/attachments/summary_attachments_manager.h"
 #include "results/history/history_file.h"
 #include "results/outcome/results_engine.h"
-#include "results/store/run_records.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
+#include "status_store/run_records.h"
 #include "valuemaps/fixed_list_values_manager.h"
 #include "zrbond/sync_status.h"
 

@@ -7,11 +7,11 @@
 #include "platform/return_if.h"
 #include "records/dates/date_time.h"
 #include "results/outcome/sync_conflict.h"
-#include "results/store/status_store.h"
-#include "runtime/guard.h"
-#include "runtime/result_translation.h"
-#include "runtime/text_out.h"
-#include "runtime/value_out.h"
+#include "runtime/errors/guard.h"
+#include "runtime/errors/result_translation.h"
+#include "runtime/interface/text_out.h"
+#include "runtime/interface/value_out.h"
+#include "status_store/status_store.h"
 
 namespace zrbond {
 

@@ -10,9 +10,9 @@
 
 #include "results/outcome/results_engine.h"
 #include "results/outcome/sync_result.h"
-#include "results/store/run_records.h"
-#include "results/store/status_store.h"
-#include "runtime/ref_counted.h"
+#include "runtime/memory/ref_counted.h"
+#include "status_store/run_records.h"
+#include "status_store/status_store.h"
 #include "zrbond/sync_status.h"
 
 namespace zrbond {

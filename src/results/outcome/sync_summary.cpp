@@ -5,8 +5,8 @@
 
 #include "platform/return_if.h"
 #include "results/outcome/sync_status.h"
-#include "results/store/status_store.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "status_store/status_store.h"
 
 namespace zrbond {
 

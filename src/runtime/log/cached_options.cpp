@@ -3,8 +3,8 @@
 #include "peers/logging_entry_points.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
-#include "runtime/logging.h"
-#include "runtime/options.h"
+#include "runtime/log/logging.h"
+#include "runtime/log/options.h"
 
 namespace zrbond {
 

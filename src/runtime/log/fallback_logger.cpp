@@ -8,12 +8,12 @@
 #include "peers/translator_context.h"
 #include "platform/named_mutex.h"
 #include "platform/paths.h"
-#include "runtime/files.h"
-#include "runtime/format.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/files/files.h"
 #include "runtime/log/log_lines.h"
 #include "runtime/log/log_state.h"
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

@@ -1,7 +1,7 @@
 #include "runtime/log/log_lines.h"
 
 #include "platform/clock.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

@@ -1,8 +1,8 @@
 #include "runtime/log/logging_bridge.h"
 
 #include "platform/text.h"
+#include "runtime/files/modules.h"
 #include "runtime/log/fallback_logger.h"
-#include "runtime/modules.h"
 
 namespace zrbond {
 namespace {

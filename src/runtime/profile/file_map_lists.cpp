@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "runtime/error_numbers.h"
+#include "runtime/errors/error_numbers.h"
 #include "runtime/profile/profile.h"
 #include "runtime/profile/profile_log.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "platform/paths.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "runtime/profile/profile.h"
 
 namespace zrbond {

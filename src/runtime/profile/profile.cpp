@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "runtime/profile/file_map_lists.h"
 #include "runtime/profile/profile_dates.h"
 #include "runtime/profile/profile_members.h"

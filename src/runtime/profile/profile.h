@@ -21,7 +21,7 @@
 #include "platform/abi.h"
 #include "platform/bytes.h"
 #include "platform/clock.h"
-#include "runtime/counted_string.h"
+#include "runtime/memory/counted_string.h"
 #include "runtime/profile/file_map.h"
 #include "runtime/profile/profile_records.h"
 #include "zrbond/dates.h"

@@ -7,9 +7,9 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/temporary_file.h"
-#include "runtime/format.h"
 #include "runtime/profile/profile_log.h"
 #include "runtime/profile/profile_streams.h"
+#include "runtime/text/format.h"
 
 namespace zrbond {
 namespace {

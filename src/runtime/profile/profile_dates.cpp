@@ -1,6 +1,6 @@
 #include "runtime/profile/profile_dates.h"
 
-#include "runtime/dates.h"
+#include "runtime/dates/dates.h"
 #include "zrbond/dates.h"
 
 namespace zrbond {

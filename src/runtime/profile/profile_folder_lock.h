@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "runtime/mutex.h"
+#include "runtime/files/mutex.h"
 
 namespace zrbond {
 

@@ -1,7 +1,7 @@
 // Where the profile store logs.
 #pragma once
 
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 
 namespace zrbond {
 

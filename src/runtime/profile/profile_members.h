@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/bytes.h"
-#include "runtime/counted_string.h"
+#include "runtime/memory/counted_string.h"
 
 namespace zrbond::profile_members {
 

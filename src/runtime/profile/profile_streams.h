@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "platform/compound_file.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "runtime/profile/profile.h"
 
 namespace zrbond {

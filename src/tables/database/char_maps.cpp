@@ -1,5 +1,5 @@
 // The character-map table.
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/database/table_internals.h"
 #include "tables/table_operations.h"
 

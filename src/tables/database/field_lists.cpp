@@ -1,7 +1,7 @@
 // The field-list table.
 #include <utility>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/database/table_internals.h"
 #include "tables/table_operations.h"
 #include "tables/table_text.h"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/database/table_internals.h"
 #include "tables/table_operations.h"
 #include "tables/table_walks.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 #include "tables/database/table_internals.h"
 #include "tables/table_operations.h"
 #include "tables/table_text.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <span>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/table_database.h"
 #include "tables/table_operations.h"
 

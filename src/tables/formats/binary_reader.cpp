@@ -1,6 +1,6 @@
 #include "tables/formats/binary_reader.h"
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/source_file.h"
 #include "tables/table_walks.h"
 #include "tables/transfer/table_import.h"

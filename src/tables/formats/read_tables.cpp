@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/binary_reader.h"
 #include "tables/formats/carriers/memory_carrier.h"
 #include "tables/formats/carriers/rc2_carrier.h"

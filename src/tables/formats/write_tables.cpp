@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/temporary_file.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/split/split_form.h"
 #include "tables/formats/text/text_values.h"
 #include "tables/formats/writers/rc2_writer.h"

@@ -1,8 +1,8 @@
 // Default maps for tables without a hub: computed from the two field lists.
 #include <string>
 
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 #include "tables/database/table_internals.h"
 #include "tables/maps/base_maps.h"
 #include "tables/maps/default_field_map.h"

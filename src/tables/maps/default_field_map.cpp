@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 #include "tables/maps/field_links.h"
 #include "tables/maps/map_codes.h"
 #include "tables/maps/section_rules.h"

@@ -1,6 +1,6 @@
 #include "tables/maps/description_rules.h"
 
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 #include "tables/maps/field_definitions.h"
 
 namespace zrbond {

@@ -1,7 +1,7 @@
 #include "tables/maps/field_definitions.h"
 
-#include "runtime/guard.h"
-#include "runtime/logging.h"
+#include "runtime/errors/guard.h"
+#include "runtime/log/logging.h"
 #include "tables/table_records.h"
 
 namespace zrbond {

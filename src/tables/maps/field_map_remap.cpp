@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/maps/map_rebuild.h"
 #include "tables/maps/map_search.h"
 #include "tables/table_walks.h"

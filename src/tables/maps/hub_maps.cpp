@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/database/table_internals.h"
 #include "tables/maps/base_maps.h"
 #include "tables/maps/field_links.h"

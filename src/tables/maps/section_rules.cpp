@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 #include "tables/maps/description_rules.h"
 #include "tables/maps/map_codes.h"
 

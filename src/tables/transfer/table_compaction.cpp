@@ -5,7 +5,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/record_file.h"
 #include "tables/table_database.h"
 

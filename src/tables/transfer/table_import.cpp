@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/table_walks.h"
 
 namespace zrbond {

@@ -1,6 +1,6 @@
 #include "tables/transfer/table_renumber.h"
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/table_walks.h"
 
 namespace zrbond {

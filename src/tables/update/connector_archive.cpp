@@ -4,7 +4,7 @@
 
 #include "platform/file.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/table_errors.h"
 #include "tables/update/installed_connectors.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/guid.h"
 #include "platform/text.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/maps/field_map_remap.h"
 #include "tables/table_walks.h"
 #include "tables/transfer/table_import.h"

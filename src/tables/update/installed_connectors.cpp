@@ -7,8 +7,8 @@
 #include "platform/categories.h"
 #include "platform/guid.h"
 #include "platform/registry.h"
-#include "runtime/format.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/text/format.h"
 #include "tables/update/category_selection.h"
 #include "tables/update/update_errors.h"
 

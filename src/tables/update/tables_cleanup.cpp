@@ -2,7 +2,7 @@
 
 #include "platform/file.h"
 #include "platform/paths.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/table_operations.h"
 #include "tables/transfer/table_compaction.h"
 #include "tables/update/category_selection.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runtime/logging.h"
+#include "runtime/log/logging.h"
 
 namespace zrbond {
 

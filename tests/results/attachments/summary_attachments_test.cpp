@@ -15,7 +15,7 @@
 #include "results/attachments/crc32_hasher.h"
 #include "results/attachments/summary_attach_xfer.h"
 #include "results/attachments/summary_attachments_manager.h"
-#include "results/store/status_store.h"
+#include "status_store/status_store.h"
 #include "support/record_helpers.h"
 #include "support/temp_folder.h"
 

@@ -15,9 +15,9 @@
 #include "results/outcome/sync_conflict.h"
 #include "results/outcome/sync_status.h"
 #include "results/outcome/sync_summary.h"
-#include "results/store/status_store.h"
-#include "runtime/base64.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/text/base64.h"
+#include "status_store/status_store.h"
 #include "support/record_helpers.h"
 #include "support/temp_folder.h"
 

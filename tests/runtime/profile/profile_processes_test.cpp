@@ -3,7 +3,7 @@
 #include <string>
 
 #include "profile_file_fixture.h"
-#include "runtime/mutex.h"
+#include "runtime/files/mutex.h"
 #include "support/child_process.h"
 
 namespace zrbond::test {

@@ -1,7 +1,7 @@
 #include "support/captured_log/captured_log.h"
 
 #include "runtime/log/log_state.h"
-#include "runtime/options.h"
+#include "runtime/log/options.h"
 
 namespace zrbond::test {
 

@@ -4,7 +4,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "support/sample_tables/sample_tables.h"
 #include "tables/connector_lookup.h"
 

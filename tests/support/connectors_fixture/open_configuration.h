@@ -12,7 +12,7 @@
 #include "connector_host/folder_key.h"
 #include "connectors/configuration/configuration_manager.h"
 #include "connectors/sessions/session_manager.h"
-#include "runtime/runtime_object.h"
+#include "runtime/interface/runtime_object.h"
 #include "sample_connectors/sample_connectors.h"
 #include "support/scripted_host/scripted_host.h"
 #include "support/temp_folder.h"

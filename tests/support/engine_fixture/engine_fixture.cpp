@@ -4,7 +4,7 @@
 #include "engine/system_lookup.h"
 #include "peers/logging_entry_points.h"
 #include "platform/paths.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "support/sample_tables/sample_tables.h"
 
 namespace zrbond::test {

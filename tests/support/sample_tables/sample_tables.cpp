@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/paths.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/read_tables.h"
 #include "tables/formats/working_table.h"
 #include "tables/update/connector_merge.h"

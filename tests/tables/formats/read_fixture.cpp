@@ -1,7 +1,7 @@
 #include "tables/formats/read_fixture.h"
 
 #include "resource_writer/resource_writer.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 
 namespace zrbond::test {
 namespace {

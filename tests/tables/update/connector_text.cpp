@@ -1,7 +1,7 @@
 #include "tables/update/connector_text.h"
 
 #include "platform/guid.h"
-#include "runtime/format.h"
+#include "runtime/text/format.h"
 #include "tables/formats/read_fixture.h"
 
 namespace zrbond::test {

@@ -1,8 +1,8 @@
 #include "tables/formats/carriers/file_line_source.h"
 
 #include "platform/bytes.h"
-#include "runtime/files.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
+#include "runtime/files/files.h"
 #include "tables/formats/source_file.h"
 
 namespace zrbond {

@@ -4,7 +4,7 @@
 
 #include "platform/bytes.h"
 #include "platform/resources.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/source_file.h"
 
 namespace zrbond {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/carriers/file_line_source.h"
 
 namespace zrbond {

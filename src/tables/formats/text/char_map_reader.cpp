@@ -1,7 +1,7 @@
 // A character map in table text: its CHARMAP line, then 16 COL lines of 16 characters each.
 #include <limits>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/text/record_readers.h"
 #include "tables/table_operations.h"
 

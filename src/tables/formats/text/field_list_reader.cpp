@@ -1,5 +1,5 @@
 // A field list in table text: one line for each value of its head, then one FIELD line for each field.
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/text/record_readers.h"
 #include "tables/table_operations.h"
 #include "tables/text_utilities.h"

@@ -1,5 +1,5 @@
 // A field map in table text. It is stored as the base map between its two field lists.
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/text/record_readers.h"
 #include "tables/table_operations.h"
 #include "tables/text_utilities.h"

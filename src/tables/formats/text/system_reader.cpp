@@ -3,7 +3,7 @@
 #include <type_traits>
 
 #include "platform/guid.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/text/record_readers.h"
 #include "tables/table_operations.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/text/record_readers.h"
 
 namespace zrbond {

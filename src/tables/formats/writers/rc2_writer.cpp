@@ -5,7 +5,7 @@
 #include "platform/file.h"
 #include "platform/return_if.h"
 #include "platform/text.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "tables/formats/carriers/memory_carrier.h"
 #include "tables/formats/carriers/rc2_carrier.h"
 #include "tables/formats/writers/table_text_writer.h"

@@ -6,7 +6,7 @@
 #include "platform/file.h"
 #include "platform/guid.h"
 #include "platform/return_if.h"
-#include "runtime/files.h"
+#include "runtime/files/files.h"
 #include "tables/table_operations.h"
 #include "tables/table_walks.h"
 #include "tables/text_utilities.h"

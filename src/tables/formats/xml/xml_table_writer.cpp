@@ -7,7 +7,7 @@
 #include "platform/file.h"
 #include "platform/guid.h"
 #include "platform/xml_document.h"
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 #include "tables/formats/xml/system_definition.h"
 #include "tables/formats/xml/xml_tables.h"
 #include "tables/table_operations.h"

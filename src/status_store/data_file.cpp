@@ -1,0 +1,189 @@
+// Opening and closing a data file.
+#include "status_store/data_file.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "platform/paths.h"
+#include "platform/return_if.h"
+#include "platform/text.h"
+#include "runtime/files/files.h"
+#include "runtime/log/logging.h"
+#include "status_store/history_names.h"
+
+namespace zrbond {
+namespace {
+
+using platform::OpenMode;
+
+constexpr LogSource kLog("zrdfx");
+
+constexpr size_t kMaxChunkSize = 1024 * 1024;
+constexpr int32_t kMinCapacity = 2;
+
+// A writer gives its files this extension until it has finished them.
+constexpr char kUnfinishedExtension[] = ".tmp";
+
+int32_t OpenOrLog(std::string_view path, OpenMode mode, platform::File* file) {
+  platform::Error error = platform::kNoError;
+  return ZRUTOpenFile(path, mode, file, &error) == 0 ? 0 : kLog.ErrorSL(std::string(path), error, kDataOpenFailed);
+}
+
+int32_t WriteAt(const platform::File& file, int64_t offset, ByteSpan bytes) {
+  if (file.Seek(offset) != platform::kNoError) return kLog.Error(kDataSeekFailed);
+  for (ByteReader rest(bytes); !rest.AtEnd();) {
+    const platform::Error error = file.Write(AsText(rest.TakeUpTo(kMaxChunkSize)));
+    if (error == platform::kNoError) continue;
+    return kLog.Error(error, error == platform::kErrorDiskFull ? kDataDiskFull : kDataWriteFailed);
+  }
+  return 0;
+}
+
+ByteSpan BytesOfWords(const std::vector<uint32_t>& words) {
+  return {reinterpret_cast<const uint8_t*>(words.data()), words.size() * sizeof(uint32_t)};
+}
+
+}  // namespace
+
+int32_t DataFile::Segment::ReadFully(int64_t offset, void* buffer, size_t count) const {
+  for (size_t done = 0; done < count; done += kMaxChunkSize) {
+    const platform::Error error = file.ReadAt(offset + static_cast<int64_t>(done), static_cast<uint8_t*>(buffer) + done,
+                                              std::min(kMaxChunkSize, count - done));
+    if (error != platform::kNoError) return kLog.Error(error, kDataReadFailed);
+  }
+  return 0;
+}
+
+int32_t DataFile::Segment::ReadHeader(DataFileHeader* header) {
+  if (file.Size(&size) != platform::kNoError) return kLog.Error(kDataReadFailed);
+  RETURN_IF_ERROR(ReadFully(0, header, sizeof(DataFileHeader)));
+  return header->magic == kDataFileMagic ? 0 : kLog.Error(kDataBadMagic);
+}
+
+// ---- Opening ----
+
+int32_t DataFile::Open(std::string_view path, DataFileMode mode) {
+  *this = DataFile();
+  DataFile opened;
+  RETURN_IF_ERROR(opened.OpenFiles(path, mode));
+  *this = std::move(opened);
+  return 0;
+}
+
+int32_t DataFile::OpenFiles(std::string_view path, DataFileMode mode) {
+  Segment main;
+  RETURN_IF_ERROR(OpenMainFile(path, mode, &main));
+  RETURN_IF_ERROR(main.ReadHeader(&header_));
+  if (header_.segment < 0 || header_.segment >= kMaxDataSegments) return kLog.Error(header_.segment, kDataBadSegment);
+  segments_[header_.segment] = std::move(main);
+  RETURN_IF_ERROR(ReadIndex());
+  if (is_writable_) checksum_at_open_ = IndexChecksum();
+  RETURN_IF_ERROR(OpenLowerSegments(path));
+  is_open_ = true;
+  return 0;
+}
+
+int32_t DataFile::OpenMainFile(std::string_view path, DataFileMode mode, Segment* main) {
+  switch (mode) {
+    case DataFileMode::kReadOnly:
+      return OpenOrLog(path, OpenMode::kRead, &main->file);
+    case DataFileMode::kReadWrite:
+      is_writable_ = true;
+      return OpenOrLog(path, OpenMode::kReadWrite, &main->file);
+    case DataFileMode::kReadWriteIfPossible:
+      is_writable_ = ZRUTOpenFile(path, OpenMode::kReadWrite, &main->file) == 0;
+      return is_writable_ ? 0 : OpenOrLog(path, OpenMode::kRead, &main->file);
+  }
+  return kLog.Error(static_cast<int32_t>(mode), kDataBadMode);
+}
+
+int32_t DataFile::ReadIndex() {
+  if (header_.extra_words < 0 || header_.capacity < 0) return kLog.Error(kDataReadFailed);
+  if (header_.index_offset < 0) return kLog.Error(kDataSeekFailed);
+  const int64_t words = (int64_t{header_.extra_words} + 1) * header_.capacity;
+  if (!main_segment().Holds(header_.index_offset, words * int64_t{sizeof(uint32_t)}))
+    return kLog.Error(kDataReadFailed);
+  if (std::cmp_greater(words, index_.max_size())) return kLog.Error(kDataOutOfMemory);
+  try {
+    index_.resize(static_cast<size_t>(words));
+  } catch (const std::bad_alloc&) {
+    return kLog.Error(kDataOutOfMemory);
+  }
+  return main_segment().ReadFully(header_.index_offset, index_.data(), index_.size() * sizeof(uint32_t));
+}
+
+// The unfinished segments of an unfinished main file are the highest ones. Any below them are stale.
+int32_t DataFile::OpenLowerSegments(std::string_view main_path) {
+  const std::string extension = platform::CodePage::Ansi().ToUtf8(FixedText(header_.segment_extension));
+  bool is_unfinished = platform::EqualsIgnoreCase(platform::SplitPath(main_path).extension, kUnfinishedExtension);
+  for (int32_t number = header_.segment - 1; number >= 0; --number) {
+    const std::string unfinished = SegmentPath(main_path, header_.segment, number, kUnfinishedExtension);
+    const bool has_unfinished = platform::PathExists(unfinished);
+    is_unfinished = is_unfinished && has_unfinished;
+    if (is_unfinished) {
+      RETURN_IF_ERROR(OpenSegment(unfinished, number));
+      continue;
+    }
+
+    if (!StaysInFolder(extension)) return kLog.ErrorS(extension, kDataOpenFailed);
+    const std::string finished = SegmentPath(main_path, header_.segment, number, extension);
+    const bool is_stale = has_unfinished && !platform::EqualsIgnoreCase(finished, unfinished);
+    if (is_writable_ && is_stale && platform::RemoveFile(unfinished) != platform::kNoError) {
+      return kLog.ErrorS(unfinished, kDataDeleteFailed);
+    }
+    RETURN_IF_ERROR(OpenSegment(finished, number));
+  }
+  return 0;
+}
+
+int32_t DataFile::OpenSegment(const std::string& path, int32_t number) {
+  Segment& segment = segments_[number];
+  DataFileHeader header{};
+  RETURN_IF_ERROR(OpenOrLog(path, OpenMode::kRead, &segment.file));
+  RETURN_IF_ERROR(segment.ReadHeader(&header));
+  return header.segment == number ? 0 : kLog.ErrorSL(path, header.segment, kDataBadSegment);
+}
+
+// ---- Closing ----
+
+int32_t DataFile::Close(bool write_back) {
+  if (!is_open_) return kLog.Error(kDataNotOpen);
+  const int32_t error = write_back && is_writable_ ? WriteBack() : 0;
+  for (Segment& segment : segments_) segment.file.Close();
+  is_open_ = false;
+  return error;
+}
+
+int32_t DataFile::CloseAndFree(bool write_back) {
+  const int32_t error = Close(write_back);
+  *this = DataFile();
+  return error;
+}
+
+int32_t DataFile::WriteBack() {
+  if (!is_dirty_ && IndexChecksum() == checksum_at_open_) return 0;
+  ShrinkCapacity();
+  platform::File& file = segments_[header_.segment].file;
+  RETURN_IF_ERROR(WriteAt(file, 0, BytesOf(header_)));
+  RETURN_IF_ERROR(WriteAt(file, header_.index_offset, BytesOfWords(index_)));
+  return ZRUTCloseFile(&file) == 0 ? 0 : kLog.Error(kDataWriteFailed);
+}
+
+void DataFile::ShrinkCapacity() {
+  int32_t used = header_.capacity;
+  while (used > kMinCapacity && index_[used - 1] == 0) --used;
+  index_.erase(index_.begin() + used, index_.begin() + header_.capacity);
+  index_.resize(static_cast<size_t>(used) * (header_.extra_words + 1));
+  header_.capacity = used;
+}
+
+uint32_t DataFile::IndexChecksum() const {
+  constexpr uint32_t kFactor = 31;
+  uint32_t checksum = 0;
+  for (const uint8_t byte : BytesOfWords(index_)) checksum = checksum * kFactor + byte;
+  checksum = checksum * kFactor + static_cast<uint32_t>(header_.first_check_word);
+  return checksum * kFactor + static_cast<uint32_t>(header_.second_check_word);
+}
+
+}  // namespace zrbond

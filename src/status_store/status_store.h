@@ -1,0 +1,74 @@
+// The status store "SyncStatus.stg": the latest run of each section pair, some runs before it, and the contents of
+// their attachments.
+//
+// The file is always opened exclusively. While attachment contents are in use it stays open as the "shared root", and
+// every operation of the same module goes through that. A module with its own copy of this code, such as the
+// translator, does not see the library's shared root: it must close the attachments manager before it loads or saves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "status_store/run_records.h"
+#include "status_store/shared_root.h"
+#include "zrbond/base.h"
+
+namespace zrbond {
+
+inline constexpr char kStatusFileName[] = "SyncStatus.stg";
+
+// Older runs are numbered from 0, the most recent one.
+inline constexpr int32_t kCurrentRun = -1;
+inline constexpr int32_t kMaxOlderRuns = 16;
+
+// For Load: any section type, or any sub-type.
+inline constexpr int32_t kAnyPairId = -1;
+
+// The store's error numbers; 0 is success. ResultFromLegacy turns them into results.
+inline constexpr int32_t kStatusFileMissing = 15000;
+inline constexpr int32_t kStatusBadVersion = 15072;
+inline constexpr int32_t kStatusOpenFailed = 15113;
+inline constexpr int32_t kStatusReadWriteFailed = 15114;
+inline constexpr int32_t kStatusCreateFailed = 15115;
+inline constexpr int32_t kStatusNullPointer = 15133;
+
+// Holds nothing open between its operations.
+class CSyncAttributesStorage {
+ public:
+  explicit CSyncAttributesStorage(std::string_view folder);
+
+  // How many older runs Save keeps, at most kMaxOlderRuns; none until this is called.
+  void SetKeepCount(int32_t count) { keep_count_ = count; }
+
+  // Appends that run of every pair that has it, or only of the pairs whose systems information holds that type and
+  // sub-type (each kAnyPairId for all). A run that cannot be read is left out, and is no failure. kStatusFileMissing,
+  // kStatusBadVersion or kStatusReadWriteFailed.
+  int32_t Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section = kAnyPairId,
+               int32_t subsection = kAnyPairId) const;
+
+  // Makes this the pair's current run, after moving the stored ones back by one; the file is created when it is
+  // missing. `references` may be null. With `remove`, it only drops the pair's current run.
+  int32_t Save(const SystemsInfoRecord* systems, const SectionOutcomeRecord* outcome, bool remove,
+               const AttachmentRefList* references) const;
+
+  // The current run and the older ones up to the first gap. kStatusFileMissing or kStatusReadWriteFailed.
+  int32_t CountStoredRuns(int32_t section, int32_t subsection, int32_t* count) const;
+
+  // The list is empty for a run that does not exist or has none. kStatusOpenFailed, kStatusReadWriteFailed, or the
+  // (negative) storage failure of opening the run.
+  int32_t LoadAttachmentsInfo(AttachmentRefList* references, int32_t section, int32_t subsection,
+                              int32_t run_index) const;
+
+  // Makes the caller a user of the file's shared root, for as long as it holds the pointer. The file is created when it
+  // is missing. Fails with a storage result.
+  Result OpenAttachmentsContent(std::shared_ptr<SharedRoot>* root) const;
+
+ private:
+  std::string path_;
+  int32_t keep_count_ = 0;
+};
+
+}  // namespace zrbond

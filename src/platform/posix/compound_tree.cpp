@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/compound_file.h"
@@ -52,12 +56,15 @@ Result FollowWholeChain(const std::vector<uint32_t>& table, uint32_t start, uint
 // What was read of a file when it was opened: its tables and directory. Streams are read from it when they are used.
 class CompoundSource {
  public:
+  // The entries refer to the directory as it was read, which stays with the source: a file of many elements is
+  // opened without making anything for each of them.
   struct Entry {
-    std::u16string name;
+    std::u16string_view name;
     uint8_t type = 0;
     uint32_t start = kEndOfChain;
     uint64_t size = 0;
-    std::vector<uint32_t> children;  // of a storage
+    uint32_t first_child = 0;  // of a storage, in `children_`
+    uint32_t child_count = 0;
   };
 
   static Result Read(File file, std::shared_ptr<const CompoundSource>* source) {
@@ -71,6 +78,9 @@ class CompoundSource {
   }
 
   const Entry& entry(uint32_t index) const { return entries_[index]; }
+  std::span<const uint32_t> children(const Entry& storage) const {
+    return std::span(children_).subspan(storage.first_child, storage.child_count);
+  }
   bool IsSmall(const Entry& entry) const { return entry.size < header_.mini_stream_cutoff; }
 
   // The sectors or mini sectors of a stream.
@@ -114,17 +124,24 @@ class CompoundSource {
     return OffsetOf(false, mini_stream_[position / sector_size()]) + position % sector_size();
   }
 
-  // The ids that these sectors hold. Runs of sectors that follow each other in the file are read at once.
-  Result ReadIds(const std::vector<uint32_t>& sectors, std::vector<uint32_t>* ids) const {
-    ids->resize(sectors.size() * ids_per_sector());
+  // Reads these sectors one after the other into `bytes`, which has room for them all. Runs of sectors that follow
+  // each other in the file are read at once.
+  Result ReadSectors(const std::vector<uint32_t>& sectors, void* bytes) const {
+    auto* const into = static_cast<uint8_t*>(bytes);
     for (size_t i = 0, run = 1; i < sectors.size(); i += run) {
       for (run = 1; i + run < sectors.size() && sectors[i + run] == sectors[i] + run;) ++run;
-      if (file_.ReadAt(static_cast<int64_t>(OffsetOf(false, sectors[i])), &(*ids)[i * ids_per_sector()],
+      if (file_.ReadAt(static_cast<int64_t>(OffsetOf(false, sectors[i])), into + i * sector_size(),
                        run * sector_size()) != kNoError) {
         return kStorageCorrupt;
       }
     }
     return kOk;
+  }
+
+  // The ids that these sectors hold.
+  Result ReadIds(const std::vector<uint32_t>& sectors, std::vector<uint32_t>* ids) const {
+    ids->resize(sectors.size() * ids_per_sector());
+    return ReadSectors(sectors, ids->data());
   }
 
   Result ReadHeader() {
@@ -169,21 +186,23 @@ class CompoundSource {
   Result ReadDirectory() {
     std::vector<uint32_t> sectors;
     RETURN_IF_FAILED(FollowWholeChain(fat_, header_.first_directory_sector, sector_count_, &sectors));
-    std::vector<uint32_t> ids;
-    RETURN_IF_FAILED(ReadIds(sectors, &ids));
-    const size_t count = ids.size() * sizeof(uint32_t) / sizeof(DirectoryEntry);
-    std::vector<DirectoryEntry> stored(count);
-    if (count > 0) std::memcpy(static_cast<void*>(stored.data()), ids.data(), count * sizeof(DirectoryEntry));
-    if (stored.empty() || stored[0].type != kRootEntry) return kStorageCorrupt;
+    const size_t count = sectors.size() * sector_size() / sizeof(DirectoryEntry);
+    // Read over as it comes, without first being filled: a directory of many elements is large.
+    directory_ = std::make_unique_for_overwrite<std::byte[]>(count * sizeof(DirectoryEntry));
+    RETURN_IF_FAILED(ReadSectors(sectors, directory_.get()));
+    const auto* const stored = std::launder(reinterpret_cast<const DirectoryEntry*>(directory_.get()));
+    if (count == 0 || stored[0].type != kRootEntry) return kStorageCorrupt;
 
     entries_.resize(count);
     std::vector<bool> reached(count);
     reached[0] = true;
+    std::vector<uint32_t> pending;
     for (std::vector<uint32_t> storages = {0}; !storages.empty();) {
       const uint32_t storage = storages.back();
       storages.pop_back();
+      entries_[storage].first_child = static_cast<uint32_t>(children_.size());
       // The tree of the storage's elements, in no particular order.
-      for (std::vector<uint32_t> pending = {stored[storage].child}; !pending.empty();) {
+      for (pending.assign(1, stored[storage].child); !pending.empty();) {
         const uint32_t index = pending.back();
         pending.pop_back();
         if (index == kNoEntry) continue;
@@ -192,11 +211,12 @@ class CompoundSource {
         const DirectoryEntry& found = stored[index];
         if (found.type != kStorageEntry && found.type != kStreamEntry) return kStorageCorrupt;
         Keep(found, &entries_[index]);
-        entries_[storage].children.push_back(index);
+        children_.push_back(index);
         if (found.type == kStorageEntry) storages.push_back(index);
         pending.push_back(found.left);
         pending.push_back(found.right);
       }
+      entries_[storage].child_count = static_cast<uint32_t>(children_.size()) - entries_[storage].first_child;
     }
     Keep(stored[0], &entries_[0]);
     return kOk;
@@ -204,7 +224,7 @@ class CompoundSource {
 
   void Keep(const DirectoryEntry& stored, Entry* entry) const {
     const size_t length = std::min<size_t>(stored.name_size / sizeof(char16_t), std::size(stored.name));
-    entry->name = std::u16string(FixedText(stored.name).substr(0, length));
+    entry->name = FixedText(stored.name).substr(0, length);
     entry->type = stored.type;
     entry->start = stored.start;
     // Files of 512-byte sectors have room for sizes of 32 bits only; some writers leave other bits above them.
@@ -229,7 +249,9 @@ class CompoundSource {
   std::vector<uint32_t> mini_fat_;
   std::vector<uint32_t> mini_stream_;  // its sectors
   uint64_t mini_stream_size_ = 0;
+  std::unique_ptr<std::byte[]> directory_;  // its entries, which those of `entries_` refer to
   std::vector<Entry> entries_;
+  std::vector<uint32_t> children_;  // those of each storage together
 };
 
 namespace {
@@ -237,8 +259,9 @@ namespace {
 Result LoadChildren(CompoundElement& storage) {
   const CompoundSource& file = *storage.source->file;
   ElementList children;
-  children.Reserve(file.entry(storage.source->entry).children.size());
-  for (const uint32_t index : file.entry(storage.source->entry).children) {
+  const std::span<const uint32_t> indexes = file.children(file.entry(storage.source->entry));
+  children.Reserve(indexes.size());
+  for (const uint32_t index : indexes) {
     const CompoundSource::Entry& entry = file.entry(index);
     auto child = std::make_shared<CompoundElement>(entry.type == kStorageEntry);
     StoredPlace& place = child->source.emplace(

@@ -1,6 +1,5 @@
-// The stored runs of one section pair, handed out one by one, should cost about as much in a status store of ten times
-// as many pairs, but for the store's own opening; loading the latest run of ten times as many pairs should take about
-// ten times as long.
+// Handing out every stored run of every section pair, one by one, and loading the latest run of ten times as many pairs
+// should each take about ten times as long.
 #include <map>
 #include <memory>
 #include <string>
@@ -80,21 +79,24 @@ std::string StoreWithPairs(int32_t pairs) {
   return made[pairs] = ok ? folder : std::string();
 }
 
-// Every stored run of the last pair, as a host shows a pair's summary.
-void WalkSummary(benchmark::State& state, int32_t pairs) {
+// Every stored run of every pair, as a host shows the summary of each pair in turn.
+void WalkSummaries(benchmark::State& state, int32_t pairs) {
   const std::string folder = StoreWithPairs(pairs);
   if (folder.empty()) return Fail(state, "no status store");
   const auto engine = std::make_shared<PairsEngine>(pairs);
   for (auto _ : state) {
-    const Owned<ISyncSummary> summary(new CSyncSummaryImpl(engine, folder, pairs - 1, kRunsPerPair));
-    int32_t count = 0;
-    if (Failed(summary->GetCount(&count)) || count != kRunsPerPair) return Fail(state, "the runs were not counted");
-    for (int32_t item = 0; item < count; ++item) {
-      ISyncStatus* raw = nullptr;
-      if (Failed(summary->GetItem(item, &raw))) return Fail(state, "a run was not loaded");
-      const Owned<ISyncStatus> status(raw);
-      int32_t sections = 0;
-      if (Failed(status->GetSectionCount(&sections)) || sections != 1) return Fail(state, "the run is not the pair's");
+    for (int32_t pair = 0; pair < pairs; ++pair) {
+      const Owned<ISyncSummary> summary(new CSyncSummaryImpl(engine, folder, pair, kRunsPerPair));
+      int32_t count = 0;
+      if (Failed(summary->GetCount(&count)) || count != kRunsPerPair) return Fail(state, "the runs were not counted");
+      for (int32_t item = 0; item < count; ++item) {
+        ISyncStatus* raw = nullptr;
+        if (Failed(summary->GetItem(item, &raw))) return Fail(state, "a run was not loaded");
+        const Owned<ISyncStatus> status(raw);
+        IDateTime* time = nullptr;
+        if (Failed(status->GetSyncTime(pair, &time))) return Fail(state, "the run is not the pair's");
+        time->Release();
+      }
     }
   }
 }
@@ -116,7 +118,7 @@ void LoadLatestRuns(benchmark::State& state, int32_t pairs) {
 [[maybe_unused]] const bool kRegistered = [] {
   for (const int32_t pairs : {10, 100}) {
     RegisterSide("summary_item_growth/" + std::to_string(pairs),
-                 [pairs](benchmark::State& state) { WalkSummary(state, pairs); });
+                 [pairs](benchmark::State& state) { WalkSummaries(state, pairs); });
   }
   for (const int32_t pairs : {20, 200}) {
     RegisterSide("status_load_growth/" + std::to_string(pairs),

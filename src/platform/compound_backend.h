@@ -37,7 +37,8 @@ class StorageBackend : public std::enable_shared_from_this<StorageBackend> {
 // Destroying it closes the file without committing, and reverts every element that is still open.
 class CompoundBackend {
  public:
-  enum class Opening { kRead, kReadWrite, kCreate };
+  // kCreate takes the place of any file at the path; kCreateNew gives kStorageShareViolation when one is there.
+  enum class Opening { kRead, kReadWrite, kCreate, kCreateNew };
 
   static Result Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file);
   virtual ~CompoundBackend() = default;

@@ -146,16 +146,19 @@ Result CompoundFile::Open(std::string_view path, StorageAccess access) {
   return kOk;
 }
 
-Result CompoundFile::Create(std::string_view path) {
-  RETURN_IF_FAILED(Close());
-  RETURN_IF_FAILED(CompoundBackend::Open(path, CompoundBackend::Opening::kCreate, &backend_));
-  root_.backend_ = backend_->Root();
-  return kOk;
-}
+Result CompoundFile::Create(std::string_view path) { return Start(path, /*replace=*/true); }
 
 Result CompoundFile::OpenOrCreate(std::string_view path) {
   const Result result = Open(path, StorageAccess::kReadWrite);
-  return result == kStorageNotFound ? Create(path) : result;
+  return result == kStorageNotFound ? Start(path, /*replace=*/false) : result;
+}
+
+Result CompoundFile::Start(std::string_view path, bool replace) {
+  using enum CompoundBackend::Opening;
+  RETURN_IF_FAILED(Close());
+  RETURN_IF_FAILED(CompoundBackend::Open(path, replace ? kCreate : kCreateNew, &backend_));
+  root_.backend_ = backend_->Root();
+  return kOk;
 }
 
 Result CompoundFile::Commit() {

@@ -131,7 +131,8 @@ class CompoundFile {
   Result Open(std::string_view path, StorageAccess access);
   // Creates an empty compound file for reading and writing, in place of any file at the path.
   Result Create(std::string_view path);
-  // Opens for reading and writing, and creates the file only when it is not found.
+  // Opens for reading and writing, and creates the file only when it is not found; kStorageShareViolation when another
+  // has created it meanwhile.
   Result OpenOrCreate(std::string_view path);
 
   bool is_open() const { return backend_ != nullptr; }
@@ -143,6 +144,9 @@ class CompoundFile {
   Result Close();
 
  private:
+  // A new file never takes the place of one that has appeared since it was found missing.
+  Result Start(std::string_view path, bool replace);
+
   std::unique_ptr<CompoundBackend> backend_;
   Storage root_;
 };

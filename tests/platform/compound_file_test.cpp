@@ -79,6 +79,7 @@ TEST_F(CompoundFileTest, FindsElementsWithoutCaseAndListsThemInTheFormatsOrder) 
 TEST_F(CompoundFileTest, TellsNotFoundFromOtherFailures) {
   EXPECT_EQ(file_.Open(folder_.Path("missing"), StorageAccess::kRead), kStorageNotFound);
   EXPECT_EQ(file_.Open(folder_.Path("missing\\file"), StorageAccess::kReadWrite), kStoragePathNotFound);
+  EXPECT_EQ(file_.OpenOrCreate(folder_.Path("missing\\file")), kStoragePathNotFound);
   Reopen();
   EXPECT_EQ(root().OpenStream("missing", &stream_), kStorageNotFound);
   EXPECT_EQ(root().OpenStream("Config_1", &stream_), kStorageNotFound);
@@ -192,6 +193,21 @@ TEST_F(CompoundFileTest, StaysExclusiveAcrossACommit) {
   EXPECT_EQ(second.Open(path_, StorageAccess::kRead), kStorageShareViolation);
 }
 
+// Whenever a created file is closed it is whole under its name, and nothing that was written beside it stays.
+TEST_F(CompoundFileTest, CreatingGivesAWholeFileItsNameAndLeavesNothingBeside) {
+  const std::string created = folder_.Path("new.stg");
+  ASSERT_EQ(file_.OpenOrCreate(created), kOk);
+  ASSERT_EQ(Put(root(), "First", "1"), kOk);
+  ASSERT_EQ(file_.Close(), kOk);
+  ASSERT_EQ(file_.Create(path_), kOk);
+  EXPECT_EQ(Put(root(), "Version", "new"), kOk);
+  Reopen(StorageAccess::kRead);
+  EXPECT_THAT(Listing(root()), ElementsAre("Version:3"));
+  ASSERT_EQ(file_.Open(created, StorageAccess::kRead), kOk);
+  EXPECT_EQ(Get(root(), "First"), "1");
+  EXPECT_THAT(folder_.List(), ElementsAre("new.stg", "profile.zpf"));
+}
+
 // Enough streams for a long directory, and one large enough that the sector table needs its extension.
 TEST_F(CompoundFileTest, KeepsManyElementsAndALargeStreamAcrossRewrites) {
   constexpr int kCount = 1000;
@@ -233,6 +249,27 @@ CHILD_ROUTINE(CommitAndHoldCompoundFile) {
   test::TellParent(std::to_string(file.Commit()));
   test::WaitForParent();
   return 0;
+}
+
+CHILD_ROUTINE(CreateAndHoldUncommitted) {
+  CompoundFile file;
+  if (Failed(file.Create(arguments[0])) || Failed(Put(file.root(), "Version", "child"))) return 1;
+  test::TellParent("created");
+  test::WaitForParent();
+  return 0;
+}
+
+// A run killed while it creates a file leaves nothing there that a later run would refuse to open.
+TEST_F(CompoundFileTest, ACreationCutShortLeavesNoFileThatLaterRunsRefuse) {
+  const std::string created = folder_.Path("new.stg");
+  test::ChildProcess child("CreateAndHoldUncommitted", {created});
+  ASSERT_EQ(child.ReadLine(), "created");
+  child.Kill();
+  RemoveLeftovers(folder_.path(), "~");
+  ASSERT_EQ(file_.OpenOrCreate(created), kOk);
+  EXPECT_THAT(Listing(root()), testing::AnyOf(ElementsAre(), ElementsAre("Version:5")));
+  EXPECT_EQ(file_.Close(), kOk);
+  EXPECT_THAT(folder_.List(), ElementsAre("new.stg", "profile.zpf"));
 }
 
 TEST_F(CompoundFileTest, WhatWasCommittedSurvivesTheDeathOfItsProcess) {

@@ -208,9 +208,10 @@ class TreeFile final : public CompoundBackend {
 
   // An old file stays as it is until the first commit. A new one is written beside its place and gets its name only
   // when it is whole: an empty file under that name would be refused by every later opening.
-  Result Create(std::string_view path) {
+  Result Create(std::string_view path, bool replace) {
     state_->is_changed = true;
     const Result result = Claim(path, OpenMode::kReadWrite);
+    if (Succeeded(result) && !replace) return kStorageShareViolation;
     if (result != kStorageNotFound) {
       path_ = posix::RealPath(posix::NativePath(path));
       return result;
@@ -269,8 +270,9 @@ class TreeFile final : public CompoundBackend {
 
 Result CompoundBackend::Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file) {
   auto opened = std::make_unique<TreeFile>();
-  RETURN_IF_FAILED(how == Opening::kCreate ? opened->Create(path)
-                                           : opened->OpenExisting(path, how == Opening::kReadWrite));
+  const bool creates = how == Opening::kCreate || how == Opening::kCreateNew;
+  RETURN_IF_FAILED(creates ? opened->Create(path, how == Opening::kCreate)
+                           : opened->OpenExisting(path, how == Opening::kReadWrite));
   *file = std::move(opened);
   return kOk;
 }

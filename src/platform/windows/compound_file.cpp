@@ -2,7 +2,9 @@
 
 #include "platform/compound_backend.h"
 #include "platform/memory.h"
+#include "platform/paths.h"
 #include "platform/return_if.h"
+#include "platform/temporary_file.h"
 #include "platform/windows/com.h"
 #include "platform/windows/system.h"
 
@@ -133,6 +135,37 @@ class SystemFile final : public CompoundBackend {
   const std::shared_ptr<SystemStorage> root_;
 };
 
+// The storage results carry the Windows error numbers of the file system in their low word.
+Result StorageResultOf(Error error) {
+  constexpr uint32_t kStorageFacility = 0x80030000;
+  constexpr Error kLargestCarried = 0xFFFF;
+  if (error == kNoError) return kOk;
+  if (error == kErrorAlreadyExists || error == kErrorFileExists) return kStorageShareViolation;  // just created
+  return error > 0 && error <= kLargestCarried ? MakeResult(kStorageFacility | static_cast<uint32_t>(error))
+                                               : kStorageWriteFault;
+}
+
+// A new file is made whole under a temporary name beside its place, committed and released, and only then given its
+// name: created in place, a full disk or a kill would leave an empty or torn file there that every later opening
+// refuses. The system's storage holds its file without delete sharing, so the file cannot be renamed while it is open
+// and is opened again under its name.
+Result CreateBeside(std::string_view path, bool replace, ComPtr<IStorage>* root) {
+  TemporaryFile unnamed;
+  RETURN_IF_FAILED(StorageResultOf(unnamed.CreateIn(FolderOf(path), "~")));
+  {
+    ComPtr<IStorage> created;
+    RETURN_IF_FAILED(StgCreateDocfile(windows::WidePath(unnamed.path()).c_str(), kCreateMode, 0, created.Receive()));
+    RETURN_IF_FAILED(created->Commit(STGC_DEFAULT));
+  }
+  const std::wstring wide_path = windows::WidePath(path);
+  const DWORD how = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (!MoveFileExW(windows::WidePath(unnamed.path()).c_str(), wide_path.c_str(), how)) {
+    return IsInUse(path) ? kStorageShareViolation : StorageResultOf(windows::LastError());
+  }
+  unnamed.Release();
+  return StgOpenStorage(wide_path.c_str(), nullptr, kReadWriteMode, nullptr, 0, root->Receive());
+}
+
 }  // namespace
 
 Result CompoundBackend::Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file) {
@@ -140,9 +173,9 @@ Result CompoundBackend::Open(std::string_view path, Opening how, std::unique_ptr
   const DWORD mode = how == Opening::kRead ? kReadMode : kReadWriteMode;
   if (mode != kReadMode && windows::IsReadOnly(wide_path)) return kStorageAccessDenied;
   ComPtr<IStorage> root;
-  const HRESULT result = how == Opening::kCreate
-                             ? StgCreateDocfile(wide_path.c_str(), kCreateMode, 0, root.Receive())
-                             : StgOpenStorage(wide_path.c_str(), nullptr, mode, nullptr, 0, root.Receive());
+  const bool creates = how == Opening::kCreate || how == Opening::kCreateNew;
+  const HRESULT result = creates ? CreateBeside(path, how == Opening::kCreate, &root)
+                                 : StgOpenStorage(wide_path.c_str(), nullptr, mode, nullptr, 0, root.Receive());
   if (FAILED(result)) return IsInUse(path) ? kStorageShareViolation : result;
   *file = std::make_unique<SystemFile>(std::move(root), mode);
   return kOk;

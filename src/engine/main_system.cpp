@@ -3,6 +3,7 @@
 #include "bridge/translator.h"
 #include "engine/parameters/parameter_names.h"
 #include "engine/sync_engine.h"
+#include "platform/compound_file.h"
 #include "platform/file.h"
 #include "platform/guid.h"
 #include "platform/paths.h"
@@ -24,15 +25,24 @@ bool MayBeSessionTables(std::string_view path) {
   return name.empty() || platform::EqualsIgnoreCase(name, "tables");
 }
 
-// Whether the stored profile's last pair knows its section. A profile is rebuilt header first and then pair by pair,
-// so that a rebuild cut short leaves a header that looks whole over pairs that know nothing yet.
-bool LastPairKnowsItsSection(const System& system, const std::string& path) {
-  if (system.sections.empty()) return true;
+// kOk when the stored profile's last pair knows its section, SE_E_NO_SYSTEM_RECORD when it does not, and a failure
+// when the profile cannot be read. A profile is rebuilt header first and then pair by pair, so that a rebuild cut short
+// leaves a header that looks whole over pairs that know nothing yet.
+Result CheckLastPairKnowsItsSection(const System& system, const std::string& path) {
+  if (system.sections.empty()) return kOk;
   const int32_t last = static_cast<int32_t>(system.sections.size()) - 1;
   const SectionRecord& section = system.sections[last];
   CZRXProfile stored(path);
-  return stored.Load(ProfileNumber(last)) == 0 && stored.section_type == section.SectionType &&
-         stored.section_sub_type == section.SectionSubType && stored.profile_name.view() == FixedText(section.Name);
+  const int loaded = stored.Load(ProfileNumber(last));
+  if (loaded == kProfileStreamNotFound) return SE_E_NO_SYSTEM_RECORD;
+  if (loaded != 0) return loaded == kProfileRefused ? SE_E_PROFILE_OPEN_FAILED : ResultFromLegacy(loaded);
+  const bool knows = stored.section_type == section.SectionType && stored.section_sub_type == section.SectionSubType &&
+                     stored.profile_name.view() == FixedText(section.Name);
+  return knows ? kOk : SE_E_NO_SYSTEM_RECORD;
+}
+
+bool LastPairKnowsItsSection(const System& system, const std::string& path) {
+  return Succeeded(CheckLastPairKnowsItsSection(system, path));
 }
 
 // Replaces the profile file by one whose pairs know nothing but their sections. `profile` holds the new header.
@@ -87,7 +97,8 @@ Result CSyncEngineImpl::SetMainSystem(const Guid* connector) {
 Result CSyncEngineImpl::GetMainSystem(Guid* connector, Char* name, int32_t* size) {
   return WhenInitialized([&] {
     if (!connector && !size) return SE_E_NULL_POINTER;
-    if (!HasConfiguredProfile() || !main_system()) return SE_E_NO_SYSTEM_RECORD;
+    RETURN_IF_FAILED(CheckConfiguredProfile());
+    if (!main_system()) return SE_E_NO_SYSTEM_RECORD;
     const SystemRecord& system = main_system()->head;
     const std::u16string system_name = platform::Utf8ToUtf16(FixedText(system.SysName));
     if (size) RETURN_IF_FAILED(CopyTextOrSizeOut(system_name, name, NegativeAsNoRoom(size)));
@@ -100,7 +111,7 @@ Result CSyncEngineImpl::GetSectionCount(uint32_t* count) {
   return WhenInitialized([&] {
     if (!main_system()) return SE_E_NO_SYSTEM_RECORD;
     if (!count) return SE_E_NULL_POINTER;
-    if (!HasConfiguredProfile()) return SE_E_NO_SYSTEM_RECORD;
+    RETURN_IF_FAILED(CheckConfiguredProfile());
     return m_ConnectorRecordHolder.GetSectionCount(count);
   });
 }
@@ -138,11 +149,16 @@ Result CSyncEngineImpl::SyncProfileWithSystem() {
   return RebuildProfile(*main_system(), wanted);
 }
 
-bool CSyncEngineImpl::HasConfiguredProfile() const {
+Result CSyncEngineImpl::CheckConfiguredProfile() const {
   CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
-  return profile.ReadWriteHeader(/*write=*/false) && profile.section_count != 0 && profile.main_system_id >= 0 &&
-         (!main_system() || LastPairKnowsItsSection(*main_system(), m_ConfigurationMgr.GetProfilePath()));
+  const Result read = profile.ReadStoredHeader();
+  if (read == platform::kStorageNotFound) return SE_E_NO_SYSTEM_RECORD;
+  RETURN_IF_FAILED(read);
+  if (profile.section_count == 0 || profile.main_system_id < 0) return SE_E_NO_SYSTEM_RECORD;
+  return main_system() ? CheckLastPairKnowsItsSection(*main_system(), m_ConfigurationMgr.GetProfilePath()) : kOk;
 }
+
+bool CSyncEngineImpl::HasConfiguredProfile() const { return Succeeded(CheckConfiguredProfile()); }
 
 void CSyncEngineImpl::DescribeProfile(CZRXProfile* profile) const {
   profile->path.Assign(m_ConfigurationMgr.GetProfilePath());

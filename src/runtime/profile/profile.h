@@ -63,6 +63,9 @@ class CZRXProfile {
   [[nodiscard]] int Save(int32_t number);
   // Reads or writes the header members; false on any failure. Reading sets `section_type` to -1.
   [[nodiscard]] bool ReadWriteHeader(bool write);
+  // Reads the header members. kStorageNotFound when the file holds no configuration or it no header; any other failure
+  // is that of the storage or the folder lock.
+  [[nodiscard]] Result ReadStoredHeader();
   // Replaces the file by one with default profiles. Set the header members first: without a main system the new file
   // has no place for a header.
   [[nodiscard]] int CreateZPFFile();

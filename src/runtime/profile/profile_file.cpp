@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "runtime/errors/result_translation.h"
 #include "runtime/profile/legacy_profile.h"
 #include "runtime/profile/profile_conversion.h"
 #include "runtime/profile/profile_log.h"
@@ -14,16 +15,19 @@ namespace zrbond {
 namespace {
 
 using platform::kStorageNotFound;
+using platform::kStoragePathNotFound;
 using platform::Storage;
 
 constexpr size_t kMaxConfigNameLength = 15;
 
-std::optional<std::string> OnlyConfigName(const Storage& root) {
+// kStorageNotFound unless the file holds exactly one configuration.
+Result OnlyConfigName(const Storage& root, std::string* name) {
   std::vector<platform::StorageElement> elements;
-  if (Failed(root.List(&elements))) return std::nullopt;
+  RETURN_IF_FAILED(root.List(&elements));
   std::erase_if(elements, [](const auto& element) { return !element.name.starts_with(kProfileConfigPrefix); });
-  if (elements.size() != 1) return std::nullopt;
-  return elements.front().name.substr(0, kMaxConfigNameLength);
+  if (elements.size() != 1) return kStorageNotFound;
+  *name = elements.front().name.substr(0, kMaxConfigNameLength);
+  return kOk;
 }
 
 Result ReadVersion(const Storage& root, uint32_t* version) {
@@ -62,15 +66,18 @@ int ProfileFile::CreateZPF() {
   return error;
 }
 
-bool ProfileFile::OpenForHeader() {
-  if (lock_.error() != 0) {
-    kProfileLog.Error(lock_.error());
-    return false;
+Result ProfileFile::OpenForHeader() {
+  if (lock_.error() != 0) return ResultFromLegacy(kProfileLog.Error(lock_.error()));
+  const Result opened = OpenExisting();
+  if (opened == kStoragePathNotFound) return kStorageNotFound;  // not even the folder: nothing is configured
+  RETURN_IF_FAILED(opened);
+  std::string name;
+  if (profile_.main_system_id >= 1) {
+    name = ConfigStorageName(profile_.main_system_id);
+  } else {
+    RETURN_IF_FAILED(OnlyConfigName(file_.root(), &name));
   }
-  if (Failed(OpenExisting())) return false;
-  const std::optional<std::string> name =
-      profile_.main_system_id >= 1 ? ConfigStorageName(profile_.main_system_id) : OnlyConfigName(file_.root());
-  return name && Succeeded(file_.root().OpenStorage(*name, &configuration_));
+  return file_.root().OpenStorage(name, &configuration_);
 }
 
 int ProfileFile::Close() {

@@ -54,13 +54,6 @@ int SaveRecord(const Storage& configuration, int32_t number, CZRXProfile& profil
   return ProfileErrorOf(WriteStreamStart(configuration, name, profile.ObjectToRecord()));
 }
 
-bool ReadHeader(const Storage& configuration, CZRXProfile& profile) {
-  ProfileHeaderRecord header{};
-  if (Failed(ReadStreamOver(configuration, kProfileHeaderStream, &header))) return false;
-  profile.HeaderToObject(header);
-  return true;
-}
-
 bool WriteHeader(const Storage& configuration, const CZRXProfile& profile) {
   const ProfileHeaderRecord header = profile.MakeHeaderRecord();
   platform::Stream stream;
@@ -94,10 +87,19 @@ int CZRXProfile::Save(int32_t number) {
 }
 
 bool CZRXProfile::ReadWriteHeader(bool write) {
+  if (!write) return Succeeded(ReadStoredHeader());
   ProfileFile file(*this);
-  if (!file.OpenForHeader()) return false;
-  if (!write) return ReadHeader(file.configuration(), *this);
+  if (Failed(file.OpenForHeader())) return false;
   return WriteHeader(file.configuration(), *this) && file.Close() == 0;
+}
+
+Result CZRXProfile::ReadStoredHeader() {
+  ProfileFile file(*this);
+  RETURN_IF_FAILED(file.OpenForHeader());
+  ProfileHeaderRecord header{};
+  RETURN_IF_FAILED(ReadStreamOver(file.configuration(), kProfileHeaderStream, &header));
+  HeaderToObject(header);
+  return kOk;
 }
 
 int CZRXProfile::CreateZPFFile() {

@@ -430,6 +430,38 @@ TEST_F(FailedWritesTest, OtherFailedCallsWhileChangingTheSettingsAndSynchronizin
   }
 }
 
+// A profile that cannot be opened is a failure, not a configuration that is missing or has never synchronized.
+TEST_F(FailedWritesTest, AProfileThatCannotBeOpenedIsNoMissingConfiguration) {
+  const TempFolder folder;
+  SetUpConfiguration(folder);
+  const ScopedTemporaryFolder temporary(folder.Path("temporary"));
+  const EngineSession session = NewSession();
+  ASSERT_EQ(session->Initialize(u"Work", folder.WidePath().c_str(), kDefaultLanguageId), kOk);
+  uint32_t count = 0;
+  ASSERT_EQ(session->GetSectionCount(&count), kOk);
+  Owned<ISyncStatus> status;
+  ASSERT_EQ(session->GetSyncStatus(Out(status)), kOk);
+  status.reset();
+
+  // Each opening of the folder lock's file or of the profile, in turn.
+  for (int fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    const ScopedFailingWrite disk(folder.path(), fail_at, FailingCall::kOpen);
+    const Result counted = session->GetSectionCount(&count);
+    if (disk.failed_file().empty()) break;
+    EXPECT_TRUE(Failed(counted) && counted != SE_E_NO_SYSTEM_RECORD) << ResultName(counted);
+  }
+  for (int fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    const ScopedFailingWrite disk(folder.path(), fail_at, FailingCall::kOpen);
+    const Result got_status = session->GetSyncStatus(Out(status));
+    status.reset();
+    if (disk.failed_file().empty()) break;
+    EXPECT_TRUE(Failed(got_status) && got_status != SE_E_NO_SYNC_STATUS) << ResultName(got_status);
+  }
+  EXPECT_EQ(session->GetSectionCount(&count), kOk);
+}
+
 }  // namespace
 }  // namespace zrbond::test
 

@@ -23,7 +23,7 @@ constexpr int32_t kStartUpFlag = 1;
 Result CreateFolders(const CConfigurationMgr& configuration) {
   const std::string& folder = configuration.GetFilesFolder();
   if (folder.size() > kMaxWindowsPathLength) return SE_E_BAD_CONFIGURATION_NAME;
-  if (ZRUTCreateDirectoryPath(folder.c_str()) != 0) return SE_E_CREATE_FOLDER_FAILED;
+  if (IsFailure(ZRUTCreateDirectoryPath(folder.c_str()))) return SE_E_CREATE_FOLDER_FAILED;
   // The folder may have come to exist through a link in the meantime, as another configuration's.
   return configuration.ReachesLockedFolder() ? kOk : SE_E_CONFIGURATION_IN_USE;
 }

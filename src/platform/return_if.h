@@ -1,7 +1,49 @@
 // Passing a failure on to the caller, in one line.
+//
+// Each family of failure numbers (Windows errors, data-file errors, runtime numbers, translator codes, ...) is a type
+// of its own: an `enum class [[nodiscard]] X : int32_t` over the numbers that logs and peers know, 0 for success, with
+// `constexpr bool IsFailure(X)` declared beside it. RETURN_IF_ERROR takes any family and hands the caller the same
+// type, so a function cannot pass on another family's failure as its own, and RETURN_IF_FAILED takes a Result only.
+// Families meet in runtime/result_translation and nowhere else. A failure dropped on purpose is written
+// `static_cast<void>(...)` with the reason beside it.
 #pragma once
 
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
 #include "zrbond/base.h"
+
+namespace zrbond {
+
+template <typename Family>
+concept FailureFamily = std::is_enum_v<Family> && requires(Family error) {
+  { IsFailure(error) } -> std::same_as<bool>;
+};
+
+// The number itself, for where it leaves the library: a log line, a peer, a stored byte.
+template <FailureFamily Family>
+constexpr int32_t NumberOf(Family error) {
+  return static_cast<int32_t>(error);
+}
+
+}  // namespace zrbond
+
+namespace zrbond::failure_detail {
+
+template <typename Number>
+constexpr bool IsFailureNumber(Number number) {
+  if constexpr (std::is_enum_v<Number>) {
+    static_assert(FailureFamily<Number>, "RETURN_IF_ERROR takes a family of failure numbers");
+    return IsFailure(number);  // the family's own, found beside its type
+  } else {
+    // Numbers without a family of their own (table errors, profile errors) are plain: anything but 0 fails.
+    static_assert(std::is_integral_v<Number>, "RETURN_IF_ERROR takes a family of failure numbers");
+    return number != 0;
+  }
+}
+
+}  // namespace zrbond::failure_detail
 
 // Returns a negative Result to the caller. Successes with information pass.
 #define RETURN_IF_FAILED(expression)                                                   \
@@ -9,8 +51,8 @@
     if (const ::zrbond::Result failure_ = (expression); failure_ < 0) return failure_; \
   } while (false)
 
-// Returns any number but 0 to the caller: for the layers that answer with plain error numbers.
-#define RETURN_IF_ERROR(expression)                                   \
-  do {                                                                \
-    if (const auto error_ = (expression); error_ != 0) return error_; \
+// Returns a failure of a family of error numbers to the caller, as it stands.
+#define RETURN_IF_ERROR(expression)                                                                         \
+  do {                                                                                                      \
+    if (const auto error_ = (expression); ::zrbond::failure_detail::IsFailureNumber(error_)) return error_; \
   } while (false)

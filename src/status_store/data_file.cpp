@@ -27,7 +27,8 @@ constexpr char kUnfinishedExtension[] = ".tmp";
 
 int32_t OpenOrLog(std::string_view path, OpenMode mode, platform::File* file) {
   platform::Error error = platform::kNoError;
-  return ZRUTOpenFile(path, mode, file, &error) == 0 ? 0 : kLog.ErrorSL(std::string(path), error, kDataOpenFailed);
+  return !IsFailure(ZRUTOpenFile(path, mode, file, &error)) ? 0
+                                                            : kLog.ErrorSL(std::string(path), error, kDataOpenFailed);
 }
 
 int32_t WriteAt(const platform::File& file, int64_t offset, ByteSpan bytes) {
@@ -92,7 +93,7 @@ int32_t DataFile::OpenMainFile(std::string_view path, DataFileMode mode, Segment
       is_writable_ = true;
       return OpenOrLog(path, OpenMode::kReadWrite, &main->file);
     case DataFileMode::kReadWriteIfPossible:
-      is_writable_ = ZRUTOpenFile(path, OpenMode::kReadWrite, &main->file) == 0;
+      is_writable_ = !IsFailure(ZRUTOpenFile(path, OpenMode::kReadWrite, &main->file));
       return is_writable_ ? 0 : OpenOrLog(path, OpenMode::kRead, &main->file);
   }
   return kLog.Error(static_cast<int32_t>(mode), kDataBadMode);
@@ -167,7 +168,7 @@ int32_t DataFile::WriteBack() {
   platform::File& file = segments_[header_.segment].file;
   RETURN_IF_ERROR(WriteAt(file, 0, BytesOf(header_)));
   RETURN_IF_ERROR(WriteAt(file, header_.index_offset, BytesOfWords(index_)));
-  return ZRUTCloseFile(&file) == 0 ? 0 : kLog.Error(kDataWriteFailed);
+  return !IsFailure(ZRUTCloseFile(&file)) ? 0 : kLog.Error(kDataWriteFailed);
 }
 
 void DataFile::ShrinkCapacity() {

@@ -153,7 +153,7 @@ bool WriteHeaderAndIndex(RecordFile& file) {
 
 // The copy, written whole, takes the place of the stored file.
 bool PutInPlace(RecordFile& file) {
-  if (!WriteHeaderAndIndex(file) || file.file->Flush() != platform::kNoError || ZRUTCloseFile(&*file.file) != 0) {
+  if (!WriteHeaderAndIndex(file) || file.file->Flush() != platform::kNoError || IsFailure(ZRUTCloseFile(&*file.file))) {
     return false;
   }
   file.stored->Close();
@@ -164,7 +164,7 @@ bool PutInPlace(RecordFile& file) {
 
 // Closes the files and forgets the state. Returns whether the file that was open closed without an error.
 bool Reset(RecordFile& file) {
-  const bool closed = ZRUTCloseFile(&*file.file) == 0;
+  const bool closed = !IsFailure(ZRUTCloseFile(&*file.file));
   if (file.stored) file.stored->Close();
   if (!file.copy_path.empty()) static_cast<void>(platform::RemoveFile(TextOf(file.copy_path)));
   file.writable = false;
@@ -189,7 +189,7 @@ int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
   RecordFile file;
   platform::TemporaryFile copy;
   if (copy.CreateIn(platform::FolderOf(path), "~") != platform::kNoError ||
-      ZRUTOpenFile(copy.path(), platform::OpenMode::kReadWrite, &file.file.emplace()) != 0) {
+      IsFailure(ZRUTOpenFile(copy.path(), platform::OpenMode::kReadWrite, &file.file.emplace()))) {
     return kCreateLog.ErrorS(path, kTableNotCreated);
   }
   file.stored.emplace();  // there is none yet
@@ -215,7 +215,8 @@ int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
 
   platform::File opened;
   platform::Error cause = platform::kNoError;
-  if (ZRUTOpenFile(path, writable ? platform::OpenMode::kReadWrite : platform::OpenMode::kRead, &opened, &cause) != 0) {
+  if (IsFailure(
+          ZRUTOpenFile(path, writable ? platform::OpenMode::kReadWrite : platform::OpenMode::kRead, &opened, &cause))) {
     return cause == platform::kErrorSharingViolation ? kRecordFileInUse : kTableNotOpened;
   }
   file.file = std::move(opened);
@@ -245,7 +246,7 @@ int32_t RecordFileCommit(RecordFile& file) {
   if (!file.file || !file.dirty || !file.writable) return kTableOk;
   const std::string path = TextOf(file.path);
   platform::File reopened;
-  if (!PutInPlace(file) || ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened) != 0) {
+  if (!PutInPlace(file) || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
     Reset(file);
     return kCloseLog.Error(kTableIoFailed);
   }

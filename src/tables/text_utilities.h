@@ -41,7 +41,7 @@ class LineFile {
   // Whether it was a read error that ended the file.
   bool failed() const { return failed_; }
   // As ZRUTCloseFile.
-  int32_t Close() { return ZRUTCloseFile(&file_); }
+  RuntimeError Close() { return ZRUTCloseFile(&file_); }
 
  private:
   friend char* ReadFileLine(std::span<char> buffer, LineFile& file);

@@ -72,7 +72,7 @@ std::vector<std::string> NonEmptyLines(const std::string& text) {
 
 // As a whole, so that a crash or a full disk leaves the earlier settings as they were.
 bool WriteDataFile(const Session& session, const std::string& path, std::string_view text) {
-  return ZRUTCreateDirectoryPath(session.data_folder.c_str()) == 0 &&
+  return !IsFailure(ZRUTCreateDirectoryPath(session.data_folder.c_str())) &&
          platform::WriteWholeFile(path, text) == platform::kNoError;
 }
 

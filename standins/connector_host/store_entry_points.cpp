@@ -118,7 +118,7 @@ int32_t WriteStore(StoreRequest& request) {
       DecodeStoreRecords({request.records ? request.records : "", request.records_size});
   const uint64_t given = HighestGiven(path);
   const uint64_t highest = std::max(given, HighestIdentifier(records));
-  const bool written = ZRUTCreateDirectoryPath(location->folder.c_str()) == 0 &&
+  const bool written = !IsFailure(ZRUTCreateDirectoryPath(location->folder.c_str())) &&
                        (highest == given || ReplaceFile(path + kIdentifiersExtension, std::to_string(highest))) &&
                        ReplaceFile(path, LeadingComments(path) + FormatStoreText(records));
   if (written) return 0;

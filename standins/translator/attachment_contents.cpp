@@ -150,7 +150,7 @@ bool AttachmentContents::CopyRecord(const PairSide& to, const PairSide& from, co
   for (const std::string& id : texts_.ContentIds(values[*field])) {
     const std::string source = platform::JoinPath(source_folder, ContentFileName(id));
     if (!platform::PathExists(source)) continue;  // the record may have it already
-    if (ZRUTCreateDirectoryPath(target_folder.c_str()) != 0) return false;
+    if (IsFailure(ZRUTCreateDirectoryPath(target_folder.c_str()))) return false;
     if (platform::CopyFileTo(source, platform::JoinPath(target_folder, ContentFileName(id)),
                              platform::IfExists::kReplace) != platform::kNoError) {
       return false;

@@ -203,7 +203,7 @@ int32_t TransferAttachmentsRun(Translator& translator) {
   for (const std::string& id : AttachmentTexts(translator.library_folder()).ContentIds(*text)) {
     const std::optional<std::string> content = PullContent(*context.transfer, *text, id);
     if (!content) return run.Fail(SE_E_FILE_ACCESS, "The attachment " + id + " cannot be read from the host.");
-    if (ZRUTCreateDirectoryPath(folder.c_str()) != 0 ||
+    if (IsFailure(ZRUTCreateDirectoryPath(folder.c_str())) ||
         platform::WriteWholeFile(platform::JoinPath(folder, ContentFileName(id)), *content) != platform::kNoError) {
       return run.Fail(SE_E_FILE_ACCESS, "The attachment " + id + " cannot be stored.");
     }

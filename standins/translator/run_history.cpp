@@ -164,7 +164,7 @@ bool PairHistory::Write(const PairLayout& layout, const std::vector<HistoryEntry
     }
     writer.Add(entry.number, values);
   }
-  return ZRUTCreateDirectoryPath(folder_.c_str()) == 0 && writer.Write(PathOf(-1)) == platform::kNoError;
+  return !IsFailure(ZRUTCreateDirectoryPath(folder_.c_str())) && writer.Write(PathOf(-1)) == platform::kNoError;
 }
 
 }  // namespace zrbond::standin

@@ -207,7 +207,7 @@ int32_t PairRun::CheckBeforeChanges() {
   const int32_t kept = std::clamp(static_cast<int32_t>(context_.session->summary_count), 0, kMaxOlderRuns);
   if (IsThreeWayPass(context_)) return PrepareThreeWayHistory(context_, *history_, kept);
   const std::string folder = FolderOfStatus();
-  if (ZRUTCreateDirectoryPath(folder.c_str()) != 0)
+  if (IsFailure(ZRUTCreateDirectoryPath(folder.c_str())))
     return Fail(SE_E_STATUS_CREATE, "The status folder cannot be made.");
   {
     platform::CompoundFile status;

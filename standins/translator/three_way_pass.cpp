@@ -16,7 +16,7 @@ PairHistory HistoryOfRun(const TranslatorContext& context, const std::string& st
 }
 
 int32_t PrepareThreeWayHistory(TranslatorContext& context, const PairHistory& history, int32_t kept) {
-  if (ZRUTCreateDirectoryPath(context.history_path) != 0) {
+  if (IsFailure(ZRUTCreateDirectoryPath(context.history_path))) {
     return ReportToHost(context, SE_E_FILE_ACCESS,
                         std::string("The three-way history folder ") + context.history_path + " cannot be made.");
   }

@@ -82,7 +82,7 @@ Result CProdInfo::RemoveParameterValue(const std::string& prog_id, const std::st
 }
 
 Result CProdInfo::OpenFile(const std::string& folder) {
-  ZRUTCreateDirectoryPath(folder.c_str());  // a failure shows when the file is opened
+  static_cast<void>(ZRUTCreateDirectoryPath(folder.c_str()));  // a failure shows when the file is opened
   const std::string path = platform::JoinPath(folder, kFileName);
   const Result opened = file_.Open(path, platform::StorageAccess::kReadWrite);
   if (Succeeded(opened)) return opened;

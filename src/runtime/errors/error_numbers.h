@@ -1,15 +1,23 @@
-// The plain error numbers of the memory and file helpers; 0 is success. ResultFromLegacy turns them into results.
+// The error numbers of the memory and file helpers. ResultFromRuntime turns them into results.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/return_if.h"
+
 namespace zrbond {
 
-inline constexpr int32_t kRuntimeFailed = -1;
-inline constexpr int32_t kRuntimeFolderNotCreated = 7001;
-inline constexpr int32_t kRuntimeOutOfMemory = 7004;
-inline constexpr int32_t kRuntimeTextNotStored = 7007;
-inline constexpr int32_t kRuntimeStepAboveMaximum = 7008;
-inline constexpr int32_t kRuntimeSizeAboveMaximum = 7012;
+// 0 is success.
+enum class [[nodiscard]] RuntimeError : int32_t {
+  kOk = 0,
+  kFailed = -1,
+  kFolderNotCreated = 7001,
+  kOutOfMemory = 7004,
+  kTextNotStored = 7007,
+  kStepAboveMaximum = 7008,
+  kSizeAboveMaximum = 7012,
+};
+
+constexpr bool IsFailure(RuntimeError error) { return error != RuntimeError::kOk; }
 
 }  // namespace zrbond

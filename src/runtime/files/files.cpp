@@ -45,29 +45,31 @@ void MakeParentFolders(std::string_view path) {
 
 }  // namespace
 
-int32_t ZRUTOpenFile(std::string_view path, OpenMode mode, platform::File* file, platform::Error* error) {
+RuntimeError ZRUTOpenFile(std::string_view path, OpenMode mode, platform::File* file, platform::Error* error) {
   const platform::Error outcome = OpenShared(path, mode, file);
   if (error) *error = outcome;
-  return outcome == platform::kNoError ? 0 : kRuntimeFailed;
+  return outcome == platform::kNoError ? RuntimeError::kOk : RuntimeError::kFailed;
 }
 
-int32_t ZRUTOpenFileW(std::u16string_view path, OpenMode mode, platform::File* file, platform::Error* error) {
+RuntimeError ZRUTOpenFileW(std::u16string_view path, OpenMode mode, platform::File* file, platform::Error* error) {
   return ZRUTOpenFile(platform::Utf16ToUtf8(path), mode, file, error);
 }
 
-int32_t ZRUTWriteString(std::string_view text, const platform::FileView& file) {
-  return file.Write(text) == platform::kNoError ? 0 : kRuntimeFailed;
+RuntimeError ZRUTWriteString(std::string_view text, const platform::FileView& file) {
+  return file.Write(text) == platform::kNoError ? RuntimeError::kOk : RuntimeError::kFailed;
 }
 
-int32_t ZRUTCloseFile(platform::File* file) { return file->Close() == platform::kNoError ? 0 : kRuntimeFailed; }
+RuntimeError ZRUTCloseFile(platform::File* file) {
+  return file->Close() == platform::kNoError ? RuntimeError::kOk : RuntimeError::kFailed;
+}
 
-int32_t ZRUTCreateDirectoryPath(const char* path) {
-  if (!path) return kRuntimeFailed;
-  if (platform::IsFolder(path)) return 0;
+RuntimeError ZRUTCreateDirectoryPath(const char* path) {
+  if (!path) return RuntimeError::kFailed;
+  if (platform::IsFolder(path)) return RuntimeError::kOk;
   MakeParentFolders(path);
-  if (EnsureFolder(path)) return 0;
+  if (EnsureFolder(path)) return RuntimeError::kOk;
   ZRUTTrace0("Directory does not exist and could not be created.");
-  return kRuntimeFolderNotCreated;
+  return RuntimeError::kFolderNotCreated;
 }
 
 }  // namespace zrbond

@@ -10,18 +10,18 @@
 namespace zrbond {
 
 // Opens a file that others may still read, in one of the modes kRead to kReadWrite. Opening for reading also succeeds
-// while somebody else is writing. 0, or kRuntimeFailed with `file` closed and the reason in *error, when that is given.
-int32_t ZRUTOpenFile(std::string_view path, platform::OpenMode mode, platform::File* file,
-                     platform::Error* error = nullptr);
-int32_t ZRUTOpenFileW(std::u16string_view path, platform::OpenMode mode, platform::File* file,
-                      platform::Error* error = nullptr);
+// while somebody else is writing. kOk, or kFailed with `file` closed and the reason in *error, when that is given.
+RuntimeError ZRUTOpenFile(std::string_view path, platform::OpenMode mode, platform::File* file,
+                          platform::Error* error = nullptr);
+RuntimeError ZRUTOpenFileW(std::u16string_view path, platform::OpenMode mode, platform::File* file,
+                           platform::Error* error = nullptr);
 
-// Both answer 0 or kRuntimeFailed. The text is written without a NUL.
-int32_t ZRUTWriteString(std::string_view text, const platform::FileView& file);
-int32_t ZRUTCloseFile(platform::File* file);
+// Both answer kOk or kFailed. The text is written without a NUL.
+RuntimeError ZRUTWriteString(std::string_view text, const platform::FileView& file);
+RuntimeError ZRUTCloseFile(platform::File* file);
 
-// Makes every missing folder of the path. 0 when the folder exists afterwards, kRuntimeFailed for null, else
-// kRuntimeFolderNotCreated.
-int32_t ZRUTCreateDirectoryPath(const char* path);
+// Makes every missing folder of the path. kOk when the folder exists afterwards, kFailed for null, else
+// kFolderNotCreated.
+RuntimeError ZRUTCreateDirectoryPath(const char* path);
 
 }  // namespace zrbond

@@ -22,6 +22,9 @@ constexpr char kRotationMutexName[] = "<Vorq MusicalBackupsToControlLogFileSize 
 constexpr int32_t kMaxOpenRetries = 60;
 constexpr uint32_t kOpenRetryDelayMs = 50;
 
+// What the logging library answers for a failure of its own.
+constexpr int32_t kLoggingFailed = -1;
+
 FallbackLogger& Logger() { return ProcessLogState().fallback; }
 
 int64_t SizeOrZero(const std::string& path) {
@@ -42,16 +45,16 @@ int32_t RotateIfFull(const std::string& path) {
   // Another process may have rotated the log since this one found it full.
   const int64_t size = SizeOrZero(path);
   if (size >= FallbackLogger::kMaxLogSize) return ZRUTMusicalBackups(path.c_str(), FallbackLogger::kRotationBackups);
-  return size == 0 ? 0 : kRuntimeFailed;
+  return size == 0 ? 0 : kLoggingFailed;
 }
 
 // Waits about three seconds for other processes to finish their writes.
-int32_t OpenForAppending(const std::string& path, platform::File* file, int32_t* retries) {
-  for (*retries = 0; ZRUTOpenFile(path, platform::OpenMode::kAppend, file) != 0; ++*retries) {
-    if (*retries == kMaxOpenRetries) return kRuntimeFailed;
+RuntimeError OpenForAppending(const std::string& path, platform::File* file, int32_t* retries) {
+  for (*retries = 0; IsFailure(ZRUTOpenFile(path, platform::OpenMode::kAppend, file)); ++*retries) {
+    if (*retries == kMaxOpenRetries) return RuntimeError::kFailed;
     platform::SleepFor(kOpenRetryDelayMs);
   }
-  return 0;
+  return RuntimeError::kOk;
 }
 
 }  // namespace
@@ -91,14 +94,14 @@ int32_t FallbackLogger::ErrorLogDelete() {
 
 int32_t FallbackLogger::MusicalBackups(const char* path, int32_t count) {
   // A file in use cannot be moved, and every attempt would push one more backup out for nothing.
-  if (!path || IsInUse(path)) return kRuntimeFailed;
+  if (!path || IsInUse(path)) return kLoggingFailed;
   if (count <= 0) platform::RemoveFile(path);
   for (int32_t number = std::min(count, kMaxBackups) - 1; number >= 0; --number) {
     const std::string backup = BackupPath(path, number);
     platform::RemoveFile(backup);
     platform::RenameFile(number == 0 ? path : BackupPath(path, number - 1), backup);
   }
-  return platform::PathExists(path) ? kRuntimeFailed : 0;
+  return platform::PathExists(path) ? kLoggingFailed : 0;
 }
 
 const char* FallbackLogger::SetLogFilePath(const char* path) {
@@ -124,9 +127,9 @@ std::string FallbackLogger::GetDefaultLogPath() {
 // 0 when the log is gone or empty afterwards.
 int32_t FallbackLogger::ControlLogFileSize(const std::string& path) {
   platform::NamedMutex mutex;
-  if (mutex.Open(kRotationMutexName) != platform::kNoError) return kRuntimeFailed;
+  if (mutex.Open(kRotationMutexName) != platform::kNoError) return kLoggingFailed;
   // Logging never waits for the mutex: it goes on even while another process holds it.
-  if (mutex.Lock(0) == platform::WaitResult::kFailed) return kRuntimeFailed;
+  if (mutex.Lock(0) == platform::WaitResult::kFailed) return kLoggingFailed;
   const int32_t result = RotateIfFull(path);
   mutex.Unlock();
   return result;
@@ -135,25 +138,27 @@ int32_t FallbackLogger::ControlLogFileSize(const std::string& path) {
 int32_t FallbackLogger::Write(const std::string& line) {
   if (ZRUTGetTranslatorLogVerbosity() < kMinVerbosity) return 0;
   platform::File file;
-  RETURN_IF_ERROR(OpenErrorLog(&file));
-  ZRUTWriteString(line, file);
+  if (IsFailure(OpenErrorLog(&file))) return kLoggingFailed;
+  // Logging never fails its caller, and a line that cannot be written has nowhere else to go.
+  static_cast<void>(ZRUTWriteString(line, file));
   return 0;
 }
 
-int32_t FallbackLogger::OpenErrorLog(platform::File* file) {
+RuntimeError FallbackLogger::OpenErrorLog(platform::File* file) {
   const std::string path = GetLogFilePath();
   const int64_t size = SizeOrZero(path);
   const bool is_new = size == 0 || (size >= kMaxLogSize && ControlLogFileSize(path) == 0);
 
   int32_t retries = 0;
-  if (const int32_t error = OpenForAppending(path, file, &retries)) {
+  if (const RuntimeError error = OpenForAppending(path, file, &retries); IsFailure(error)) {
     ++failed_opens_;
     return error;
   }
-  if (is_new) ZRUTWriteString(BannerLines(), *file);
-  if (retries > 0) ZRUTWriteString(RetriesNote(retries), *file);
-  if (failed_opens_ > 0) ZRUTWriteString(LostWritesNote(std::exchange(failed_opens_, 0)), *file);
-  return 0;
+  // The notes are a courtesy; the line itself is what Write cares about.
+  if (is_new) static_cast<void>(ZRUTWriteString(BannerLines(), *file));
+  if (retries > 0) static_cast<void>(ZRUTWriteString(RetriesNote(retries), *file));
+  if (failed_opens_ > 0) static_cast<void>(ZRUTWriteString(LostWritesNote(std::exchange(failed_opens_, 0)), *file));
+  return RuntimeError::kOk;
 }
 
 }  // namespace zrbond

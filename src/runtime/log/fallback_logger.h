@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file.h"
+#include "runtime/errors/error_numbers.h"
 #include "zrbond/base.h"
 
 namespace zrbond {
@@ -46,7 +47,7 @@ class FallbackLogger {
   static int32_t ControlLogFileSize(const std::string& path);
 
   int32_t Write(const std::string& line);
-  int32_t OpenErrorLog(platform::File* file);
+  RuntimeError OpenErrorLog(platform::File* file);
 
   std::string log_path_;  // empty until first needed
   int32_t failed_opens_ = 0;

@@ -12,6 +12,8 @@
 #include <source_location>
 #include <string>
 
+#include "platform/return_if.h"
+
 namespace zrbond {
 
 // `source` is the tag of the code that logs and `line` the place in it.
@@ -67,6 +69,25 @@ class LogSource {
 
   int32_t ErrorSL(const std::string& text, int32_t value, int32_t code, Place place = Place::current()) const {
     return ZRUTLogErrorSL(tag_, Line(place), text.c_str(), value, code);
+  }
+
+  // A family's failure is logged as its number and handed back as it came, keeping its type.
+  template <FailureFamily Family>
+  Family Error(Family code, Place place = Place::current()) const {
+    static_cast<void>(Error(0, NumberOf(code), place));  // answers the number it was given
+    return code;
+  }
+
+  template <FailureFamily Family>
+  Family ErrorS(const std::string& text, Family code, Place place = Place::current()) const {
+    static_cast<void>(ErrorS(text, NumberOf(code), place));
+    return code;
+  }
+
+  template <FailureFamily Family>
+  Family ErrorSL(const std::string& text, int32_t value, Family code, Place place = Place::current()) const {
+    static_cast<void>(ErrorSL(text, value, NumberOf(code), place));
+    return code;
   }
 
   void Trace(const std::string& text, Place place = Place::current()) const {

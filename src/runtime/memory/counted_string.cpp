@@ -170,7 +170,7 @@ CountedString* CountedStringArray::AllocItems(int32_t item_count) {
   const bool possible = item_count > 0 && item_count <= kMaxItems;
   void* const memory = possible ? platform::AllocateLocal(item_count * sizeof(CountedString)) : nullptr;
   if (!memory) {
-    kLog.Error(kRuntimeOutOfMemory, kRuntimeOutOfMemory);
+    kLog.Error(NumberOf(RuntimeError::kOutOfMemory), NumberOf(RuntimeError::kOutOfMemory));
     return nullptr;
   }
   auto* const new_items = static_cast<CountedString*>(memory);

@@ -63,22 +63,22 @@ GlobalHandle ResizeOrFree(GlobalHandle handle, uint32_t size) {
   return resized;
 }
 
-int32_t AllocateFirst(MemoryBlock* block, int32_t size) {
+RuntimeError AllocateFirst(MemoryBlock* block, int32_t size) {
   block->data = ZRUTGlobalAlloc(std::max(size, 0), &block->handle);
   block->size = block->data ? size : 0;
-  return block->data ? 0 : kRuntimeOutOfMemory;
+  return block->data ? RuntimeError::kOk : RuntimeError::kOutOfMemory;
 }
 
-int32_t Grow(MemoryBlock* block, int32_t size) {
+RuntimeError Grow(MemoryBlock* block, int32_t size) {
   // A first allocation may have passed the maximum; "growing" to the maximum would then cut data off.
-  if (block->size >= block->maxSize) return kRuntimeSizeAboveMaximum;
+  if (block->size >= block->maxSize) return RuntimeError::kSizeAboveMaximum;
 
   const int64_t stepped = int64_t{block->size} + block->growStep;
   const auto new_size = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(stepped, size), block->maxSize));
   block->data = ZRUTGlobalReAlloc(new_size, &block->handle, block->data);
   block->size = block->data ? new_size : 0;
-  if (!block->data) return kRuntimeOutOfMemory;
-  return size > new_size ? kRuntimeSizeAboveMaximum : 0;
+  if (!block->data) return RuntimeError::kOutOfMemory;
+  return size > new_size ? RuntimeError::kSizeAboveMaximum : RuntimeError::kOk;
 }
 
 }  // namespace
@@ -106,17 +106,17 @@ void* ZRUTGlobalReAlloc(uint32_t size, GlobalHandle* handle, const void* old_add
 
 MemoryBlock::~MemoryBlock() { ZRUTMemBlockFree(this); }
 
-int32_t ZRUTMemBlockInit(MemoryBlock* block, int32_t initial_size, int32_t grow_step, int32_t max_size) {
-  if (grow_step > max_size) return kRuntimeStepAboveMaximum;
+RuntimeError ZRUTMemBlockInit(MemoryBlock* block, int32_t initial_size, int32_t grow_step, int32_t max_size) {
+  if (grow_step > max_size) return RuntimeError::kStepAboveMaximum;
   ZRUTMemBlockFree(block);
   block->maxSize = max_size;
   block->growStep = grow_step;
-  return initial_size == 0 ? 0 : AllocateFirst(block, initial_size);
+  return initial_size == 0 ? RuntimeError::kOk : AllocateFirst(block, initial_size);
 }
 
-int32_t ZRUTMemBlockReserve(MemoryBlock* block, int32_t size) {
+RuntimeError ZRUTMemBlockReserve(MemoryBlock* block, int32_t size) {
   if (!block->data) return AllocateFirst(block, std::max(size, block->growStep));
-  return block->size >= size ? 0 : Grow(block, size);
+  return block->size >= size ? RuntimeError::kOk : Grow(block, size);
 }
 
 void ZRUTMemBlockFree(MemoryBlock* block) {
@@ -126,17 +126,17 @@ void ZRUTMemBlockFree(MemoryBlock* block) {
   block->size = 0;
 }
 
-int32_t ZRUTMemBlockSetWide(MemoryBlock* block, const char* text) {
+RuntimeError ZRUTMemBlockSetWide(MemoryBlock* block, const char* text) {
   constexpr int32_t kUnitSize = sizeof(char16_t);
-  if (!text) return kRuntimeTextNotStored;
+  if (!text) return RuntimeError::kTextNotStored;
   const std::u16string wide = platform::Utf8ToUtf16(text);
   const auto units = static_cast<int64_t>(wide.size()) + 1;
-  if (units >= block->maxSize / kUnitSize) return kRuntimeTextNotStored;
+  if (units >= block->maxSize / kUnitSize) return RuntimeError::kTextNotStored;
 
   const auto size = static_cast<int32_t>(units * kUnitSize);
-  if (ZRUTMemBlockReserve(block, size) != 0) return kRuntimeOutOfMemory;
+  if (IsFailure(ZRUTMemBlockReserve(block, size))) return RuntimeError::kOutOfMemory;
   std::memcpy(block->data, wide.c_str(), size);
-  return 0;
+  return RuntimeError::kOk;
 }
 
 }  // namespace zrbond

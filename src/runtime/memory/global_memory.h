@@ -32,20 +32,20 @@ struct MemoryBlock {
   int32_t growStep = 0;
 };
 
-// These answer 0 or a number of runtime/errors/error_numbers.h.
+// These answer a RuntimeError.
 
-// Empties the block and allocates `initial_size` bytes, if any. kRuntimeStepAboveMaximum changes nothing.
-int32_t ZRUTMemBlockInit(MemoryBlock* block, int32_t initial_size, int32_t grow_step, int32_t max_size);
+// Empties the block and allocates `initial_size` bytes, if any. kStepAboveMaximum changes nothing.
+RuntimeError ZRUTMemBlockInit(MemoryBlock* block, int32_t initial_size, int32_t grow_step, int32_t max_size);
 
 // Makes the block at least `size` bytes long; its data may move. Only the first allocation may pass the maximum: later
-// the block grows to the maximum at most, with kRuntimeSizeAboveMaximum if that is too little. After
-// kRuntimeOutOfMemory the block is empty.
-int32_t ZRUTMemBlockReserve(MemoryBlock* block, int32_t size);
+// the block grows to the maximum at most, with kSizeAboveMaximum if that is too little. After
+// kOutOfMemory the block is empty.
+RuntimeError ZRUTMemBlockReserve(MemoryBlock* block, int32_t size);
 
 // Keeps the maximum and the step, so the block can be used again.
 void ZRUTMemBlockFree(MemoryBlock* block);
 
-// Stores a UTF-8 text as UTF-16 with its NUL. kRuntimeTextNotStored for null, or for one that would fill the maximum.
-int32_t ZRUTMemBlockSetWide(MemoryBlock* block, const char* text);
+// Stores a UTF-8 text as UTF-16 with its NUL. kTextNotStored for null, or for one that would fill the maximum.
+RuntimeError ZRUTMemBlockSetWide(MemoryBlock* block, const char* text);
 
 }  // namespace zrbond

@@ -267,7 +267,7 @@ OwnedNode MakeNode(const IndexedFileMapEntry& source) {
   if (source.file_index < 0) return nullptr;
   OwnedNode node(new (std::nothrow) FileMapNode);
   if (!node) {
-    kProfileLog.Error(kRuntimeOutOfMemory, kRuntimeOutOfMemory);
+    kProfileLog.Error(NumberOf(RuntimeError::kOutOfMemory), NumberOf(RuntimeError::kOutOfMemory));
     return nullptr;
   }
   node->file_index = source.file_index;

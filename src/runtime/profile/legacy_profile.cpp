@@ -23,7 +23,7 @@ LegacyProfile::LegacyProfile(std::string_view profile_path)
     : path_(platform::FolderOf(profile_path).append(kFileName)) {}
 
 bool LegacyProfile::CheckLegacyProfile(int16_t main_system_id) {
-  if (ZRUTOpenFile(path_, platform::OpenMode::kRead, &file_) != 0) return false;
+  if (IsFailure(ZRUTOpenFile(path_, platform::OpenMode::kRead, &file_))) return false;
   ProfileHeaderRecord header{};
   return file_.ReadAt(0, &header, sizeof(header)) == platform::kNoError && header.main_system_id == main_system_id;
 }
@@ -37,7 +37,7 @@ ProfileRecord LegacyProfile::ReadLegacyRecord(int32_t section) {
 }
 
 void LegacyProfile::RemoveIfImported() {
-  ZRUTCloseFile(&file_);
+  static_cast<void>(ZRUTCloseFile(&file_));            // it was only read
   if (!missed_a_record_) platform::RemoveFile(path_);  // one that stays is ignored, now that the profile file exists
 }
 

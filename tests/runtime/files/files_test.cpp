@@ -14,13 +14,13 @@ TEST(OpenFile, OnlyAReaderMayJoinAWriter) {
   const test::TempFolder folder;
   const std::string path = folder.Path("shared");
   platform::File writer;
-  ASSERT_EQ(ZRUTOpenFile(path, OpenMode::kCreate, &writer), 0);
+  ASSERT_EQ(NumberOf(ZRUTOpenFile(path, OpenMode::kCreate, &writer)), 0);
 
   platform::File second;
-  EXPECT_EQ(ZRUTOpenFile(path, OpenMode::kRead, &second), 0);
+  EXPECT_EQ(NumberOf(ZRUTOpenFile(path, OpenMode::kRead, &second)), 0);
   for (const OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend, OpenMode::kReadWrite}) {
     platform::Error error = 0;
-    EXPECT_EQ(ZRUTOpenFile(path, mode, &second, &error), -1);
+    EXPECT_EQ(NumberOf(ZRUTOpenFile(path, mode, &second, &error)), -1);
     EXPECT_EQ(error, 32);
     EXPECT_FALSE(second.is_open());
   }
@@ -30,9 +30,9 @@ TEST(OpenFile, AppendingCreatesTheFileOrContinuesIt) {
   const test::TempFolder folder;
   for (const char* text : {"one ", "two"}) {
     platform::File file;
-    ASSERT_EQ(ZRUTOpenFileW(folder.WidePath() + u"\\log", OpenMode::kAppend, &file), 0);
-    EXPECT_EQ(ZRUTWriteString(text, file), 0);
-    EXPECT_EQ(ZRUTCloseFile(&file), 0);
+    ASSERT_EQ(NumberOf(ZRUTOpenFileW(folder.WidePath() + u"\\log", OpenMode::kAppend, &file)), 0);
+    EXPECT_EQ(NumberOf(ZRUTWriteString(text, file)), 0);
+    EXPECT_EQ(NumberOf(ZRUTCloseFile(&file)), 0);
   }
   EXPECT_EQ(folder.Read("log"), "one two");
 }
@@ -41,12 +41,13 @@ TEST(OpenFile, ReportsItsFailures) {
   const test::TempFolder folder;
   platform::File file;
   platform::Error error = 0;
-  EXPECT_EQ(ZRUTOpenFile(folder.Path("missing"), OpenMode::kRead, &file, &error), -1);
+  EXPECT_EQ(NumberOf(ZRUTOpenFile(folder.Path("missing"), OpenMode::kRead, &file, &error)), -1);
   EXPECT_EQ(error, 2);
-  EXPECT_EQ(ZRUTOpenFile(folder.Path("missing"), OpenMode::kCreateNew, &file), -1) << "not one of the four modes";
+  EXPECT_EQ(NumberOf(ZRUTOpenFile(folder.Path("missing"), OpenMode::kCreateNew, &file)), -1)
+      << "not one of the four modes";
 
-  ASSERT_EQ(ZRUTOpenFile(folder.Write("file", ""), OpenMode::kRead, &file), 0);
-  EXPECT_EQ(ZRUTWriteString("text", file), -1);
+  ASSERT_EQ(NumberOf(ZRUTOpenFile(folder.Write("file", ""), OpenMode::kRead, &file)), 0);
+  EXPECT_EQ(NumberOf(ZRUTWriteString("text", file)), -1);
 }
 
 TEST(CreateDirectoryPath, MakesEveryMissingFolderQuietly) {
@@ -54,7 +55,7 @@ TEST(CreateDirectoryPath, MakesEveryMissingFolderQuietly) {
   const test::TempFolder folder;
   const test::ScopedCurrentFolder current(folder.path());
   for (const std::string& path : {folder.Path("a/b/c"), folder.Path("a\\d\\e\\"), std::string("f/g"), folder.path()}) {
-    EXPECT_EQ(ZRUTCreateDirectoryPath(path.c_str()), 0) << path;
+    EXPECT_EQ(NumberOf(ZRUTCreateDirectoryPath(path.c_str())), 0) << path;
     EXPECT_TRUE(platform::IsFolder(path)) << path;
   }
   EXPECT_EQ(log.Text(), "");
@@ -64,9 +65,9 @@ TEST(CreateDirectoryPath, AFileInTheWayIsAFailure) {
   const test::CapturedLog log;
   const test::TempFolder folder;
   const std::string file = folder.Write("file", "kept");
-  EXPECT_EQ(ZRUTCreateDirectoryPath(file.c_str()), 7001);
-  EXPECT_EQ(ZRUTCreateDirectoryPath((file + "/below").c_str()), 7001);
-  EXPECT_EQ(ZRUTCreateDirectoryPath(nullptr), -1);
+  EXPECT_EQ(NumberOf(ZRUTCreateDirectoryPath(file.c_str())), 7001);
+  EXPECT_EQ(NumberOf(ZRUTCreateDirectoryPath((file + "/below").c_str())), 7001);
+  EXPECT_EQ(NumberOf(ZRUTCreateDirectoryPath(nullptr)), -1);
   EXPECT_EQ(folder.Read("file"), "kept");
   EXPECT_THAT(log.Text(), testing::EndsWith(": Directory does not exist and could not be created.\r\n"));
 }

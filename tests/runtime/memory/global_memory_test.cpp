@@ -68,49 +68,49 @@ TEST(MemoryBlock, GrowsByItsStepUpToItsMaximum) {
   };
   constexpr Step kSteps[] = {{30, 0, 30}, {31, 0, 130}, {300, 0, 300}, {320, 0, 350}, {400, 7012, 350}, {350, 0, 350}};
   MemoryBlock block;
-  ASSERT_EQ(ZRUTMemBlockInit(&block, 30, 100, 350), 0);
+  ASSERT_EQ(NumberOf(ZRUTMemBlockInit(&block, 30, 100, 350)), 0);
   std::memcpy(block.data, "kept", 5);
   for (const Step& step : kSteps) {
-    EXPECT_EQ(ZRUTMemBlockReserve(&block, step.request), step.answer) << step.request;
+    EXPECT_EQ(NumberOf(ZRUTMemBlockReserve(&block, step.request)), step.answer) << step.request;
     EXPECT_EQ(block.size, step.size) << step.request;
   }
-  EXPECT_EQ(ZRUTMemBlockInit(&block, 0, 100, 50), 7008);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockInit(&block, 0, 100, 50)), 7008);
   EXPECT_STREQ(static_cast<char*>(block.data), "kept");
 
   ZRUTMemBlockFree(&block);
-  EXPECT_EQ(ZRUTMemBlockReserve(&block, 1), 0);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockReserve(&block, 1)), 0);
   EXPECT_EQ(block.size, 100) << "step and maximum outlive the memory";
-  EXPECT_EQ(ZRUTMemBlockReserve(&block, INT32_MAX), 7012);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockReserve(&block, INT32_MAX)), 7012);
   EXPECT_EQ(block.size, 350);
 }
 
 TEST(MemoryBlock, AFirstAllocationAboveTheMaximumIsNeverCutDown) {
   MemoryBlock block;
-  ZRUTMemBlockInit(&block, 0, 10, 50);
-  ASSERT_EQ(ZRUTMemBlockReserve(&block, 200), 0);
+  ASSERT_EQ(NumberOf(ZRUTMemBlockInit(&block, 0, 10, 50)), 0);
+  ASSERT_EQ(NumberOf(ZRUTMemBlockReserve(&block, 200)), 0);
   static_cast<char*>(block.data)[199] = 'x';
 
-  EXPECT_EQ(ZRUTMemBlockReserve(&block, 201), 7012);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockReserve(&block, 201)), 7012);
   EXPECT_EQ(block.size, 200);
   EXPECT_EQ(static_cast<char*>(block.data)[199], 'x');
 }
 
 TEST(MemoryBlock, IsEmptyAfterAFailedGrowth) {
   MemoryBlock block;
-  ZRUTMemBlockInit(&block, 10, 10, 50);
+  ASSERT_EQ(NumberOf(ZRUTMemBlockInit(&block, 10, 10, 50)), 0);
   const platform::GlobalBlock taken(std::exchange(block.handle, nullptr));  // which makes the growth fail
 
-  EXPECT_EQ(ZRUTMemBlockReserve(&block, 20), 7004);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockReserve(&block, 20)), 7004);
   EXPECT_EQ(block.data, nullptr);
   EXPECT_EQ(block.size, 0);
 }
 
 TEST(MemoryBlock, TakesAWideTextThatStaysBelowItsMaximum) {
   MemoryBlock block;
-  ZRUTMemBlockInit(&block, 0, 4, 20);
-  EXPECT_EQ(ZRUTMemBlockSetWide(&block, "1234567\xC3\xA9"), 0);
-  EXPECT_EQ(ZRUTMemBlockSetWide(&block, "123456789"), 7007);
-  EXPECT_EQ(ZRUTMemBlockSetWide(&block, nullptr), 7007);
+  ASSERT_EQ(NumberOf(ZRUTMemBlockInit(&block, 0, 4, 20)), 0);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockSetWide(&block, "1234567\xC3\xA9")), 0);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockSetWide(&block, "123456789")), 7007);
+  EXPECT_EQ(NumberOf(ZRUTMemBlockSetWide(&block, nullptr)), 7007);
   EXPECT_TRUE(static_cast<char16_t*>(block.data) == std::u16string_view(u"1234567\u00E9"));
 }
 

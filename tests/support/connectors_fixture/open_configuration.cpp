@@ -27,7 +27,7 @@ OpenConfiguration::~OpenConfiguration() { DestroyEngine(); }
 void OpenConfiguration::Initialize(std::string_view name) {
   ASSERT_EQ(configuration_->Open(platform::Utf8ToUtf16(name).c_str(), folder_.WidePath().c_str()), kOk);
   if (!platform::PathExists(configuration_->GetTablesPath())) {
-    ASSERT_EQ(ZRUTCreateDirectoryPath(configuration_->GetFilesFolder().c_str()), 0);
+    ASSERT_EQ(NumberOf(ZRUTCreateDirectoryPath(configuration_->GetFilesFolder().c_str())), 0);
     const std::string tables_path = MakeSampleTables(configuration_->GetFilesFolder());
     ASSERT_EQ(SetMainSystemForConnector(standin::kDesk.class_text, tables_path), 0);
   }
@@ -78,7 +78,7 @@ void OpenConfiguration::MakeMailFolders(const standin::SampleConnector& connecto
                                         std::initializer_list<std::string_view> paths) {
   const std::string mail = DataPath(connector, "mail");
   for (const std::string_view path : paths) {
-    EXPECT_EQ(ZRUTCreateDirectoryPath(platform::JoinPath(mail, path).c_str()), 0) << path;
+    EXPECT_EQ(NumberOf(ZRUTCreateDirectoryPath(platform::JoinPath(mail, path).c_str())), 0) << path;
   }
 }
 

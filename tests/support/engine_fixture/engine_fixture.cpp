@@ -35,7 +35,7 @@ Result UnopenedEngineFixture::Initialize() {
 }
 
 void UnopenedEngineFixture::OpenWithDesk() {
-  ASSERT_EQ(ZRUTCreateDirectoryPath(ConfigurationFile("").c_str()), 0);
+  ASSERT_EQ(NumberOf(ZRUTCreateDirectoryPath(ConfigurationFile("").c_str())), 0);
   MakeSampleTables(ConfigurationFile(""));
   ASSERT_EQ(Initialize(), SE_S_ENGINE_CODE_112);  // tables without a main system are no set-up configuration
   ASSERT_EQ(engine_->SetMainSystem(&kDesk.class_id), kOk);
@@ -51,7 +51,7 @@ void UnopenedEngineFixture::Pair(int32_t section, const standin::SampleConnector
 
 void UnopenedEngineFixture::MakeMailFolder(std::string_view connector_folder, std::string_view path) const {
   const std::string mail = platform::JoinPath(folder_.Path(connector_folder), "mail");
-  ASSERT_EQ(ZRUTCreateDirectoryPath(platform::JoinPath(mail, path).c_str()), 0);
+  ASSERT_EQ(NumberOf(ZRUTCreateDirectoryPath(platform::JoinPath(mail, path).c_str())), 0);
 }
 
 std::unique_ptr<CZRXProfile> UnopenedEngineFixture::ProfileOf(int32_t section) const {

@@ -10,7 +10,7 @@ namespace zrbond {
 int32_t FileLineSource::Open() {
   RETURN_IF_ERROR(CheckSourceExists(path_, log_));
   platform::File file;
-  if (ZRUTOpenFile(path_, platform::OpenMode::kRead, &file) != 0) {
+  if (IsFailure(ZRUTOpenFile(path_, platform::OpenMode::kRead, &file))) {
     Report(log_, kTableLogError, "Unable to open file " + path_);
     return kTableNotOpened;
   }
@@ -19,8 +19,8 @@ int32_t FileLineSource::Open() {
 }
 
 int32_t FileLineSource::Close() {
-  if (const int32_t error = file_.Close(); error != 0) {
-    Report(log_, kTableLogError, "Error " + std::to_string(error) + " closing " + path_);
+  if (const RuntimeError error = file_.Close(); IsFailure(error)) {
+    Report(log_, kTableLogError, "Error " + std::to_string(NumberOf(error)) + " closing " + path_);
   }
   // The last blocks of table text are optional, so the parser cannot tell that they were lost.
   return file_.failed() ? kTableIoFailed : kTableOk;

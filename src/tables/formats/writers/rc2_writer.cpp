@@ -87,11 +87,11 @@ int32_t WriteRc2Table(TableDatabase& tables, const std::string& path, int versio
     return kRc2WriteFailed;
   };
   platform::File file;
-  if (ZRUTOpenFile(path, platform::OpenMode::kCreate, &file) != kTableOk) {
+  if (IsFailure(ZRUTOpenFile(path, platform::OpenMode::kCreate, &file))) {
     Report(log, kTableLogError, "Unable to open file " + path);
     return abort(kRc2WriteFailed);
   }
-  if (ZRUTWriteString(WrapTextAsRc2(writer.text(), table_name, version), file) != kTableOk) {
+  if (IsFailure(ZRUTWriteString(WrapTextAsRc2(writer.text(), table_name, version), file))) {
     Report(log, kTableLogError, "Failure writing target rc2 file ");
     Report(log, kTableLogError, "Failure to convert from Txt to Rc2, error= " + std::to_string(kRc2WriteError));
     return abort(kRc2WriteError);

@@ -380,7 +380,7 @@ void TableTextWriter::DumpTableBlock(const TableDatabase& tables) {
 
 int32_t WriteTextTable(TableDatabase& tables, const std::string& path, int version, const TableLogFn& log) {
   platform::File file;
-  if (ZRUTOpenFile(path, platform::OpenMode::kCreate, &file) != kTableOk) {
+  if (IsFailure(ZRUTOpenFile(path, platform::OpenMode::kCreate, &file))) {
     Report(log, kTableLogError, "Unable to open file " + path);
     return kTableNotCreated;
   }
@@ -388,8 +388,8 @@ int32_t WriteTextTable(TableDatabase& tables, const std::string& path, int versi
   writer.Begin(path);
   const int32_t dumped = writer.Dump(tables);
   if (dumped == kTableOk) writer.Finish();
-  const bool written = ZRUTWriteString(writer.text(), file) == kTableOk;
-  if (!(ZRUTCloseFile(&file) == kTableOk && written)) {
+  const bool written = !IsFailure(ZRUTWriteString(writer.text(), file));
+  if (IsFailure(ZRUTCloseFile(&file)) || !written) {
     Report(log, kTableLogError, "Failure writing target file " + path);
     return dumped != kTableOk ? dumped : kTableIoFailed;
   }

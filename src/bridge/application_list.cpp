@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "runtime/errors/guard.h"
+#include "runtime/errors/result_translation.h"
 #include "runtime/log/logging.h"
 #include "tables/table_walks.h"
 
@@ -39,48 +40,53 @@ TranslatorApplicationEntry DescribeApplication(const SystemRecord& system) {
   return entry;
 }
 
-int32_t CollectFrom(TableDatabase& tables, const std::string& folder, Applications* applications) {
+TranslatorCode CollectFrom(TableDatabase& tables, const std::string& folder, Applications* applications) {
   for (const int id : UsedSystemIds(tables)) {
     SystemRecord system{};
-    if (ZRTBReadSystem(tables, id, WritableBytesOf(system)) != 0) return kTranslatorSystemUnreadable;
+    if (ZRTBReadSystem(tables, id, WritableBytesOf(system)) != 0) return TranslatorCode::kSystemUnreadable;
     if ((system.SysAttrib & kSystemEnabled) && HasTranslatorFile(system, folder)) {
       applications->push_back(DescribeApplication(system));
     }
   }
-  return applications->empty() ? kTranslatorNoApplications : 0;
+  return applications->empty() ? TranslatorCode::kNoApplications : TranslatorCode::kOk;
 }
 
-int32_t CollectFromOpenTables(platform::GlobalHandle handle, const std::string& folder, Applications* applications) {
+TranslatorCode CollectFromOpenTables(platform::GlobalHandle handle, const std::string& folder,
+                                     Applications* applications) {
   const platform::LockedGlobal block(handle);
-  if (!block.data()) return kTranslatorOutOfMemory;
+  if (!block.data()) return TranslatorCode::kOutOfMemory;
   return CollectFrom(*block.as<TableDatabase>(), folder, applications);
 }
 
-int32_t CollectFromTablesFile(const std::string& folder, Applications* applications) {
+TranslatorCode CollectFromTablesFile(const std::string& folder, Applications* applications) {
   TableDatabase tables;
-  RETURN_IF_ERROR(ZRTBOpen(tables, platform::JoinPath(folder, "tables.ztb"), kTablesRead));
+  RETURN_IF_ERROR(
+      TranslatorCodeFromTableError(ZRTBOpen(tables, platform::JoinPath(folder, "tables.ztb"), kTablesRead)));
   return CollectFrom(tables, folder, applications);
 }
 
 }  // namespace
 
-int32_t BuildApplicationListFromTables(const char* folder, platform::GlobalHandle tables, platform::GlobalHandle* list,
-                                       int32_t* count) {
+TranslatorCode BuildApplicationListFromTables(const char* folder, platform::GlobalHandle tables,
+                                              platform::GlobalHandle* list, int32_t* count) {
   constexpr int32_t kNoFolderLogLine = 178;
   *list = nullptr;
   *count = 0;
-  if (!folder) return ZRUTLogError("Dllist", kNoFolderLogLine, 0, kTranslatorNoFolder);
+  if (!folder) {
+    static_cast<void>(ZRUTLogError("Dllist", kNoFolderLogLine, 0, NumberOf(TranslatorCode::kNoFolder)));
+    return TranslatorCode::kNoFolder;
+  }
 
   Applications applications;
   RETURN_IF_ERROR(tables ? CollectFromOpenTables(tables, folder, &applications)
                          : CollectFromTablesFile(folder, &applications));
 
   auto block = platform::GlobalBlock::Allocate(applications.size() * sizeof(TranslatorApplicationEntry));
-  if (!block.data()) return kTranslatorOutOfMemory;
+  if (!block.data()) return TranslatorCode::kOutOfMemory;
   std::copy(applications.begin(), applications.end(), block.as<TranslatorApplicationEntry>());
   *list = block.Release();
   *count = static_cast<int32_t>(applications.size());
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 std::string GetSdkConnectorFolder(const SystemRecord& system, const std::string& folder) {

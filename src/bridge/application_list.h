@@ -15,14 +15,14 @@ struct SystemRecord;
 // translator's open tables block; when it is null, "tables.ztb" in `folder` is opened instead.
 //
 // On success *list is an unlocked block of *count TranslatorApplicationEntry, which the caller frees. Otherwise both
-// are 0 and the answer is kTranslatorNoFolder, kTranslatorOutOfMemory, kTranslatorSystemUnreadable,
-// kTranslatorNoApplications, or the error of opening the tables.
-int32_t BuildApplicationListFromTables(const char* folder, platform::GlobalHandle tables, platform::GlobalHandle* list,
-                                       int32_t* count);
+// are 0 and the answer is kNoFolder, kOutOfMemory, kSystemUnreadable, kNoApplications, or the
+// error of opening the tables.
+TranslatorCode BuildApplicationListFromTables(const char* folder, platform::GlobalHandle tables,
+                                              platform::GlobalHandle* list, int32_t* count);
 
 // The name by which the engine asks for that list.
-inline int32_t GetApplicationList(const char* folder, platform::GlobalHandle tables, platform::GlobalHandle* list,
-                                  int32_t* count) {
+inline TranslatorCode GetApplicationList(const char* folder, platform::GlobalHandle tables,
+                                         platform::GlobalHandle* list, int32_t* count) {
   return BuildApplicationListFromTables(folder, tables, list, count);
 }
 

@@ -41,8 +41,9 @@ constexpr Entry<translator::TranslateEx> kTranslate{"ZRX_dTranslateEx", {"dllxla
 constexpr LogPlace kWhenNoFolder{"dllup", 250};
 constexpr LogPlace kWhenNotLoaded{"dllup", 274};
 
-int32_t LogFailure(LogPlace place, int32_t code, int32_t category = 0) {
-  return ZRUTLogError(place.source, place.line, category, code);
+TranslatorCode LogFailure(LogPlace place, TranslatorCode code, int32_t category = 0) {
+  static_cast<void>(ZRUTLogError(place.source, place.line, category, NumberOf(code)));  // answers the code it was given
+  return code;
 }
 
 bool IsStarted(const TranslatorContext* context) { return context->state != 0; }
@@ -54,24 +55,25 @@ template <typename Function>
 Function* Find(const TranslatorContext* context, const Entry<Function>& entry) {
   Function* const function =
       context->module ? platform::FindEntryPoint<Function*>(context->module, entry.name) : nullptr;
-  if (!function) LogFailure(entry.when_missing, kTranslatorEntryPointMissing);
+  if (!function) static_cast<void>(LogFailure(entry.when_missing, TranslatorCode::kEntryPointMissing));
   return function;
 }
 
+// Where the translator's plain answers become codes.
 template <typename Function, typename... Arguments>
-int32_t Call(TranslatorContext* context, const Entry<Function>& entry, Arguments... arguments) {
+TranslatorCode Call(TranslatorContext* context, const Entry<Function>& entry, Arguments... arguments) {
   Function* const function = Find(context, entry);
-  return function ? function(context, arguments...) : kTranslatorEntryPointMissing;
+  return function ? TranslatorCode{function(context, arguments...)} : TranslatorCode::kEntryPointMissing;
 }
 
 template <typename Function, typename... Arguments>
-int32_t CallStarted(TranslatorContext* context, const Entry<Function>& entry, Arguments... arguments) {
-  return IsStarted(context) ? Call(context, entry, arguments...) : kTranslatorNotStarted;
+TranslatorCode CallStarted(TranslatorContext* context, const Entry<Function>& entry, Arguments... arguments) {
+  return IsStarted(context) ? Call(context, entry, arguments...) : TranslatorCode::kNotStarted;
 }
 
 template <typename Function, typename... Arguments>
-int32_t CallInSession(TranslatorContext* context, const Entry<Function>& entry, Arguments... arguments) {
-  if (IsStarted(context) && !IsSessionOpen(context)) return kTranslatorNoSession;
+TranslatorCode CallInSession(TranslatorContext* context, const Entry<Function>& entry, Arguments... arguments) {
+  if (IsStarted(context) && !IsSessionOpen(context)) return TranslatorCode::kNoSession;
   return CallStarted(context, entry, arguments...);
 }
 
@@ -83,51 +85,55 @@ void Unload(TranslatorContext* context) {
 
 }  // namespace
 
-int32_t ZRX_dStartUpEnterprise(TranslatorContext* context, const char* library_folder, const char* configuration_name,
-                               int32_t first_flag, int32_t second_flag, const char* configuration_path) {
-  if (!library_folder) return LogFailure(kWhenNoFolder, kTranslatorNoFolder, kTranslatorNoFolder);
+TranslatorCode ZRX_dStartUpEnterprise(TranslatorContext* context, const char* library_folder,
+                                      const char* configuration_name, int32_t first_flag, int32_t second_flag,
+                                      const char* configuration_path) {
+  if (!library_folder) {
+    return LogFailure(kWhenNoFolder, TranslatorCode::kNoFolder, NumberOf(TranslatorCode::kNoFolder));
+  }
 
   const std::string folder = platform::IsFolder(library_folder) ? library_folder : platform::FolderOf(library_folder);
   platform::Module module;
   module.Load(platform::JoinPath(folder, kTranslatorFileName), platform::ImportSearch::kBesideModule);
   context->module = module.Release();
-  if (!context->module) return LogFailure(kWhenNotLoaded, kTranslatorNotLoaded);
+  if (!context->module) return LogFailure(kWhenNotLoaded, TranslatorCode::kNotLoaded);
 
   constexpr uint32_t kReserved = 0;
   return Call(context, kStartUp, library_folder, kReserved, configuration_name, first_flag, second_flag,
               configuration_path);
 }
 
-int32_t ZRX_dShutDown(TranslatorContext* context) {
-  if (IsSessionOpen(context)) return kTranslatorSessionStillOpen;
-  int32_t answer = 0;
+TranslatorCode ZRX_dShutDown(TranslatorContext* context) {
+  if (IsSessionOpen(context)) return TranslatorCode::kSessionStillOpen;
+  TranslatorCode answer = TranslatorCode::kOk;
   if (context->module && IsStarted(context)) {
     translator::ShutDown* const shut_down = Find(context, kShutDown);
-    if (!shut_down) return kTranslatorEntryPointMissing;
-    answer = shut_down(context);
+    if (!shut_down) return TranslatorCode::kEntryPointMissing;
+    answer = TranslatorCode{shut_down(context)};
   }
   Unload(context);
   return answer;
 }
 
-int32_t ZRX_dOpenTable(TranslatorContext* context) { return CallStarted(context, kOpenTable); }
+TranslatorCode ZRX_dOpenTable(TranslatorContext* context) { return CallStarted(context, kOpenTable); }
 
-int32_t ZRX_dCloseTable(TranslatorContext* context) { return CallStarted(context, kCloseTable); }
+TranslatorCode ZRX_dCloseTable(TranslatorContext* context) { return CallStarted(context, kCloseTable); }
 
-int32_t ZRX_dGetValue(TranslatorContext* context, ZrxValueId id, uint32_t* value) {
+TranslatorCode ZRX_dGetValue(TranslatorContext* context, ZrxValueId id, uint32_t* value) {
   return CallStarted(context, kGetValue, id, value);
 }
 
-int32_t ZRX_dSetValue(TranslatorContext* context, ZrxValueId id, TranslatorValue value) {
+TranslatorCode ZRX_dSetValue(TranslatorContext* context, ZrxValueId id, TranslatorValue value) {
   return CallStarted(context, kSetValue, id, value);
 }
 
-int32_t ZRX_dGetSectionList(TranslatorContext* context, int16_t system_id, int32_t section_type,
-                            platform::GlobalHandle* list, int32_t* count) {
+TranslatorCode ZRX_dGetSectionList(TranslatorContext* context, int16_t system_id, int32_t section_type,
+                                   platform::GlobalHandle* list, int32_t* count) {
   return CallStarted(context, kGetSectionList, system_id, section_type, list, count);
 }
 
-int32_t ReadSectionList(TranslatorContext* context, int16_t system_id, std::vector<TranslatorSectionEntry>* sections) {
+TranslatorCode ReadSectionList(TranslatorContext* context, int16_t system_id,
+                               std::vector<TranslatorSectionEntry>* sections) {
   sections->clear();
   platform::GlobalHandle handle = nullptr;
   int32_t count = 0;
@@ -136,32 +142,32 @@ int32_t ReadSectionList(TranslatorContext* context, int16_t system_id, std::vect
   const platform::GlobalBlock list(handle);
   ByteReader reader({list.as<uint8_t>(), list.data() ? list.size() : 0});
   auto entries = reader.ReadArray<TranslatorSectionEntry>(count);
-  if (!entries) return kTranslatorOutOfMemory;
+  if (!entries) return TranslatorCode::kOutOfMemory;
   *sections = std::move(*entries);
-  return 0;
+  return TranslatorCode::kOk;
 }
 
-int32_t ZRX_dSelectApps(TranslatorContext* context, int16_t first_system, int16_t second_system) {
+TranslatorCode ZRX_dSelectApps(TranslatorContext* context, int16_t first_system, int16_t second_system) {
   return CallStarted(context, kSelectApps, first_system, second_system);
 }
 
-int32_t ZRX_dSelectSections(TranslatorContext* context, uint16_t first_section, uint16_t second_section) {
+TranslatorCode ZRX_dSelectSections(TranslatorContext* context, uint16_t first_section, uint16_t second_section) {
   return CallStarted(context, kSelectSections, first_section, second_section);
 }
 
-int32_t ZRX_dSelectFilesEx(TranslatorContext* context, const char* first_file, const char* second_file,
-                           uint16_t first_exists, uint16_t second_exists) {
+TranslatorCode ZRX_dSelectFilesEx(TranslatorContext* context, const char* first_file, const char* second_file,
+                                  uint16_t first_exists, uint16_t second_exists) {
   return CallStarted(context, kSelectFiles, first_file, second_file, first_exists, second_exists);
 }
 
-int32_t ZRX_dBeginSession(TranslatorContext* context, uint32_t mode) {
+TranslatorCode ZRX_dBeginSession(TranslatorContext* context, uint32_t mode) {
   return CallStarted(context, kBeginSession, mode);
 }
 
-int32_t ZRX_dEndSession(TranslatorContext* context) { return CallInSession(context, kEndSession); }
+TranslatorCode ZRX_dEndSession(TranslatorContext* context) { return CallInSession(context, kEndSession); }
 
-int32_t ZRX_dTranslateEx(TranslatorContext* context, uint32_t first_reserved, int16_t sync_type, const char* text,
-                         uint32_t second_reserved) {
+TranslatorCode ZRX_dTranslateEx(TranslatorContext* context, uint32_t first_reserved, int16_t sync_type,
+                                const char* text, uint32_t second_reserved) {
   return CallInSession(context, kTranslate, first_reserved, sync_type, text, second_reserved);
 }
 

@@ -58,7 +58,8 @@ void HostCallbacks::Register(ISyncCallback* callback) {
   const uint32_t flags = FlagsOf(*callback);
   if ((flags & kCallbackConfirmations) && !confirmation_) confirmation_ = std::make_unique<CConfirmationDataImpl>();
   if ((flags & kCallbackConflicts) && !conflict_) conflict_ = std::make_unique<CConflictResolutionDataImpl>();
-  if (flags & kCallbackProgress) ZRX_dSetValue(&context_, ZRXV_HOST_CALLBACKS, 1);
+  // Without it the translator only reports no progress; the callback is registered all the same.
+  if (flags & kCallbackProgress) static_cast<void>(ZRX_dSetValue(&context_, ZRXV_HOST_CALLBACKS, 1));
   callbacks_.push_back(callback);
   Publish();
 }

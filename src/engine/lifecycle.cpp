@@ -51,7 +51,7 @@ Result CSyncEngineImpl::Initialize(const Char* name, const Char* path, uint16_t 
 
   const Result result = Guarded([&] { return Start(); });
   if (Failed(result)) {
-    ZRX_dShutDown(&context());
+    static_cast<void>(ZRX_dShutDown(&context()));  // the failure to start is the one to report
     ReleaseConfiguration();
   }
   return result;
@@ -80,14 +80,14 @@ Result CSyncEngineImpl::Start() {
 }
 
 Result CSyncEngineImpl::StartTranslator() {
-  const int32_t code = ZRX_dStartUpEnterprise(&context(), m_ConfigurationMgr.GetModuleFolder().c_str(),
-                                              m_ConfigurationMgr.GetConfigurationName().c_str(), kStartUpFlag,
-                                              kStartUpFlag, m_ConfigurationMgr.GetConfigurationFolder().c_str());
-  if (code != 0 && code != kTranslatorStartedNoTables) return ResultFromEngineCode(code);
+  const TranslatorCode code = ZRX_dStartUpEnterprise(&context(), m_ConfigurationMgr.GetModuleFolder().c_str(),
+                                                     m_ConfigurationMgr.GetConfigurationName().c_str(), kStartUpFlag,
+                                                     kStartUpFlag, m_ConfigurationMgr.GetConfigurationFolder().c_str());
+  if (IsFailure(code) && code != TranslatorCode::kStartedNoTables) return ResultFromEngineCode(code);
   if (!context().session) return E_UNEXPECTED;
   context().session->language_id = m_LanguageId;
   context().session->request_callback = TranslatorRequestCallback;
-  if (code == kTranslatorStartedNoTables) return SE_S_ENGINE_CODE_112;
+  if (code == TranslatorCode::kStartedNoTables) return SE_S_ENGINE_CODE_112;
 
   // Tables without a main system or a usable connector are no reason to fail: the host needs a session to mend them.
   LoadSystemTables();
@@ -114,8 +114,8 @@ void CSyncEngineImpl::Release() {
 // Nobody can call again, so a translator that refuses to stop is stopped as far as it goes, and nothing is left held.
 void CSyncEngineImpl::ShutdownForRelease() {
   if (Succeeded(Shutdown())) return;
-  ZRX_dEndSession(&context());
-  ZRX_dShutDown(&context());
+  static_cast<void>(ZRX_dEndSession(&context()));
+  static_cast<void>(ZRX_dShutDown(&context()));
   ReleaseConfiguration();
 }
 

@@ -117,9 +117,10 @@ void CFilterListImpl::StoreEnabledState() {
   configuration_.SetOptions(enabled ? kOption1Filtering : 0, 0, enabled ? 0 : kOption1Filtering, 0, nullptr);
   TranslatorContext* context = configuration_.GetTranslatorContext();
   uint32_t flags = 0;
-  if (ZRX_dGetValue(context, ZRXV_TRANSLATOR_FLAGS, &flags) != 0) return;
+  if (IsFailure(ZRX_dGetValue(context, ZRXV_TRANSLATOR_FLAGS, &flags))) return;
   flags = enabled ? (flags | kTranslatorFlagUserFilter) : (flags & ~kTranslatorFlagUserFilter);
-  ZRX_dSetValue(context, ZRXV_TRANSLATOR_FLAGS, flags);
+  // The option word above already says it; the translator's flags follow where they can, as when they cannot be read.
+  static_cast<void>(ZRX_dSetValue(context, ZRXV_TRANSLATOR_FLAGS, flags));
 }
 
 }  // namespace zrbond

@@ -3,30 +3,42 @@
 
 #include <cstdint>
 
+#include "peers/connector_codes.h"
 #include "peers/translator_context.h"
 #include "platform/abi.h"
 #include "platform/memory.h"
+#include "platform/return_if.h"
 #include "zrbond/base.h"
 
 namespace zrbond {
 
 inline constexpr char kTranslatorFileName[] = "zrx32.dll";
 
-// Answers of the translator and of the bridge to it; 0 is success. A connector's answer may come through as well.
-inline constexpr int32_t kTranslatorNotStarted = 5;
-inline constexpr int32_t kTranslatorNoFolder = 8;
-inline constexpr int32_t kTranslatorOutOfMemory = 11;
-inline constexpr int32_t kTranslatorNotLoaded = 19;
-inline constexpr int32_t kTranslatorCancelled = 25;
-inline constexpr int32_t kTranslatorNoApplications = 29;
-inline constexpr int32_t kTranslatorSessionStillOpen = 38;
-inline constexpr int32_t kTranslatorNoSession = 39;
-inline constexpr int32_t kTranslatorSystemUnreadable = 49;
-inline constexpr int32_t kTranslatorEntryPointMissing = 90;
-inline constexpr int32_t kTranslatorRetry = 104;            // run the translation again
-inline constexpr int32_t kTranslatorStartedNoTables = 112;  // a success of the start-up
-inline constexpr int32_t kTranslatorSuccess4250 = 4250;     // successes of a translation
-inline constexpr int32_t kTranslatorSuccess4252 = 4252;
+// Answers of the translator and of the bridge to it; 0 is success, and the start-up and a translation have successes
+// of their own too. The translator passes on the errors of its tables and a connector's answer as they stand, so
+// numbers other than those named here can occur. The entry points themselves answer plain numbers, which the bridge
+// takes as these.
+enum class [[nodiscard]] TranslatorCode : int32_t {
+  kOk = 0,
+  kNotStarted = 5,
+  kNoFolder = 8,
+  kOutOfMemory = 11,
+  kNotLoaded = 19,
+  kCancelled = 25,
+  kNoApplications = 29,
+  kSessionStillOpen = 38,
+  kNoSession = 39,
+  kSystemUnreadable = 49,
+  kEntryPointMissing = 90,
+  kRetry = 104,            // run the translation again
+  kStartedNoTables = 112,  // a success of the start-up
+  kConnectorNotReady = ::zrbond::kConnectorNotReady,
+  kConnectorReportedError = ::zrbond::kConnectorReportedError,
+  kSuccess4250 = 4250,  // successes of a translation
+  kSuccess4252 = 4252,
+};
+
+constexpr bool IsFailure(TranslatorCode code) { return code != TranslatorCode::kOk; }
 
 // The translator's settings for a run. Those named by their number mean something only to the translator.
 enum ZrxValueId : int32_t {

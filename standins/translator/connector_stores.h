@@ -14,7 +14,7 @@
 namespace zrbond::standin {
 
 // The answer of a failed store access, besides the host's own.
-inline constexpr int32_t kStoreHostMissing = kTranslatorEntryPointMissing;
+inline constexpr int32_t kStoreHostMissing = NumberOf(TranslatorCode::kEntryPointMissing);
 
 class ConnectorStores {
  public:

@@ -65,7 +65,7 @@ class AccessRun {
 
 int32_t AccessRun::Load() {
   profile_ = reinterpret_cast<const CZRXProfile*>(translator_.GetValue(ZRXV_PROFILE));
-  if (!profile_) return kTranslatorNoSession;
+  if (!profile_) return NumberOf(TranslatorCode::kNoSession);
   std::string problem;
   layout_ = LoadPairLayout(translator_.tables(), profile_->main_system_id, profile_->partner_system_id,
                            profile_->section_type, profile_->section_sub_type, &problem);
@@ -169,7 +169,7 @@ int32_t ReadRecordsRun(Translator& translator) {
   for (const StoreRecord& stored : records) {
     IPrivRecord* record = nullptr;  // the list's own
     if (Failed(list->AddRecordFromDefinitions(&record, definitions.data(), static_cast<int32_t>(definitions.size())))) {
-      return kTranslatorOutOfMemory;
+      return NumberOf(TranslatorCode::kOutOfMemory);
     }
     for (const auto& [name, value] : stored) {
       record->SetNamedFieldValue(name.c_str(), platform::Utf8ToUtf16(value).c_str(), kFieldStateNone);

@@ -8,13 +8,13 @@ ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dStartUpEnterprise(TranslatorContext* c
                                                             int32_t /*first_flag*/, int32_t /*second_flag*/,
                                                             const char* configuration_path) {
   if (!context || !library_folder || !configuration_name || !configuration_path) return kTranslatorBadArgument;
-  return GuardedAnswer(kTranslatorOutOfMemory, [&] {
+  return GuardedAnswer(NumberOf(TranslatorCode::kOutOfMemory), [&] {
     return Translator::StartUp(context, library_folder, configuration_name, configuration_path);
   });
 }
 
 ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dShutDown(TranslatorContext* context) {
-  return GuardedAnswer(kTranslatorOutOfMemory, [&] { return Translator::ShutDown(context); });
+  return GuardedAnswer(NumberOf(TranslatorCode::kOutOfMemory), [&] { return Translator::ShutDown(context); });
 }
 
 ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dOpenTable(TranslatorContext* context) {

@@ -36,7 +36,7 @@ ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dSelectFilesEx(TranslatorContext* conte
 
 ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dBeginSession(TranslatorContext* context, uint32_t /*mode*/) {
   return WithTranslator(context, [&](Translator& translator) {
-    if (translator.run().session_open) return kTranslatorSessionStillOpen;
+    if (translator.run().session_open) return NumberOf(TranslatorCode::kSessionStillOpen);
     translator.run().session_open = true;
     context->state |= kTranslatorStateSessionOpen;
     return 0;
@@ -58,7 +58,7 @@ ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dTranslateEx(TranslatorContext* context
                                                       int16_t /*sync_type*/, const char* /*text*/,
                                                       uint32_t /*second_reserved*/) {
   return WithTranslator(context, [&](Translator& translator) {
-    if (!translator.run().session_open) return kTranslatorNoSession;
+    if (!translator.run().session_open) return NumberOf(TranslatorCode::kNoSession);
     if (context->run_flags & kRunReadsRecords) return ReadRecordsRun(translator);
     if (context->run_flags & kRunTransfersAttachments) return TransferAttachmentsRun(translator);
     return SynchronizePair(translator);

@@ -113,7 +113,7 @@ std::string PairRun::FolderOfStatus() const {
 
 int32_t PairRun::LoadPair() {
   profile_ = reinterpret_cast<const CZRXProfile*>(translator_.GetValue(ZRXV_PROFILE));
-  if (!profile_) return kTranslatorNoSession;
+  if (!profile_) return NumberOf(TranslatorCode::kNoSession);
   std::string problem;
   layout_ = LoadPairLayout(translator_.tables(), profile_->main_system_id, profile_->partner_system_id,
                            profile_->section_type, profile_->section_sub_type, &problem);
@@ -391,7 +391,7 @@ int32_t PairRun::Run() {
       ResolveConflicts(callbacks, *layout_, plan_, maps_) == HostAnswer::kCancel ||
       ConfirmChanges(callbacks, *layout_, plan_) == HostAnswer::kCancel) {
     context_.cancelled = 1;
-    return kTranslatorCancelled;
+    return NumberOf(TranslatorCode::kCancelled);
   }
   RETURN_IF_ERROR(CheckBeforeChanges());
   if (!AttachmentContents(translator_.configuration_path(), translator_.library_folder(), *layout_)

@@ -63,13 +63,13 @@ int32_t Translator::StartUp(TranslatorContext* context, std::string_view library
   std::unique_ptr<Translator> translator(
       new Translator(*context, library_folder, configuration_name, configuration_path));
   const int32_t answer = translator->OpenTables();
-  if (answer == 0 || answer == kTranslatorStartedNoTables) HangOn(*context, translator.release());
+  if (answer == 0 || answer == NumberOf(TranslatorCode::kStartedNoTables)) HangOn(*context, translator.release());
   return answer;
 }
 
 int32_t Translator::ShutDown(TranslatorContext* context) {
   const std::unique_ptr<Translator> translator(Of(context));
-  return translator ? translator->CloseTables() : kTranslatorNotStarted;
+  return translator ? translator->CloseTables() : NumberOf(TranslatorCode::kNotStarted);
 }
 
 Translator* Translator::Of(const TranslatorContext* context) {
@@ -81,7 +81,7 @@ Translator* Translator::Of(const TranslatorContext* context) {
 int32_t Translator::OpenTables() {
   if (tables_open_) return 0;
   const std::string path = platform::JoinPath(configuration_path_ + configuration_name_ + ".cfg", "Tables.ztb");
-  if (!platform::PathExists(path)) return kTranslatorStartedNoTables;
+  if (!platform::PathExists(path)) return NumberOf(TranslatorCode::kStartedNoTables);
   tables_open_ = ZRTBOpen(tables(), path, kTablesWriteIfAllowed) == kTableOk;
   return tables_open_ ? 0 : kTranslatorFileAccess;
 }
@@ -101,7 +101,7 @@ int32_t Translator::GetSectionList(int16_t system_id, int32_t section_type, plat
   *list = nullptr;
   *count = 0;
   System system;
-  if (ZRTBReadSystem(tables(), system_id, &system) != kTableOk) return kTranslatorSystemUnreadable;
+  if (ZRTBReadSystem(tables(), system_id, &system) != kTableOk) return NumberOf(TranslatorCode::kSystemUnreadable);
 
   std::vector<TranslatorSectionEntry> entries;
   for (const SectionRecord& section : system.sections) {
@@ -112,7 +112,7 @@ int32_t Translator::GetSectionList(int16_t system_id, int32_t section_type, plat
   if (entries.empty()) return 0;
 
   auto block = platform::GlobalBlock::Allocate(entries.size() * sizeof(TranslatorSectionEntry));
-  if (!block.data()) return kTranslatorOutOfMemory;
+  if (!block.data()) return NumberOf(TranslatorCode::kOutOfMemory);
   std::copy(entries.begin(), entries.end(), block.as<TranslatorSectionEntry>());
   *list = block.Release();
   *count = static_cast<int32_t>(entries.size());

@@ -31,7 +31,8 @@ struct RunSelection {
 // It hangs on its context from start-up to shut-down, so any number of them can run in one process.
 class Translator {
  public:
-  // kTranslatorStartedNoTables when the configuration has no tables file yet. After any other failure nothing is left.
+  // TranslatorCode::kStartedNoTables when the configuration has no tables file yet. After any other failure nothing is
+  // left.
   static int32_t StartUp(TranslatorContext* context, std::string_view library_folder,
                          std::string_view configuration_name, std::string_view configuration_path);
   // The translator is gone whatever the answer, which is that of closing the tables.
@@ -82,8 +83,8 @@ class Translator {
 template <typename Body>
 int32_t WithTranslator(const TranslatorContext* context, Body&& body) {
   Translator* translator = Translator::Of(context);
-  if (!translator) return kTranslatorNotStarted;
-  return GuardedAnswer(kTranslatorOutOfMemory, [&] { return body(*translator); });
+  if (!translator) return NumberOf(TranslatorCode::kNotStarted);
+  return GuardedAnswer(NumberOf(TranslatorCode::kOutOfMemory), [&] { return body(*translator); });
 }
 
 }  // namespace zrbond::standin

@@ -44,7 +44,7 @@ class ApplicationListTest : public testing::Test {
   int32_t Build(platform::GlobalHandle tables_handle) {
     platform::GlobalHandle handle = &handle;
     int32_t count = -1;
-    const int32_t answer = GetApplicationList(folder_.path().c_str(), tables_handle, &handle, &count);
+    const int32_t answer = NumberOf(GetApplicationList(folder_.path().c_str(), tables_handle, &handle, &count));
     EXPECT_EQ(handle == nullptr, answer != 0);
     EXPECT_EQ(count == 0, answer != 0);
 
@@ -137,7 +137,7 @@ TEST_F(ApplicationListTest, AFailureLeavesNoList) {
   const test::CapturedLog log;
   platform::GlobalHandle list = nullptr;
   int32_t count = 0;
-  EXPECT_EQ(GetApplicationList(nullptr, block_.handle(), &list, &count), 8);
+  EXPECT_EQ(NumberOf(GetApplicationList(nullptr, block_.handle(), &list, &count)), 8);
   EXPECT_THAT(log.Text(), testing::EndsWith("Error 0.8 at Dllist line 178\r\n"));
 }
 

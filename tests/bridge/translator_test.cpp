@@ -14,7 +14,7 @@ using testing::IsEmpty;
 
 // A call of one wrapper, what the translator should see of it, and where a missing entry point is logged.
 struct Wrapper {
-  int32_t (*call)(TranslatorContext* context);
+  TranslatorCode (*call)(TranslatorContext* context);
   std::string seen;
   std::string log_place;
 
@@ -52,12 +52,12 @@ class TranslatorTest : public testing::Test {
  protected:
   ~TranslatorTest() override {
     translator_.answers.clear();
-    ZRX_dEndSession(&context_);
-    ZRX_dShutDown(&context_);
+    static_cast<void>(ZRX_dEndSession(&context_));
+    static_cast<void>(ZRX_dShutDown(&context_));
   }
 
   int32_t StartFrom(const std::string& folder) {
-    return ZRX_dStartUpEnterprise(&context_, folder.c_str(), "ZRDATA", 1, 2, "path");
+    return NumberOf(ZRX_dStartUpEnterprise(&context_, folder.c_str(), "ZRDATA", 1, 2, "path"));
   }
 
   bool IsLoaded() const { return context_.module != nullptr; }
@@ -78,8 +78,8 @@ class StartedTranslatorTest : public TranslatorTest {
 };
 
 TEST_F(TranslatorTest, NothingIsCalledBeforeTheStartUp) {
-  for (const Wrapper& wrapper : kWrappers) EXPECT_EQ(wrapper.call(&context_), 5) << wrapper.seen;
-  EXPECT_EQ(ZRX_dShutDown(&context_), 0);
+  for (const Wrapper& wrapper : kWrappers) EXPECT_EQ(NumberOf(wrapper.call(&context_)), 5) << wrapper.seen;
+  EXPECT_EQ(NumberOf(ZRX_dShutDown(&context_)), 0);
   EXPECT_EQ(log_.Text(), "");
 }
 
@@ -88,7 +88,7 @@ TEST_F(TranslatorTest, StartsFromAFolderOrFromBesideAFile) {
     translator_.calls.clear();
     translator_.answers["StartUpEnterprise"] = {112};
     EXPECT_EQ(StartFrom(place), 112);
-    EXPECT_EQ(ZRX_dShutDown(&context_), 0);
+    EXPECT_EQ(NumberOf(ZRX_dShutDown(&context_)), 0);
     EXPECT_FALSE(IsLoaded());
     EXPECT_THAT(translator_.calls,
                 ElementsAre("StartUpEnterprise(\"" + place + R"(", 0, "ZRDATA", 1, 2, "path"))", "ShutDown()"));
@@ -96,7 +96,7 @@ TEST_F(TranslatorTest, StartsFromAFolderOrFromBesideAFile) {
 }
 
 TEST_F(TranslatorTest, AStartUpThatFindsNoTranslatorSaysWhy) {
-  EXPECT_EQ(ZRX_dStartUpEnterprise(&context_, nullptr, "", 1, 1, ""), 8);
+  EXPECT_EQ(NumberOf(ZRX_dStartUpEnterprise(&context_, nullptr, "", 1, 1, "")), 8);
   EXPECT_THAT(log_.Text(), EndsWith("Error 8.8 at dllup line 250\r\n"));
 
   EXPECT_EQ(StartFrom(other_folder_.path()), 19);
@@ -111,7 +111,7 @@ TEST_F(TranslatorTest, AStartUpThatFindsNoTranslatorSaysWhy) {
 TEST_F(TranslatorTest, ATranslatorThatDidNotStartIsUnloadedWithoutACall) {
   translator_.answers["StartUpEnterprise"] = {7};
   EXPECT_EQ(StartFrom(folder_.path()), 7);
-  EXPECT_EQ(ZRX_dShutDown(&context_), 0);
+  EXPECT_EQ(NumberOf(ZRX_dShutDown(&context_)), 0);
   EXPECT_FALSE(IsLoaded());
   EXPECT_EQ(translator_.calls.size(), 1u);
 }
@@ -120,62 +120,62 @@ TEST_F(StartedTranslatorTest, EachWrapperPassesOnItsArgumentsAndTheAnswer) {
   for (const Wrapper& wrapper : kWrappers) {
     translator_.calls.clear();
     translator_.answers[wrapper.name()] = {4238};
-    EXPECT_EQ(wrapper.call(&context_), 4238) << wrapper.seen;
-    EXPECT_EQ(wrapper.call(&context_), 0) << wrapper.seen;
+    EXPECT_EQ(NumberOf(wrapper.call(&context_)), 4238) << wrapper.seen;
+    EXPECT_EQ(NumberOf(wrapper.call(&context_)), 0) << wrapper.seen;
     EXPECT_THAT(translator_.calls, ElementsAre(wrapper.seen, wrapper.seen));
   }
 }
 
 TEST_F(StartedTranslatorTest, AMissingEntryPointIsLogged) {
-  ASSERT_EQ(ZRX_dBeginSession(&context_, 1), 0);
+  ASSERT_EQ(NumberOf(ZRX_dBeginSession(&context_, 1)), 0);
   const test::MissingEntryPoints missing(&context_);
   for (const Wrapper& wrapper : kWrappers) {
-    EXPECT_EQ(wrapper.call(&context_), 90) << wrapper.seen;
+    EXPECT_EQ(NumberOf(wrapper.call(&context_)), 90) << wrapper.seen;
     EXPECT_THAT(log_.Text(), EndsWith("Error 0.90 at " + wrapper.log_place + "\r\n"));
   }
 }
 
 TEST_F(StartedTranslatorTest, TranslatingNeedsASessionAndShuttingDownNeedsNone) {
-  EXPECT_EQ(ZRX_dTranslateEx(&context_, 0, 2, "", 0), 39);
-  EXPECT_EQ(ZRX_dEndSession(&context_), 39);
+  EXPECT_EQ(NumberOf(ZRX_dTranslateEx(&context_, 0, 2, "", 0)), 39);
+  EXPECT_EQ(NumberOf(ZRX_dEndSession(&context_)), 39);
   EXPECT_THAT(translator_.calls, IsEmpty());
 
-  ASSERT_EQ(ZRX_dBeginSession(&context_, 1), 0);
-  EXPECT_EQ(ZRX_dShutDown(&context_), 38);
-  EXPECT_EQ(ZRX_dEndSession(&context_), 0);
+  ASSERT_EQ(NumberOf(ZRX_dBeginSession(&context_, 1)), 0);
+  EXPECT_EQ(NumberOf(ZRX_dShutDown(&context_)), 38);
+  EXPECT_EQ(NumberOf(ZRX_dEndSession(&context_)), 0);
 }
 
 TEST_F(StartedTranslatorTest, AFailedShutDownUnloadsUnlessItCouldNotBeCalled) {
   {
     const test::MissingEntryPoints missing(&context_);
-    EXPECT_EQ(ZRX_dShutDown(&context_), 90);
+    EXPECT_EQ(NumberOf(ZRX_dShutDown(&context_)), 90);
     EXPECT_THAT(log_.Text(), EndsWith("Error 0.90 at Dlldown line 41\r\n"));
     EXPECT_TRUE(IsLoaded());
   }
   translator_.answers["ShutDown"] = {12};
-  EXPECT_EQ(ZRX_dShutDown(&context_), 12);
+  EXPECT_EQ(NumberOf(ZRX_dShutDown(&context_)), 12);
   EXPECT_FALSE(IsLoaded());
-  EXPECT_EQ(ZRX_dOpenTable(&context_), 5);
+  EXPECT_EQ(NumberOf(ZRX_dOpenTable(&context_)), 5);
 }
 
 TEST_F(StartedTranslatorTest, AnAddressReachesTheTranslatorWhole) {
   const auto address = reinterpret_cast<TranslatorValue>(&context_);
-  ASSERT_EQ(ZRX_dSetValue(&context_, ZRXV_PROFILE, address), 0);
+  ASSERT_EQ(NumberOf(ZRX_dSetValue(&context_, ZRXV_PROFILE, address)), 0);
   EXPECT_EQ(translator_.values[31], address);
 }
 
 TEST_F(StartedTranslatorTest, ASectionListIsReadOnlyWithinItsBlock) {
   translator_.sections[2] = {{.section_id = 1}, {.section_id = 4, .kind = 3}};
   std::vector<TranslatorSectionEntry> sections;
-  ASSERT_EQ(ReadSectionList(&context_, 2, &sections), 0);
+  ASSERT_EQ(NumberOf(ReadSectionList(&context_, 2, &sections)), 0);
   ASSERT_EQ(sections.size(), 2u);
   EXPECT_EQ(+sections[1].section_id, 4);
   EXPECT_EQ(+sections[1].kind, 3);
 
   for (const int32_t count_error : {1, -3}) {
     translator_.section_count_error = count_error;
-    EXPECT_EQ(ReadSectionList(&context_, 2, &sections), 11);
-    EXPECT_EQ(ReadSectionList(&context_, 3, &sections), 11) << "no block at all";
+    EXPECT_EQ(NumberOf(ReadSectionList(&context_, 2, &sections)), 11);
+    EXPECT_EQ(NumberOf(ReadSectionList(&context_, 3, &sections)), 11) << "no block at all";
     EXPECT_TRUE(sections.empty());
   }
 }
@@ -190,11 +190,11 @@ TEST_F(StartedTranslatorTest, EntryPointsAreLookedUpAnewForEachCall) {
   {
     test::ScriptedTranslator in_front(&context_);
     in_front.answers["SelectApps"] = {13};
-    EXPECT_EQ(ZRX_dSelectApps(&context_, 1, 1), 13);
-    EXPECT_EQ(ZRX_dSelectApps(&context_, 2, 2), 0);
+    EXPECT_EQ(NumberOf(ZRX_dSelectApps(&context_, 1, 1)), 13);
+    EXPECT_EQ(NumberOf(ZRX_dSelectApps(&context_, 2, 2)), 0);
     EXPECT_EQ(in_front.calls.size(), 2u);
   }
-  EXPECT_EQ(ZRX_dSelectApps(&context_, 3, 3), 0);
+  EXPECT_EQ(NumberOf(ZRX_dSelectApps(&context_, 3, 3)), 0);
   EXPECT_THAT(translator_.calls, ElementsAre("SelectApps(2, 2)", "SelectApps(3, 3)"));
 }
 

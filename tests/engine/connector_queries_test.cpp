@@ -80,7 +80,7 @@ TEST_F(ConnectorQueriesTest, TheConnectorListOpensClosedTablesForItselfAlone) {
   ASSERT_EQ(open->GetCount(&open_count), kOk);
   ASSERT_EQ(open_count, 3);  // the three sample connectors
 
-  ASSERT_EQ(ZRX_dCloseTable(&engine_->context()), 0);
+  ASSERT_EQ(NumberOf(ZRX_dCloseTable(&engine_->context())), 0);
   translator_.calls.clear();
   Owned<IConnectorList> listed;
   ASSERT_EQ(engine_->GetConnectorList(Out(listed)), kOk);
@@ -90,7 +90,7 @@ TEST_F(ConnectorQueriesTest, TheConnectorListOpensClosedTablesForItselfAlone) {
   EXPECT_EQ(count, 3);
   Owned<IConnectorInfo> phone;
   EXPECT_EQ(listed->FindByClsid(&kPhone.class_id, Out(phone)), kOk);
-  ASSERT_EQ(ZRX_dOpenTable(&engine_->context()), 0);
+  ASSERT_EQ(NumberOf(ZRX_dOpenTable(&engine_->context())), 0);
 }
 
 TEST_F(ConnectorQueriesTest, SessionsAreCountedByRole) {

@@ -42,7 +42,7 @@ class SynchronizeTest : public EngineFixture {
   void SetOptions(uint32_t first, uint32_t second, uint32_t flags = 0) {
     engine_->SetSyncOptions(0, 0, ~0u, ~0u, nullptr);
     engine_->SetSyncOptions(first, second, 0, 0, nullptr);
-    ZRX_dSetValue(&engine_->context(), ZRXV_TRANSLATOR_FLAGS, flags);
+    ASSERT_EQ(ZRX_dSetValue(&engine_->context(), ZRXV_TRANSLATOR_FLAGS, flags), TranslatorCode::kOk);
   }
 
   void SwitchOff(const standin::SampleConnector& connector, int32_t section) {

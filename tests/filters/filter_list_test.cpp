@@ -285,7 +285,7 @@ TEST_F(FilterListTest, ChangingOnlyTheSelectionLooksTheKeyUp) {
   store.file_path = FiltersFile();
   EXPECT_EQ(ProfileOf(kAddresses)->filter_rows[0].key, store.FindFilterByName(kPhone.system_id, 2, "First", 0));
   uint32_t flags = 0;
-  ZRX_dGetValue(&engine_->context(), ZRXV_TRANSLATOR_FLAGS, &flags);
+  ASSERT_EQ(ZRX_dGetValue(&engine_->context(), ZRXV_TRANSLATOR_FLAGS, &flags), TranslatorCode::kOk);
   EXPECT_EQ(flags & kTranslatorFlagUserFilter, 0u);
   EXPECT_EQ(engine_->configuration().option_word1() & kOption1Filtering, 0u);
 }

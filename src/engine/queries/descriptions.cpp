@@ -26,9 +26,9 @@ Result ReadAllSystems(TableDatabase& tables, std::vector<SystemRecord>* systems)
 Result ReadAllSystems(TranslatorContext& context, std::vector<SystemRecord>* systems) {
   return WithTables(context.tables, SE_E_CODE_15347, [&](TableDatabase& tables) {
     if (ZRTBIsOpen(tables)) return ReadAllSystems(tables, systems);
-    ZRX_dOpenTable(&context);  // before the first update there is no file, and so no connector
+    static_cast<void>(ZRX_dOpenTable(&context));  // before the first update there is no file, and so no connector
     const Result result = Guarded([&] { return ReadAllSystems(tables, systems); });
-    ZRX_dCloseTable(&context);
+    static_cast<void>(ZRX_dCloseTable(&context));  // as it was found; the systems have been read
     return result;
   });
 }

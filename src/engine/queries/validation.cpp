@@ -26,7 +26,7 @@ bool OffersSection(const std::vector<TranslatorSectionEntry>& offered, uint16_t 
 Result ListPairsOfConnector(CConfigurationMgr& configuration, const System& main_system, int16_t connector_id,
                             std::vector<ValidatedSection>* pairs) {
   std::vector<TranslatorSectionEntry> offered;
-  if (ReadSectionList(configuration.GetTranslatorContext(), connector_id, &offered) != 0) return E_FAIL;
+  if (IsFailure(ReadSectionList(configuration.GetTranslatorContext(), connector_id, &offered))) return E_FAIL;
   CZRXProfile profile(configuration.GetProfilePath());
   size_t skipped = 0;
   for (int32_t i = 0; InRange(i, main_system.sections); ++i) {

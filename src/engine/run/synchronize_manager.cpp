@@ -56,8 +56,8 @@ Result CSynchronizeManager::LoadPair(int32_t section) {
 
 Result CSynchronizeManager::BeginTranslatorSession() {
   context_.cleared_at_begin = 0;
-  const int32_t code = ZRX_dBeginSession(&context_, kTranslatorSessionMode);
-  return code == kConnectorNotReady ? SE_E_CONNECTOR_NOT_READY : ResultOfRun(code);
+  const TranslatorCode code = ZRX_dBeginSession(&context_, kTranslatorSessionMode);
+  return code == TranslatorCode::kConnectorNotReady ? SE_E_CONNECTOR_NOT_READY : ResultOfRun(code);
 }
 
 Result CSynchronizeManager::CreateValueMaps(int32_t section) {
@@ -78,20 +78,20 @@ Result CSynchronizeManager::CompletePairing(int32_t section) {
 
 Result CSynchronizeManager::Translate(int32_t section, const Char* text) {
   return Guarded([&] {
-    const int32_t code = TranslateWithRetries(text ? platform::Utf16ToUtf8(text) : std::string());
-    if (code == kTranslatorSuccess4252) return SE_S_TRANSLATE_4252;
-    if (code == kTranslatorSuccess4250) return SE_S_TRANSLATE_4250;
-    if (code == 0) RETURN_IF_FAILED(RecordSuccess(section));
+    const TranslatorCode code = TranslateWithRetries(text ? platform::Utf16ToUtf8(text) : std::string());
+    if (code == TranslatorCode::kSuccess4252) return SE_S_TRANSLATE_4252;
+    if (code == TranslatorCode::kSuccess4250) return SE_S_TRANSLATE_4250;
+    if (!IsFailure(code)) RETURN_IF_FAILED(RecordSuccess(section));
     return ResultOfRun(code);
   });
 }
 
-int32_t CSynchronizeManager::TranslateWithRetries(const std::string& text) {
+TranslatorCode CSynchronizeManager::TranslateWithRetries(const std::string& text) {
   const auto translate = [&] { return ZRX_dTranslateEx(&context_, 0, profile_.sync_type_code, text.c_str(), 0); };
-  int32_t code = translate();
-  for (int retries = 0; code == kTranslatorRetry && retries < kMaxRetries; ++retries) {
+  TranslatorCode code = translate();
+  for (int retries = 0; code == TranslatorCode::kRetry && retries < kMaxRetries; ++retries) {
     uint32_t mode = 0;
-    ZRX_dGetValue(&context_, ZRXV_TRANSLATE_MODE, &mode);
+    static_cast<void>(ZRX_dGetValue(&context_, ZRXV_TRANSLATE_MODE, &mode));  // a mode it cannot read is two-way
     SetValue(ZRXV_TRANSLATE_MODE, (mode & kTranslateOneWay) | kTranslateMode2);
     code = translate();
   }
@@ -115,18 +115,20 @@ Result CSynchronizeManager::Finish() {
     const bool three_way = configuration_.option_word2() & kOption2ThreeWay;
     configuration_.SetOptions(0, 0, 0, kOption2OneWayOnce, nullptr);
     SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
-    const int32_t code = ZRX_dEndSession(&context_);
+    const TranslatorCode code = ZRX_dEndSession(&context_);
     // Whatever the translator answered, so that the next run is not taken for a pass of this one.
     if (three_way) EndThreeWayPass(context_);
     context_.value_maps = nullptr;
     value_maps_.reset();
-    if (code == 0) FinishSummary(*context_.session);
+    if (!IsFailure(code)) FinishSummary(*context_.session);
     return ResultOfRun(code);
   });
 }
 
-Result CSynchronizeManager::ResultOfRun(int32_t code) const {
-  if (code == kConnectorReportedError) return TranslateConnectorResult(code, &context_, SE_E_CONNECTOR_ERROR_REPORTED);
+Result CSynchronizeManager::ResultOfRun(TranslatorCode code) const {
+  if (code == TranslatorCode::kConnectorReportedError) {
+    return TranslateConnectorResult(kConnectorReportedError, &context_, SE_E_CONNECTOR_ERROR_REPORTED);
+  }
   return ResultFromEngineCode(code);
 }
 

@@ -38,9 +38,9 @@ class CSynchronizeManager {
   Result CreateValueMaps(int32_t section);
   // Stores the pair's default value maps when it has none.
   Result CompletePairing(int32_t section);
-  int32_t TranslateWithRetries(const std::string& text);
+  TranslatorCode TranslateWithRetries(const std::string& text);
   Result RecordSuccess(int32_t section);
-  Result ResultOfRun(int32_t code) const;
+  Result ResultOfRun(TranslatorCode code) const;
 
   // run_selection.cpp
   Result SelectApplications();

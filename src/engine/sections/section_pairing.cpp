@@ -131,8 +131,10 @@ Result CSyncEngineImpl::MapDefaultFields(int32_t section) {
   const Result result = map.BuildDefaultValueMaps();
   // A new map reaches the tables file, and so the translator, only when that is closed.
   if (context().tables) {
-    ZRX_dCloseTable(&context());
-    ZRX_dOpenTable(&context());
+    // The map is stored either way; a translator that keeps the file open sees it at its next opening, and one that
+    // cannot open the file again says so at its next use of it.
+    static_cast<void>(ZRX_dCloseTable(&context()));
+    static_cast<void>(ZRX_dOpenTable(&context()));
   }
   return result;
 }

@@ -86,9 +86,13 @@ Result ReportedResult(const TranslatorContext* context) {
 
 }  // namespace
 
-Result ResultFromEngineCode(int32_t code) { return code == 0 ? kOk : FailureFromNumber(TranslateEngineResult(code)); }
+Result ResultFromEngineCode(TranslatorCode code) {
+  return IsFailure(code) ? FailureFromNumber(TranslateEngineResult(code)) : kOk;
+}
 
-Result TranslateEngineResult(int32_t code) { return Translate(kEngineTranslations, code, code); }
+Result TranslateEngineResult(TranslatorCode code) {
+  return Translate(kEngineTranslations, NumberOf(code), NumberOf(code));
+}
 
 Result TranslateConnectorResult(int32_t code, const TranslatorContext* context, Result fallback) {
   if (code == kConnectorReportedError) return ReportedResult(context);

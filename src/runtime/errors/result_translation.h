@@ -3,11 +3,10 @@
 
 #include <cstdint>
 
+#include "peers/translator_entry_points.h"
 #include "zrbond/base.h"
 
 namespace zrbond {
-
-struct TranslatorContext;
 
 // The failure that carries the low 16 bits of `number`, whatever they are.
 constexpr Result FailureFromNumber(int32_t number) {
@@ -19,12 +18,15 @@ constexpr Result FailureFromNumber(int32_t number) {
 // The result for an error number of a storage layer (tables, profile store, status store, mutex); 0 is kOk.
 constexpr Result ResultFromLegacy(int32_t number) { return number == 0 ? kOk : FailureFromNumber(number); }
 
-// The result for an answer of the translator; 0 is kOk, and every other answer is a failure.
-Result ResultFromEngineCode(int32_t code);
+// The result for an answer of the translator; kOk is kOk, and every other answer is a failure.
+Result ResultFromEngineCode(TranslatorCode code);
 
 // The table behind ResultFromEngineCode. A code without a row comes back unchanged, so the outcome is not yet a result
 // that a host may see.
-Result TranslateEngineResult(int32_t code);
+Result TranslateEngineResult(TranslatorCode code);
+
+// The translator passes the errors of its tables on as its own answers, and so does the bridge where it reads them.
+constexpr TranslatorCode TranslatorCodeFromTableError(int32_t error) { return TranslatorCode{error}; }
 
 // The result for a non-zero answer of a connector. A code without a row gives `fallback`, or 0x82BC0000 | code when
 // that is 0. kConnectorReportedError gives the result kept in the session block of `context`, which is not read for any

@@ -160,10 +160,10 @@ TEST_F(SessionManagerTest, WithoutTheModuleTheConnectorIsNotReady) {
   ASSERT_EQ(elsewhere.Open(u"test", folder().WidePath().c_str()), kOk);
   elsewhere.SetInitialized(true);
   TranslatorContext* context = elsewhere.GetTranslatorContext();
-  ASSERT_EQ(StartStandInTranslator(context, kName, folder()), 0);
+  ASSERT_EQ(StartStandInTranslator(context, kName, folder()), TranslatorCode::kOk);
 
   EXPECT_EQ(CSessionManager(elsewhere, nullptr).BeginSession(kConnector, kRoleUsers), SE_E_CONNECTOR_NOT_READY);
-  EXPECT_EQ(ZRX_dShutDown(context), 0);
+  EXPECT_EQ(NumberOf(ZRX_dShutDown(context)), 0);
 }
 
 TEST(SessionEntryPointsTest, WithoutThemTheConnectorIsNotReady) {

@@ -69,12 +69,14 @@ TEST(ResultTranslation, EngineCodesFollowTheTable) {
                              {25, 0x80043AA9}, {29, 0x80043AB4}, {46, 0x80043AB9}, {48, 0x80043AB1}, {49, 0x80043AA3},
                              {50, 0x80043AA4}, {53, 0x80043ACB}, {66, 0x80043AC1}, {74, 0x80043AC9}, {96, 0x80043C21},
                              {97, 0x80043C20}, {112, 15310},     {1, 1},           {113, 113},       {-1, 0xFFFFFFFF}};
-  for (const auto [code, result] : kCases) EXPECT_EQ(TranslateEngineResult(code), MakeResult(result)) << code;
+  for (const auto [code, result] : kCases)
+    EXPECT_EQ(TranslateEngineResult(TranslatorCode{code}), MakeResult(result)) << code;
 }
 
 TEST(ResultTranslation, EveryEngineCodeButZeroBecomesAFailure) {
   constexpr Case kCases[] = {{0, 0}, {52, 0x80040000}, {112, 0x80043BCE}, {25, 0x80043AA9}, {90, 0x8004005A}};
-  for (const auto [code, result] : kCases) EXPECT_EQ(ResultFromEngineCode(code), MakeResult(result)) << code;
+  for (const auto [code, result] : kCases)
+    EXPECT_EQ(ResultFromEngineCode(TranslatorCode{code}), MakeResult(result)) << code;
 }
 
 TEST(ResultTranslation, ListedConnectorCodesIgnoreTheFallback) {

@@ -10,7 +10,7 @@
 
 namespace zrbond::test {
 
-int32_t StartStandInTranslator(TranslatorContext* context, std::string_view name, const TempFolder& folder) {
+TranslatorCode StartStandInTranslator(TranslatorContext* context, std::string_view name, const TempFolder& folder) {
   return ZRX_dStartUpEnterprise(context, BuiltFile(kTranslatorFileName).c_str(), std::string(name).c_str(), 1, 1,
                                 folder.path().c_str());
 }
@@ -31,13 +31,13 @@ void OpenConfiguration::Initialize(std::string_view name) {
     const std::string tables_path = MakeSampleTables(configuration_->GetFilesFolder());
     ASSERT_EQ(SetMainSystemForConnector(standin::kDesk.class_text, tables_path), 0);
   }
-  ASSERT_EQ(StartStandInTranslator(&context(), name, folder_), 0);
+  ASSERT_EQ(StartStandInTranslator(&context(), name, folder_), TranslatorCode::kOk);
   configuration_->SetInitialized(true);
   root_.Validate();
 }
 
 void OpenConfiguration::Shutdown() {
-  EXPECT_EQ(ZRX_dShutDown(&context()), 0);
+  EXPECT_EQ(ZRX_dShutDown(&context()), TranslatorCode::kOk);
   configuration_->Close();
   root_.InvalidateTree();
 }

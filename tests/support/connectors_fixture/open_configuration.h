@@ -12,6 +12,7 @@
 #include "connector_host/folder_key.h"
 #include "connectors/configuration/configuration_manager.h"
 #include "connectors/sessions/session_manager.h"
+#include "peers/translator_entry_points.h"
 #include "runtime/interface/runtime_object.h"
 #include "sample_connectors/sample_connectors.h"
 #include "support/scripted_host/scripted_host.h"
@@ -21,7 +22,7 @@
 namespace zrbond::test {
 
 // Starts it on the configuration `name` in `folder`, and gives its answer.
-int32_t StartStandInTranslator(TranslatorContext* context, std::string_view name, const TempFolder& folder);
+TranslatorCode StartStandInTranslator(TranslatorContext* context, std::string_view name, const TempFolder& folder);
 
 // The configuration "test" in a temporary folder. Its tables hold the three sample connectors, with Desk as the main
 // system, and the stand-in translator keeps them open. It has no profile file and no field maps yet.

@@ -18,7 +18,7 @@ struct TranslatorScript {
   // ---- Set by the test ----
 
   // Answers to give, one a call, in place of doing anything. Once they are used up the entry point works again. Only
-  // the start-up's kTranslatorStartedNoTables is given after really starting.
+  // the start-up's kStartedNoTables is given after really starting.
   std::map<std::string, std::deque<int32_t>> answers;
 
   // Runs at the start of each call of its entry point: to look at the context during a run, or to act as the
@@ -48,7 +48,7 @@ struct TranslatorScript {
   TranslatorSessionBlock session{};                  // without a real translator
 };
 
-// The module's own export. Without a script its entry points answer kTranslatorNotStarted.
+// The module's own export. Without a script its entry points answer kNotStarted.
 using UseScriptFn = void (*)(TranslatorScript* script);
 inline constexpr char kUseScriptName[] = "UseScript";
 

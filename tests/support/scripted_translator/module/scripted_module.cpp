@@ -39,19 +39,19 @@ std::optional<int32_t> TakeForcedAnswer(const std::string& name) {
 // The body of every entry point. `least` is what it does without a real translator.
 template <typename Least, typename... Arguments>
 int32_t Play(const std::string& name, Least least, TranslatorContext* context, Arguments... arguments) {
-  if (!script) return kTranslatorNotStarted;
+  if (!script) return NumberOf(TranslatorCode::kNotStarted);
   script->calls.push_back(DescribeCall(name, arguments...));
   if (const auto hook = script->hooks[name]) hook(*context);
 
   const std::optional<int32_t> forced = TakeForcedAnswer(name);
-  if (forced && !(name == "StartUpEnterprise" && *forced == kTranslatorStartedNoTables)) return *forced;
+  if (forced && !(name == "StartUpEnterprise" && *forced == NumberOf(TranslatorCode::kStartedNoTables))) return *forced;
   if (!script->real_translator || script->not_passed_on.contains(name)) {
     least();
     return forced.value_or(0);
   }
   using Function = int32_t(ZRBOND_STDCALL*)(TranslatorContext*, Arguments...);
   const auto real = platform::FindEntryPoint<Function>(script->real_translator, ("ZRX_d" + name).c_str());
-  return forced.value_or(real ? real(context, arguments...) : kTranslatorEntryPointMissing);
+  return forced.value_or(real ? real(context, arguments...) : NumberOf(TranslatorCode::kEntryPointMissing));
 }
 
 void Nothing() {}

@@ -40,7 +40,7 @@ struct StoredRecord {
 std::vector<StoredRecord> StoredRecords(const std::string& path, int32_t first, int32_t count) {
   DataFile data;
   platform::File file;
-  if (data.Open(path, DataFileMode::kReadOnly) != 0 ||
+  if (IsFailure(data.Open(path, DataFileMode::kReadOnly)) ||
       file.Open(path, platform::OpenMode::kRead) != platform::kNoError) {
     return {};
   }
@@ -105,14 +105,15 @@ const DataFileFixture& DataFixture() {
 
 void ReadThroughDataFile(benchmark::State& state) {
   DataFile file;
-  if (DataFixture().records.empty() || file.Open(DataFixture().path, DataFileMode::kReadOnly) != 0) {
+  if (DataFixture().records.empty() || IsFailure(file.Open(DataFixture().path, DataFileMode::kReadOnly))) {
     return Fail(state, "no data file");
   }
   Bytes buffer(kDataRecordSize);
   for (auto _ : state) {
     for (int32_t number = 0; number < kDataRecords; ++number) {
       uint32_t length = 0;
-      if (file.ReadRecord(number, kDataRecordSize, nullptr, buffer.data(), &length) != 0 || length != kDataRecordSize) {
+      if (IsFailure(file.ReadRecord(number, kDataRecordSize, nullptr, buffer.data(), &length)) ||
+          length != kDataRecordSize) {
         return Fail(state, "a record was not read");
       }
       benchmark::DoNotOptimize(buffer.data());

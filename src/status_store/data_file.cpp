@@ -25,20 +25,21 @@ constexpr int32_t kMinCapacity = 2;
 // A writer gives its files this extension until it has finished them.
 constexpr char kUnfinishedExtension[] = ".tmp";
 
-int32_t OpenOrLog(std::string_view path, OpenMode mode, platform::File* file) {
+DataFileError OpenOrLog(std::string_view path, OpenMode mode, platform::File* file) {
   platform::Error error = platform::kNoError;
-  return !IsFailure(ZRUTOpenFile(path, mode, file, &error)) ? 0
-                                                            : kLog.ErrorSL(std::string(path), error, kDataOpenFailed);
+  if (!IsFailure(ZRUTOpenFile(path, mode, file, &error))) return DataFileError::kOk;
+  return kLog.ErrorSL(std::string(path), error, DataFileError::kOpenFailed);
 }
 
-int32_t WriteAt(const platform::File& file, int64_t offset, ByteSpan bytes) {
-  if (file.Seek(offset) != platform::kNoError) return kLog.Error(kDataSeekFailed);
+DataFileError WriteAt(const platform::File& file, int64_t offset, ByteSpan bytes) {
+  if (file.Seek(offset) != platform::kNoError) return kLog.Error(DataFileError::kSeekFailed);
   for (ByteReader rest(bytes); !rest.AtEnd();) {
     const platform::Error error = file.Write(AsText(rest.TakeUpTo(kMaxChunkSize)));
     if (error == platform::kNoError) continue;
-    return kLog.Error(error, error == platform::kErrorDiskFull ? kDataDiskFull : kDataWriteFailed);
+    return kLog.Error(error,
+                      error == platform::kErrorDiskFull ? DataFileError::kDiskFull : DataFileError::kWriteFailed);
   }
-  return 0;
+  return DataFileError::kOk;
 }
 
 ByteSpan BytesOfWords(const std::vector<uint32_t>& words) {
@@ -47,45 +48,46 @@ ByteSpan BytesOfWords(const std::vector<uint32_t>& words) {
 
 }  // namespace
 
-int32_t DataFile::Segment::ReadFully(int64_t offset, void* buffer, size_t count) const {
+DataFileError DataFile::Segment::ReadFully(int64_t offset, void* buffer, size_t count) const {
   for (size_t done = 0; done < count; done += kMaxChunkSize) {
     const platform::Error error = file.ReadAt(offset + static_cast<int64_t>(done), static_cast<uint8_t*>(buffer) + done,
                                               std::min(kMaxChunkSize, count - done));
-    if (error != platform::kNoError) return kLog.Error(error, kDataReadFailed);
+    if (error != platform::kNoError) return kLog.Error(error, DataFileError::kReadFailed);
   }
-  return 0;
+  return DataFileError::kOk;
 }
 
-int32_t DataFile::Segment::ReadHeader(DataFileHeader* header) {
-  if (file.Size(&size) != platform::kNoError) return kLog.Error(kDataReadFailed);
+DataFileError DataFile::Segment::ReadHeader(DataFileHeader* header) {
+  if (file.Size(&size) != platform::kNoError) return kLog.Error(DataFileError::kReadFailed);
   RETURN_IF_ERROR(ReadFully(0, header, sizeof(DataFileHeader)));
-  return header->magic == kDataFileMagic ? 0 : kLog.Error(kDataBadMagic);
+  return header->magic == kDataFileMagic ? DataFileError::kOk : kLog.Error(DataFileError::kBadMagic);
 }
 
 // ---- Opening ----
 
-int32_t DataFile::Open(std::string_view path, DataFileMode mode) {
+DataFileError DataFile::Open(std::string_view path, DataFileMode mode) {
   *this = DataFile();
   DataFile opened;
   RETURN_IF_ERROR(opened.OpenFiles(path, mode));
   *this = std::move(opened);
-  return 0;
+  return DataFileError::kOk;
 }
 
-int32_t DataFile::OpenFiles(std::string_view path, DataFileMode mode) {
+DataFileError DataFile::OpenFiles(std::string_view path, DataFileMode mode) {
   Segment main;
   RETURN_IF_ERROR(OpenMainFile(path, mode, &main));
   RETURN_IF_ERROR(main.ReadHeader(&header_));
-  if (header_.segment < 0 || header_.segment >= kMaxDataSegments) return kLog.Error(header_.segment, kDataBadSegment);
+  if (header_.segment < 0 || header_.segment >= kMaxDataSegments)
+    return kLog.Error(header_.segment, DataFileError::kBadSegment);
   segments_[header_.segment] = std::move(main);
   RETURN_IF_ERROR(ReadIndex());
   if (is_writable_) checksum_at_open_ = IndexChecksum();
   RETURN_IF_ERROR(OpenLowerSegments(path));
   is_open_ = true;
-  return 0;
+  return DataFileError::kOk;
 }
 
-int32_t DataFile::OpenMainFile(std::string_view path, DataFileMode mode, Segment* main) {
+DataFileError DataFile::OpenMainFile(std::string_view path, DataFileMode mode, Segment* main) {
   switch (mode) {
     case DataFileMode::kReadOnly:
       return OpenOrLog(path, OpenMode::kRead, &main->file);
@@ -94,28 +96,28 @@ int32_t DataFile::OpenMainFile(std::string_view path, DataFileMode mode, Segment
       return OpenOrLog(path, OpenMode::kReadWrite, &main->file);
     case DataFileMode::kReadWriteIfPossible:
       is_writable_ = !IsFailure(ZRUTOpenFile(path, OpenMode::kReadWrite, &main->file));
-      return is_writable_ ? 0 : OpenOrLog(path, OpenMode::kRead, &main->file);
+      return is_writable_ ? DataFileError::kOk : OpenOrLog(path, OpenMode::kRead, &main->file);
   }
-  return kLog.Error(static_cast<int32_t>(mode), kDataBadMode);
+  return kLog.Error(static_cast<int32_t>(mode), DataFileError::kBadMode);
 }
 
-int32_t DataFile::ReadIndex() {
-  if (header_.extra_words < 0 || header_.capacity < 0) return kLog.Error(kDataReadFailed);
-  if (header_.index_offset < 0) return kLog.Error(kDataSeekFailed);
+DataFileError DataFile::ReadIndex() {
+  if (header_.extra_words < 0 || header_.capacity < 0) return kLog.Error(DataFileError::kReadFailed);
+  if (header_.index_offset < 0) return kLog.Error(DataFileError::kSeekFailed);
   const int64_t words = (int64_t{header_.extra_words} + 1) * header_.capacity;
   if (!main_segment().Holds(header_.index_offset, words * int64_t{sizeof(uint32_t)}))
-    return kLog.Error(kDataReadFailed);
-  if (std::cmp_greater(words, index_.max_size())) return kLog.Error(kDataOutOfMemory);
+    return kLog.Error(DataFileError::kReadFailed);
+  if (std::cmp_greater(words, index_.max_size())) return kLog.Error(DataFileError::kOutOfMemory);
   try {
     index_.resize(static_cast<size_t>(words));
   } catch (const std::bad_alloc&) {
-    return kLog.Error(kDataOutOfMemory);
+    return kLog.Error(DataFileError::kOutOfMemory);
   }
   return main_segment().ReadFully(header_.index_offset, index_.data(), index_.size() * sizeof(uint32_t));
 }
 
 // The unfinished segments of an unfinished main file are the highest ones. Any below them are stale.
-int32_t DataFile::OpenLowerSegments(std::string_view main_path) {
+DataFileError DataFile::OpenLowerSegments(std::string_view main_path) {
   const std::string extension = platform::CodePage::Ansi().ToUtf8(FixedText(header_.segment_extension));
   bool is_unfinished = platform::EqualsIgnoreCase(platform::SplitPath(main_path).extension, kUnfinishedExtension);
   for (int32_t number = header_.segment - 1; number >= 0; --number) {
@@ -127,48 +129,48 @@ int32_t DataFile::OpenLowerSegments(std::string_view main_path) {
       continue;
     }
 
-    if (!StaysInFolder(extension)) return kLog.ErrorS(extension, kDataOpenFailed);
+    if (!StaysInFolder(extension)) return kLog.ErrorS(extension, DataFileError::kOpenFailed);
     const std::string finished = SegmentPath(main_path, header_.segment, number, extension);
     const bool is_stale = has_unfinished && !platform::EqualsIgnoreCase(finished, unfinished);
     if (is_writable_ && is_stale && platform::RemoveFile(unfinished) != platform::kNoError) {
-      return kLog.ErrorS(unfinished, kDataDeleteFailed);
+      return kLog.ErrorS(unfinished, DataFileError::kDeleteFailed);
     }
     RETURN_IF_ERROR(OpenSegment(finished, number));
   }
-  return 0;
+  return DataFileError::kOk;
 }
 
-int32_t DataFile::OpenSegment(const std::string& path, int32_t number) {
+DataFileError DataFile::OpenSegment(const std::string& path, int32_t number) {
   Segment& segment = segments_[number];
   DataFileHeader header{};
   RETURN_IF_ERROR(OpenOrLog(path, OpenMode::kRead, &segment.file));
   RETURN_IF_ERROR(segment.ReadHeader(&header));
-  return header.segment == number ? 0 : kLog.ErrorSL(path, header.segment, kDataBadSegment);
+  return header.segment == number ? DataFileError::kOk : kLog.ErrorSL(path, header.segment, DataFileError::kBadSegment);
 }
 
 // ---- Closing ----
 
-int32_t DataFile::Close(bool write_back) {
-  if (!is_open_) return kLog.Error(kDataNotOpen);
-  const int32_t error = write_back && is_writable_ ? WriteBack() : 0;
+DataFileError DataFile::Close(bool write_back) {
+  if (!is_open_) return kLog.Error(DataFileError::kNotOpen);
+  const DataFileError error = write_back && is_writable_ ? WriteBack() : DataFileError::kOk;
   for (Segment& segment : segments_) segment.file.Close();
   is_open_ = false;
   return error;
 }
 
-int32_t DataFile::CloseAndFree(bool write_back) {
-  const int32_t error = Close(write_back);
+DataFileError DataFile::CloseAndFree(bool write_back) {
+  const DataFileError error = Close(write_back);
   *this = DataFile();
   return error;
 }
 
-int32_t DataFile::WriteBack() {
-  if (!is_dirty_ && IndexChecksum() == checksum_at_open_) return 0;
+DataFileError DataFile::WriteBack() {
+  if (!is_dirty_ && IndexChecksum() == checksum_at_open_) return DataFileError::kOk;
   ShrinkCapacity();
   platform::File& file = segments_[header_.segment].file;
   RETURN_IF_ERROR(WriteAt(file, 0, BytesOf(header_)));
   RETURN_IF_ERROR(WriteAt(file, header_.index_offset, BytesOfWords(index_)));
-  return !IsFailure(ZRUTCloseFile(&file)) ? 0 : kLog.Error(kDataWriteFailed);
+  return !IsFailure(ZRUTCloseFile(&file)) ? DataFileError::kOk : kLog.Error(DataFileError::kWriteFailed);
 }
 
 void DataFile::ShrinkCapacity() {

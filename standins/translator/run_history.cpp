@@ -76,9 +76,9 @@ bool PairHistory::Exists() const { return platform::PathExists(LatestPath()); }
 
 std::optional<std::vector<HistoryEntry>> PairHistory::Read(const PairLayout& layout, IFieldValueMatch* maps) const {
   DataFile file;
-  if (file.Open(LatestPath(), DataFileMode::kReadOnly) != 0) return std::nullopt;
+  if (IsFailure(file.Open(LatestPath(), DataFileMode::kReadOnly))) return std::nullopt;
   Bytes table;
-  if (file.ReadWholeRecord(kDescriptorTableRecord, &table) != 0) return std::nullopt;
+  if (IsFailure(file.ReadWholeRecord(kDescriptorTableRecord, &table))) return std::nullopt;
   const auto descriptors = ParseDescriptorTable(table);
   if (!descriptors) return std::nullopt;
   std::vector<std::optional<Target>> targets;
@@ -90,8 +90,8 @@ std::optional<std::vector<HistoryEntry>> PairHistory::Read(const PairLayout& lay
   for (int32_t number = kFirstHistoryRecord; number < file.capacity(); ++number) {
     Bytes record;
     uint32_t length = 0;
-    if (file.GetRecordLength(number, &length) != 0) continue;
-    if (file.ReadWholeRecord(number, &record) != 0) return std::nullopt;
+    if (IsFailure(file.GetRecordLength(number, &length))) continue;
+    if (IsFailure(file.ReadWholeRecord(number, &record))) return std::nullopt;
     HistoryEntry entry{number, FieldValues(layout.main.fields.fields.size()),
                        FieldValues(layout.partner.fields.fields.size())};
     for (size_t i = 0; i < targets.size(); ++i) {

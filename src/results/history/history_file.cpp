@@ -82,34 +82,34 @@ Result CHistoryFile::Open(std::string_view path) {
   if (file_.is_open() && path == path_) return kOk;
   if (file_.is_open()) Close();
   path_ = std::string(path);
-  return file_.Open(path, DataFileMode::kReadOnly) == 0 ? kOk : SE_E_FILE_ACCESS;
+  return IsFailure(file_.Open(path, DataFileMode::kReadOnly)) ? SE_E_FILE_ACCESS : kOk;
 }
 
 Result CHistoryFile::Close() {
   if (!file_.is_open()) return E_FAIL;
   has_descriptors_ = false;
   descriptors_.clear();
-  return file_.CloseAndFree(false) == 0 ? kOk : E_FAIL;
+  return IsFailure(file_.CloseAndFree(false)) ? E_FAIL : kOk;
 }
 
 uint32_t CHistoryFile::GetRecordLength(int32_t number) const {
   uint32_t length = 0;
-  if (!file_.is_open() || file_.GetRecordLength(number, &length) != 0) return kNoRecordLength;
+  if (!file_.is_open() || IsFailure(file_.GetRecordLength(number, &length))) return kNoRecordLength;
   return length;
 }
 
 Result CHistoryFile::ReadRawRecord(int32_t number, Bytes* bytes) {
   if (GetRecordLength(number) == kNoRecordLength) return SE_E_INDEX_OUT_OF_RANGE;
-  return file_.ReadWholeRecord(number, bytes) == 0 ? kOk : SE_E_NOT_FOUND;
+  return IsFailure(file_.ReadWholeRecord(number, bytes)) ? SE_E_NOT_FOUND : kOk;
 }
 
 Result CHistoryFile::ReadRecord(int32_t number, CRecordImpl& record, uint32_t side) {
   if (!file_.is_open()) return SE_E_NOT_FOUND;
   uint32_t length = 0;
-  if (const int32_t error = file_.GetRecordLength(number, &length); error != 0) {
+  if (const DataFileError error = file_.GetRecordLength(number, &length); IsFailure(error)) {
     return IsAbsentRecord(error) ? SE_E_NOT_FOUND : E_FAIL;
   }
-  if (file_.ReadWholeRecord(number, &record_) != 0) return E_FAIL;
+  if (IsFailure(file_.ReadWholeRecord(number, &record_))) return E_FAIL;
   RETURN_IF_FAILED(LoadDescriptors(side));
   ConvertRecord(number, record_, record, side);
   return kOk;

@@ -79,6 +79,12 @@ class LogSource {
   }
 
   template <FailureFamily Family>
+  Family Error(int32_t category, Family code, Place place = Place::current()) const {
+    static_cast<void>(Error(category, NumberOf(code), place));
+    return code;
+  }
+
+  template <FailureFamily Family>
   Family ErrorS(const std::string& text, Family code, Place place = Place::current()) const {
     static_cast<void>(ErrorS(text, NumberOf(code), place));
     return code;

@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "peers/translator_context.h"
+#include "runtime/errors/error_numbers.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond {
 namespace {
+
+// A family of failure numbers passes neither for a Result nor for another family, so RETURN_IF_FAILED refuses it and
+// RETURN_IF_ERROR cannot hand it to a caller that answers with something else; only this translation joins them.
+static_assert(!std::is_convertible_v<RuntimeError, Result> && !std::is_convertible_v<TranslatorCode, Result>);
+static_assert(!std::is_convertible_v<RuntimeError, TranslatorCode> &&
+              !std::is_convertible_v<TranslatorCode, RuntimeError>);
+static_assert(!std::is_convertible_v<int32_t, RuntimeError> && !std::is_convertible_v<int32_t, TranslatorCode>);
 
 struct Case {
   int32_t code;

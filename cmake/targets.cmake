@@ -20,15 +20,46 @@ function(zrbond_add_subdirectories)
   endforeach()
 endfunction()
 
-# zrbond_add_layer(NAME LIBRARY...): the static library of the folder NAME, which stands on the given libraries.
+# The layers of src/ and the layers that each stands on, as cmake/layers.txt lists them.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/layers.txt layer_lines REGEX "^[a-z]")
+set(zrbond_layers)
+foreach(line IN LISTS layer_lines)
+  string(REGEX MATCHALL "[a-z_]+" words "${line}")
+  list(POP_FRONT words layer)
+  list(APPEND zrbond_layers ${layer})
+  set(zrbond_layer_${layer} ${words})
+endforeach()
+
+# zrbond_layer_dependencies(OUT NAME): the layers that the layer NAME stands on directly.
+function(zrbond_layer_dependencies out name)
+  if(NOT name IN_LIST zrbond_layers)
+    message(FATAL_ERROR "The layer ${name} is missing from cmake/layers.txt")
+  endif()
+  set(${out} ${zrbond_layer_${name}} PARENT_SCOPE)
+endfunction()
+
+# zrbond_add_layer(NAME LIBRARY...): the static library of the folder NAME, which stands on the layers that
+# cmake/layers.txt names for it and on the given libraries. Its headers are seen through a folder that holds only
+# them, so that a layer and whoever links it see that layer's headers and those of the layers below, and no others.
+# NAME_headers gives those headers alone, to a module that shares a block with the layer but does not link it.
 function(zrbond_add_layer name)
+  zrbond_layer_dependencies(layers ${name})
+  set(headers ${PROJECT_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${headers})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${name} ${headers}/${name} SYMBOLIC)
+  add_library(${name}_headers INTERFACE)
+  target_include_directories(${name}_headers INTERFACE ${headers})
+  target_link_libraries(${name}_headers INTERFACE public_headers)
+  foreach(layer IN LISTS layers)
+    target_link_libraries(${name}_headers INTERFACE ${layer}_headers)
+  endforeach()
   zrbond_find_sources(sources ${name})
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${name}_headers ${layers} ${ARGN})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${name}_headers ${layers} ${ARGN})
   endif()
 endfunction()
 

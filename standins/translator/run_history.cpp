@@ -1,8 +1,11 @@
 #include "translator/run_history.h"
 
+#include <algorithm>
+
 #include "history_writer/history_writer.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "runtime/files/files.h"
 #include "status_store/data_file.h"
 #include "status_store/history_format.h"
@@ -109,9 +112,29 @@ std::optional<std::vector<HistoryEntry>> PairHistory::Read(const PairLayout& lay
   return entries;
 }
 
+// A rotation that was cut short leaves what fell out of it under the dropped names, and nothing else would remove it.
+// Only names that a rotation of this pair gives are touched.
+void PairHistory::RemoveDropped() const {
+  std::vector<std::string> names;
+  if (platform::ListFolder(folder_, &names) != platform::kNoError) return;
+  std::string prefix = platform::FileNameOf(PathOf(0));  // "<name>.bk0"
+  prefix.pop_back();                                     // without the number
+  const std::string_view ending = kDroppedExtension;
+  for (const std::string_view name : names) {
+    if (name.size() <= prefix.size() + ending.size()) continue;
+    const std::string_view number = name.substr(prefix.size(), name.size() - prefix.size() - ending.size());
+    if (platform::EqualsIgnoreCase(name.substr(0, prefix.size()), prefix) &&
+        platform::EqualsIgnoreCase(name.substr(name.size() - ending.size()), ending) &&
+        std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; })) {
+      static_cast<void>(platform::RemoveFile(platform::JoinPath(folder_, name)));  // else left for the next run
+    }
+  }
+}
+
 // Every file moves back by one, or none does: a file that a host still holds open stops the rotation, and the ones
 // moved before it are moved back. The files that fall out are removed only when all have moved.
 bool PairHistory::Rotate(int32_t kept) const {
+  RemoveDropped();
   std::vector<int32_t> backups;
   for (int32_t backup = 0; platform::PathExists(PathOf(backup)); ++backup) backups.push_back(backup);
   std::vector<std::pair<std::string, std::string>> moves;

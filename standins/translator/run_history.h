@@ -47,6 +47,7 @@ class PairHistory {
 
  private:
   std::string PathOf(int32_t backup) const;
+  void RemoveDropped() const;
   // The file that Exists finds; the latest when there is none.
   std::string LatestPath() const;
 

@@ -1,4 +1,5 @@
 // Synchronizations of Desk's addresses with Phone's, through the public interfaces, and what the host reads back.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -459,6 +460,29 @@ TEST_F(SynchronizationTest, AResultThatHoldsTheHistoryStopsTheNextRunBeforeAnySt
   std::vector<std::string> earlier;
   EXPECT_THAT(Records(*Status(), kOtherSide, kSyncRecordsChanged, u"Cell", &earlier), ElementsAre("1-newer"));
   EXPECT_THAT(earlier, ElementsAre("1-new"));
+}
+
+// A rotation of the history that was cut short leaves behind the files that it was dropping: the next run removes
+// them, and no file of a similar name that a user may have put there.
+TEST_F(SynchronizationTest, TheNextRunRemovesWhatACutShortHistoryRotationWasDropping) {
+  ASSERT_EQ(Sync(), kOk);
+  std::vector<std::string> names;
+  ASSERT_EQ(platform::ListFolder(folder_.Path("Work"), &names), platform::kNoError);
+  const auto latest = std::ranges::find_if(names, [](const std::string& name) { return name.ends_with(".zhf"); });
+  ASSERT_NE(latest, names.end());
+  const std::string stem = "Work/" + latest->substr(0, latest->size() - 4);
+  for (const char* ending : {".bk3.old", ".BK12.OLD", ".bk3.old.txt", ".bkx.old", ".bk.old"}) {
+    folder_.Write(stem + ending, "left");
+  }
+  folder_.Write("Work/notes.old", "mine");
+  EditStore(kDeskStore, "Mobile Phone: 111", "Mobile Phone: 1-new");
+  ASSERT_EQ(Sync(), kOk);
+  EXPECT_FALSE(folder_.Has(stem + ".bk3.old"));
+  EXPECT_FALSE(folder_.Has(stem + ".BK12.OLD"));
+  for (const std::string& kept :
+       {stem + ".bk3.old.txt", stem + ".bkx.old", stem + ".bk.old", std::string("Work/notes.old")}) {
+    EXPECT_TRUE(folder_.Has(kept)) << kept;
+  }
 }
 
 TEST_F(SynchronizationTest, AStatusStoreThatCannotBeOpenedStopsTheRunBeforeAnyStoreChanges) {

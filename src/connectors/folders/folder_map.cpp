@@ -82,6 +82,7 @@ Result CFolderMapImpl::SetDefaultMappings() {
 Result CFolderMapImpl::HasMappings(int32_t* complete) {
   if (!complete) return SE_E_NULL_POINTER;
   RETURN_IF_FAILED(CheckActive(SE_E_FOLDER_MAPPING_INACTIVE));
+  RETURN_IF_FAILED(load_result_);
   *complete = IsComplete();
   return kOk;
 }

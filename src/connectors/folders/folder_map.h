@@ -84,7 +84,8 @@ class CFolderMapImpl final : public IFolderMap, public CRuntimeObject {
   FoundFolder section_folder_;  // stands for a main side without folders
   FolderSides sides_;
   FolderPairs pairs_;
-  // After a failure the pairs are not the stored ones, and saving an edit of them would unmap those.
+  // After a failure the pairs are not the stored ones: showing them would tell of no pairs where there are some, and
+  // saving an edit of them would unmap those. Until the host replaces them all, both answer with the failure.
   Result load_result_ = kOk;
 };
 

@@ -48,6 +48,7 @@ Result CFolderMapImpl::GetMappedFolderInfos(IFolderList** folders) {
     if (!folders) return SE_E_NULL_POINTER;
     RETURN_IF_FAILED(CheckActive(SE_E_FOLDER_MAPPING_INACTIVE));
     RETURN_IF_FAILED(CheckHasFolders(kMain));
+    RETURN_IF_FAILED(load_result_);
     std::vector<FoundFolder> found;
     for (const Pair& pair : pairs_.all()) AppendMainRecord(pair, &found);  // any failure only skips that folder
     if (found.empty()) return SE_E_CONNECTOR_REQUEST_FAILED;
@@ -68,6 +69,7 @@ Result CFolderMapImpl::HandOutTopFolders(FolderSide side, Result if_inactive, IF
 
 Result CFolderMapImpl::HandOutPartners(const FolderKey& main_key, IFolderList** list) {
   RETURN_IF_FAILED(CheckKey(kMain, main_key));
+  RETURN_IF_FAILED(load_result_);
   RETURN_IF_FAILED(CheckActive(SE_E_INVALID_OBJECT_STATE));
   RETURN_IF_FAILED(CheckHasFolders(kOther));
   *list = nullptr;

@@ -174,9 +174,17 @@ TEST_F(FolderMapStoreTest, AMapThatCouldNotLoadDoesNotSaveOverTheStoredPairs) {
   OpenMap();
   in_the_way.Close();
 
+  // What was stored is not shown as nothing.
+  constexpr Result kNotLoaded = MakeResult(0x8004FFFF);
+  int32_t complete = 0;
+  EXPECT_EQ(map_->HasMappings(&complete), kNotLoaded);
+  Owned<IFolderList> list;
+  EXPECT_EQ(GetPartners("Archive", list), kNotLoaded);
+  EXPECT_EQ(map_->GetMappedFolderInfos(Out(list)), kNotLoaded);
   ASSERT_EQ(Map("Sent", "Sent"), kOk);
-  EXPECT_EQ(Save(), MakeResult(0x8004FFFF));
+  EXPECT_EQ(Save(), kNotLoaded);
   ASSERT_EQ(map_->SetDefaultMappings(), kOk);
+  EXPECT_EQ(map_->HasMappings(&complete), kOk);
   EXPECT_EQ(Save(), kOk) << "now the host means to replace them";
 }
 

@@ -334,7 +334,8 @@ inline constexpr Result SE_E_TABLES_IO_FAILED = MakeResult(0x80040006);
 inline constexpr Result SE_E_FOLDER_NOT_CREATED = MakeResult(0x80041B59);
 // Memory ran out in the runtime layer.
 inline constexpr Result SE_E_RUNTIME_OUT_OF_MEMORY = MakeResult(0x80041B5C);
-// A data file of the status store could not be written because the disk is full.
+// A data file of the status store, or the tables file and its working copies, could not be written because the disk
+// is full.
 inline constexpr Result SE_E_DATA_DISK_FULL = MakeResult(0x8004105C);
 // The product parameter store (ISyncEngine::SetParameter) has a version that this library does not read, or its
 // table of contents cannot be read.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/return_if.h"
 #include "platform/temporary_file.h"
 #include "runtime/errors/guard.h"
 #include "runtime/files/files.h"
@@ -34,16 +35,22 @@ std::string TextOf(const SharedVector<char>& text) { return {text.begin(), text.
 
 void Append(Bytes& bytes, ByteSpan more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
-bool CopyStart(const platform::File& from, const platform::File& to, int64_t size) {
+// Keeps the cause of a failed call for RecordFileWriteFailure.
+bool Noted(RecordFile& file, platform::Error error) {
+  if (error != platform::kNoError) file.write_error = error;
+  return error == platform::kNoError;
+}
+
+platform::Error CopyStart(const platform::File& from, const platform::File& to, int64_t size) {
   constexpr int64_t kChunkSize = 256 * 1024;
   std::vector<uint8_t> chunk(static_cast<size_t>(std::min(size, kChunkSize)));
   for (int64_t done = 0; done < size;) {
     const auto count = static_cast<size_t>(std::min(size - done, kChunkSize));
-    if (from.ReadAt(done, chunk.data(), count) != platform::kNoError) return false;
-    if (to.Write(chunk.data(), count) != platform::kNoError) return false;
+    RETURN_IF_ERROR(from.ReadAt(done, chunk.data(), count));
+    RETURN_IF_ERROR(to.Write(chunk.data(), count));
     done += static_cast<int64_t>(count);
   }
-  return true;
+  return platform::kNoError;
 }
 
 // Before the first change: from here on the handle works on a copy of the records beside the stored file. The header
@@ -53,9 +60,9 @@ bool StartCopy(RecordFile& file) {
   const std::string path = TextOf(file.path);
   platform::TemporaryFile copy;
   platform::File working;
-  if (copy.CreateIn(platform::FolderOf(path), "~") != platform::kNoError ||
-      working.Open(copy.path(), platform::OpenMode::kReadWrite, platform::Sharing::kNone) != platform::kNoError ||
-      !CopyStart(*file.file, working, file.end_of_data)) {
+  if (!Noted(file, copy.CreateIn(platform::FolderOf(path), "~")) ||
+      !Noted(file, working.Open(copy.path(), platform::OpenMode::kReadWrite, platform::Sharing::kNone)) ||
+      !Noted(file, CopyStart(*file.file, working, file.end_of_data))) {
     return false;
   }
   const std::string copy_path = copy.Release();
@@ -65,12 +72,12 @@ bool StartCopy(RecordFile& file) {
   return true;
 }
 
-bool WriteOn(const RecordFile& file, ByteSpan bytes) {
-  return bytes.empty() || file.file->Write(bytes.data(), bytes.size()) == platform::kNoError;
+bool WriteOn(RecordFile& file, ByteSpan bytes) {
+  return bytes.empty() || Noted(file, file.file->Write(bytes.data(), bytes.size()));
 }
 
 bool WriteAt(RecordFile& file, int64_t offset, ByteSpan bytes) {
-  return StartCopy(file) && file.file->Seek(offset) == platform::kNoError && WriteOn(file, bytes);
+  return StartCopy(file) && Noted(file, file.file->Seek(offset)) && WriteOn(file, bytes);
 }
 
 // Whether `size` bytes at `offset` lie among the records. Never so in a closed file.
@@ -98,7 +105,7 @@ int32_t AddKeyReferences(RecordFile& file, int32_t offset, int added) {
   auto header = ReadRecordHeader(file, offset);
   if (!header) return kTableBadHeader;
   header->key_references += added;
-  if (!WriteAt(file, offset, BytesOf(*header))) return kTableIoFailed;
+  if (!WriteAt(file, offset, BytesOf(*header))) return RecordFileWriteFailure(file);
   file.header.key_count += added;
   file.dirty = true;
   return kTableOk;
@@ -148,16 +155,16 @@ int32_t ReadHeaderAndIndex(RecordFile& file) {
 bool WriteHeaderAndIndex(RecordFile& file) {
   file.header.index_offset = file.end_of_data;
   return WriteAt(file, 0, BytesOf(file.header)) && WriteAt(file, file.end_of_data, ItemBytes(file.key_offsets)) &&
-         WriteOn(file, ItemBytes(file.second_words)) && file.file->Truncate() == platform::kNoError;
+         WriteOn(file, ItemBytes(file.second_words)) && Noted(file, file.file->Truncate());
 }
 
 // The copy, written whole, takes the place of the stored file.
 bool PutInPlace(RecordFile& file) {
-  if (!WriteHeaderAndIndex(file) || file.file->Flush() != platform::kNoError || IsFailure(ZRUTCloseFile(&*file.file))) {
+  if (!WriteHeaderAndIndex(file) || !Noted(file, file.file->Flush()) || IsFailure(ZRUTCloseFile(&*file.file))) {
     return false;
   }
   file.stored->Close();
-  if (platform::InstallFile(TextOf(file.copy_path), TextOf(file.path)) != platform::kNoError) return false;
+  if (!Noted(file, platform::InstallFile(TextOf(file.copy_path), TextOf(file.path)))) return false;
   file.copy_path = SharedVector<char>();
   return true;
 }
@@ -177,6 +184,7 @@ bool Reset(RecordFile& file) {
   file.second_words = SharedVector<uint32_t>();
   file.path = SharedVector<char>();
   file.copy_path = SharedVector<char>();
+  file.write_error = platform::kNoError;
   return closed;
 }
 
@@ -184,13 +192,20 @@ bool Reset(RecordFile& file) {
 
 RecordFile::~RecordFile() { RecordFileClose(*this); }
 
+int32_t WriteFailureOf(platform::Error error, int32_t otherwise) {
+  return error == platform::kErrorDiskFull ? kTableDiskFull : otherwise;
+}
+
+int32_t RecordFileWriteFailure(const RecordFile& file) { return WriteFailureOf(file.write_error); }
+
 int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
   if (key_capacity < 0 || key_capacity > kMaxRecordKeys) return kRecordFileFailed;
   RecordFile file;
   platform::TemporaryFile copy;
-  if (copy.CreateIn(platform::FolderOf(path), "~") != platform::kNoError ||
+  const platform::Error created = copy.CreateIn(platform::FolderOf(path), "~");
+  if (created != platform::kNoError ||
       IsFailure(ZRUTOpenFile(copy.path(), platform::OpenMode::kReadWrite, &file.file.emplace()))) {
-    return kCreateLog.ErrorS(path, kTableNotCreated);
+    return kCreateLog.ErrorS(path, WriteFailureOf(created, kTableNotCreated));
   }
   file.stored.emplace();  // there is none yet
   file.path.assign(path.begin(), path.end());
@@ -202,7 +217,7 @@ int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
   if (!ResizeIndex(file, key_capacity)) {
     error = kTableOutOfMemory;
   } else if (!PutInPlace(file)) {
-    error = kTableIoFailed;
+    error = RecordFileWriteFailure(file);
   }
   RecordFileAbandon(file);  // what is left of the copy
   return error == kTableOk ? kTableOk : kCreateLog.ErrorS(path, error);
@@ -233,8 +248,9 @@ int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
 int32_t RecordFileClose(RecordFile& file) {
   if (!file.file) return kTableOk;
   const bool written = !(file.dirty && file.writable) || PutInPlace(file);
+  const int32_t failure = RecordFileWriteFailure(file);
   const bool closed = Reset(file);
-  if (!written) return kCloseLog.Error(kTableIoFailed);
+  if (!written) return kCloseLog.Error(failure);
   return closed ? kTableOk : kCloseLog.Error(kRecordFileFailed);
 }
 
@@ -247,8 +263,9 @@ int32_t RecordFileCommit(RecordFile& file) {
   const std::string path = TextOf(file.path);
   platform::File reopened;
   if (!PutInPlace(file) || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
+    const int32_t failure = RecordFileWriteFailure(file);
     Reset(file);
-    return kCloseLog.Error(kTableIoFailed);
+    return kCloseLog.Error(failure);
   }
   file.file = std::move(reopened);
   file.stored.reset();
@@ -323,7 +340,8 @@ int32_t RecordFileRewrite(RecordFile& file, int32_t offset, ByteSpan data) {
   file.dirty = true;
   if (data.size() <= old->data_length && IsWhole(file, offset, *old)) {
     file.header.wasted_bytes += old->data_length - header.data_length;
-    if (!WriteAt(file, offset + kRecordHeaderSize, data)) return kTableIoFailed;
+    if (!WriteAt(file, offset + kRecordHeaderSize, data))
+      return kTableIoFailed;  // a larger number passes for an offset
     if (header.data_length == old->data_length) return offset;
   } else {
     file.header.wasted_bytes += old->data_length;

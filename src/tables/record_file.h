@@ -65,12 +65,18 @@ struct RecordFile {
   int32_t end_of_data = 0;
   std::optional<platform::File> file;  // the stored file, or its copy once something has changed
   RecordFileHeader header{};
-  SharedVector<int32_t> key_offsets;     // the record of each key; 0 for a free key
-  SharedVector<uint32_t> second_words;   // some files have one for each key; carried, never interpreted
-  SharedVector<char> path;               // of the stored file, when the handle is writable
-  SharedVector<char> copy_path;          // of the copy, once there is one
-  std::optional<platform::File> stored;  // held open beside the copy, which keeps others from writing it
+  SharedVector<int32_t> key_offsets;                 // the record of each key; 0 for a free key
+  SharedVector<uint32_t> second_words;               // some files have one for each key; carried, never interpreted
+  SharedVector<char> path;                           // of the stored file, when the handle is writable
+  SharedVector<char> copy_path;                      // of the copy, once there is one
+  std::optional<platform::File> stored;              // held open beside the copy, which keeps others from writing it
+  platform::Error write_error = platform::kNoError;  // of the last write, flush or renaming that failed
 };
+
+// What a failed write of the handle's file reports: kTableDiskFull when the disk was full, else kTableIoFailed.
+int32_t RecordFileWriteFailure(const RecordFile& file);
+// The same for a failed creation or writing of a file by its path.
+int32_t WriteFailureOf(platform::Error error, int32_t otherwise = kTableIoFailed);
 
 // Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
 int32_t RecordFileCreate(const std::string& path, int32_t key_capacity);

@@ -100,7 +100,7 @@ int32_t StartNewTables(TableDatabase& tables) {
   RETURN_IF_ERROR(GrowTable(tables, tables.field_maps, kNewFieldMapCapacity));
   RETURN_IF_ERROR(GrowTable(tables, tables.char_map_offsets, kNewCharMapCapacity));
   const int32_t offset = RecordFileAppend(tables.file, BytesOf(tables.header));
-  if (!IsRecordOffset(offset)) return kTableIoFailed;
+  if (!IsRecordOffset(offset)) return RecordFileWriteFailure(tables.file);
   return RecordFileLinkKey(tables.file, kTableHeaderKey, offset);
 }
 
@@ -111,13 +111,15 @@ TableDatabase::~TableDatabase() { ZRTBClose(*this); }
 // Made whole beside its place: a file under the name that does not hold the tables yet would block every later run.
 int32_t ZRTBCreate(const std::string& path) {
   platform::TemporaryFile made;
-  if (made.CreateIn(platform::FolderOf(path), "~") != platform::kNoError) return kTableNotCreated;
+  if (const platform::Error error = made.CreateIn(platform::FolderOf(path), "~")) {
+    return WriteFailureOf(error, kTableNotCreated);
+  }
   TableDatabase tables;
   RETURN_IF_ERROR(RecordFileCreate(made.path(), kNewFieldMapCapacity + 1));
   RETURN_IF_ERROR(RecordFileOpen(tables.file, made.path(), kRecordFileReadWrite));
   if (const int32_t error = StartNewTables(tables)) return ZRTBFail(tables, error);
   RETURN_IF_ERROR(ZRTBClose(tables));
-  if (platform::InstallFile(made.path(), path) != platform::kNoError) return kTableIoFailed;
+  if (const platform::Error error = platform::InstallFile(made.path(), path)) return WriteFailureOf(error);
   made.Release();
   return kTableOk;
 }
@@ -143,7 +145,7 @@ void ZRTBAbandon(TableDatabase& tables) {
 
 int32_t ZRTBCommit(TableDatabase& tables) {
   if (!ZRTBIsOpen(tables) || !tables.writable) return ZRTBSetLastError(tables, kTableOk);  // the close tells
-  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, kTableIoFailed);
+  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(tables.file));
   tables.dirty = false;
   if (const int32_t error = RecordFileCommit(tables.file)) return ZRTBFail(tables, error);
   return ZRTBSetLastError(tables, kTableOk);
@@ -151,7 +153,7 @@ int32_t ZRTBCommit(TableDatabase& tables) {
 
 int32_t ZRTBClose(TableDatabase& tables) {
   ForgetFreeFieldMapSearch(tables);
-  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, kTableIoFailed);
+  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(tables.file));
   return ZRTBSetLastError(tables, Release(tables));
 }
 

@@ -33,6 +33,9 @@ constexpr int32_t kTableInconsistent = 50;  // stored sizes disagree, or there i
 constexpr int32_t kTableBadFieldMap = 51;   // a map without a record or without its field list
 constexpr int32_t kTableNoFieldMap = 52;    // no map could be found or made
 constexpr int32_t kTableBadText = 56;
+// A write failed for want of room. The status store's data files report a full disk with the same number, so that a
+// host hears of it as SE_E_DATA_DISK_FULL from either.
+constexpr int32_t kTableDiskFull = 4188;
 
 // Operations on a tables file by its path.
 constexpr int32_t kTablesFileNotOpened = 15009;

@@ -45,7 +45,7 @@ int32_t ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
   if (!ZRTBIsCharMapFree(tables, id)) return kTableBadId;
   map->character_count = kCharMapSize;
   const int32_t offset = RecordFileAppend(tables.file, BytesOf(*map));
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
   tables.char_map_offsets[id - 1] = offset;
   ++tables.header.char_map_count;
   return NoteChange(tables);

@@ -41,7 +41,7 @@ int32_t StoreFieldList(TableDatabase& tables, int index, const FieldList& list) 
   const Bytes stored = RecordBytes(list);
   const int32_t offset =
       slot.offset == 0 ? RecordFileAppend(tables.file, stored) : RecordFileRewrite(tables.file, slot.offset, stored);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
   slot = {.system_id = list.head.APP,
           .section_type = list.head.SECTYPE,
           .field_count = static_cast<int16_t>(list.fields.size()),

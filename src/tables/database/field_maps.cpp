@@ -112,7 +112,7 @@ int32_t EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
 
 int32_t AppendAtKey(TableDatabase& tables, int id, ByteSpan record) {
   const int32_t offset = RecordFileAppend(tables.file, record);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
   return ZRTBSetLastError(tables, RecordFileLinkKey(tables.file, id, offset));
 }
 

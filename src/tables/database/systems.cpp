@@ -126,7 +126,7 @@ int32_t ZRTBAddSystem(TableDatabase& tables, int id, const System& system) {
   }
   if (!ZRTBIsSystemFree(tables, id)) return kTableBadId;
   const int32_t offset = RecordFileAppend(tables.file, stored);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
   tables.system_offsets[id - 1] = offset;
   ++tables.header.system_count;
   NoteChange(tables);
@@ -141,7 +141,7 @@ int32_t ZRTBWriteSystem(TableDatabase& tables, int id, const System& system) {
   RETURN_IF_ERROR(ZRTBSetLastError(tables, EncodeSystem(tables, system, &stored)));
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
   const int32_t offset = RecordFileRewrite(tables.file, tables.system_offsets[id - 1], stored);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), kTableIoFailed));
+  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
   tables.system_offsets[id - 1] = offset;
   return NoteChange(tables);
 }

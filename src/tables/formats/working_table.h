@@ -12,7 +12,10 @@ namespace zrbond {
 // Closed and deleted with this object. Both steps return 0 or a number of table_errors.h.
 class WorkingTable {
  public:
-  int32_t Create() { return file_.Create("ZTB") == platform::kNoError ? ZRTBCreate(path()) : kTableNotCreated; }
+  int32_t Create() {
+    const platform::Error error = file_.Create("ZTB");
+    return error == platform::kNoError ? ZRTBCreate(path()) : WriteFailureOf(error, kTableNotCreated);
+  }
   int32_t Open() { return ZRTBOpen(tables_, path(), kTablesReadWrite); }
 
   const std::string& path() const { return file_.path(); }

@@ -109,15 +109,15 @@ class TableCopier {
 
   int32_t Append(ByteSpan record, int32_t* offset) {
     *offset = RecordFileAppend(destination_, record);
-    return IsRecordOffset(*offset) ? kTableOk : kTableIoFailed;
+    return IsRecordOffset(*offset) ? kTableOk : RecordFileWriteFailure(destination_);
   }
 
   int32_t RewriteInPlace(int32_t offset, ByteSpan record) {
-    return RecordFileRewrite(destination_, offset, record) == offset ? kTableOk : kTableIoFailed;
+    return RecordFileRewrite(destination_, offset, record) == offset ? kTableOk : RecordFileWriteFailure(destination_);
   }
 
   int32_t LinkKey(int32_t key, int32_t offset) {
-    return RecordFileLinkKey(destination_, key, offset) == kTableOk ? kTableOk : kTableIoFailed;
+    return RecordFileLinkKey(destination_, key, offset) == kTableOk ? kTableOk : RecordFileWriteFailure(destination_);
   }
 
   RecordFile& source_;
@@ -147,7 +147,9 @@ int32_t CopyTableFile(const std::string& source_path, const std::string& destina
   RETURN_IF_ERROR(RecordFileCreate(destination_path, source.header.key_capacity));
   RETURN_IF_ERROR(RecordFileOpen(destination, destination_path, kRecordFileReadWrite));
   RETURN_IF_ERROR(TableCopier(source, destination).CopyAll());
-  return RecordFileClose(destination) == kTableOk && RecordFileClose(source) == kTableOk ? kTableOk : kTableIoFailed;
+  const int32_t written = RecordFileClose(destination);
+  if (written != kTableOk) return written == kTableDiskFull ? kTableDiskFull : kTableIoFailed;
+  return RecordFileClose(source) == kTableOk ? kTableOk : kTableIoFailed;
 }
 
 }  // namespace zrbond

@@ -94,20 +94,24 @@ int32_t ReadOwnModule(const Guid& class_id, TableDatabase& working) {
   return error == kTableOk ? kTableOk : kUpdateLog.ErrorS(server_path + " table could not be read", error);
 }
 
+// A full disk is told apart from the other reasons why a file cannot be made.
+int32_t CreationFailure(int32_t error) { return error == kTableDiskFull ? kTableDiskFull : kTablesFileNotOpened; }
+
 int32_t OpenWorkingTable(WorkingTable* working) {
-  if (working->Create() != kTableOk) {
-    return kUpdateLog.ErrorS(working->path() + " could not be created", kTablesFileNotOpened);
+  if (const int32_t error = working->Create(); error != kTableOk) {
+    return kUpdateLog.ErrorS(working->path() + " could not be created", CreationFailure(error));
   }
-  if (working->Open() != kTableOk) {
-    return kUpdateLog.ErrorS(working->path() + " could not be opened", kTablesFileNotOpened);
+  if (const int32_t error = working->Open(); error != kTableOk) {
+    return kUpdateLog.ErrorS(working->path() + " could not be opened", CreationFailure(error));
   }
   return kTableOk;
 }
 
 int32_t CreateTablesIfMissing(const std::string& path) {
   // A failed creation leaves no file of its own under the name, so that whatever stands there now is someone else's.
-  if (!IsTablesFileMissing(path) || ZRTBCreate(path) == kTableOk) return kTableOk;
-  return kUpdateLog.ErrorS(path + " could not be created", kTablesFileNotOpened);
+  if (!IsTablesFileMissing(path)) return kTableOk;
+  const int32_t error = ZRTBCreate(path);
+  return error == kTableOk ? kTableOk : kUpdateLog.ErrorS(path + " could not be created", CreationFailure(error));
 }
 
 // Fills the working table with what the connector hands over.

@@ -69,7 +69,7 @@ struct ReadConnector {
 
 // The tables could not be stored, as opposed to a connector whose tables cannot be used.
 bool IsStorageFailure(int32_t error) {
-  return error == kTableIoFailed || error == kTableNotCreated || error == kTableNotOpened ||
+  return error == kTableIoFailed || error == kTableDiskFull || error == kTableNotCreated || error == kTableNotOpened ||
          error == kTablesFileNotOpened;
 }
 

@@ -462,6 +462,33 @@ TEST_F(FailedWritesTest, AProfileThatCannotBeOpenedIsNoMissingConfiguration) {
   EXPECT_EQ(session->GetSectionCount(&count), kOk);
 }
 
+// A host is told that the disk is full, not that something unnamed went wrong: every write that fails for want of room
+// and is not dispensable makes its step answer a disk-full code.
+TEST_F(FailedWritesTest, AFullDiskIsNamedByInitializeAndUpdateTables) {
+  const std::vector<Step> steps(kSetUp.begin(), kSetUp.begin() + 2);
+  std::vector<std::string> files;  // of each write, a temporary copy named for the file that it replaced
+  {
+    const TempFolder folder;
+    WriteStores(folder);
+    files = RunSession(folder, steps, 0).files;
+  }
+  std::string faults;
+  for (int fail_at = 1; fail_at <= static_cast<int>(files.size()); ++fail_at) {
+    const TempFolder folder;
+    WriteStores(folder);
+    const Run run = RunSession(folder, steps, fail_at);
+    if (run.failed_file.empty()) continue;
+    const Result answer = run.results[run.failed_step];
+    if (answer == STG_E_MEDIUMFULL || answer == SE_E_DATA_DISK_FULL) continue;
+    if (Succeeded(answer) && IsDispensable(FailingCall::kWrite, files[fail_at - 1], steps[run.failed_step].name)) {
+      continue;
+    }
+    faults += "write " + std::to_string(fail_at) + " in " + steps[run.failed_step].name + " to " + run.failed_file +
+              ": " + ResultName(answer) + '\n';
+  }
+  EXPECT_EQ(faults, "");
+}
+
 }  // namespace
 }  // namespace zrbond::test
 

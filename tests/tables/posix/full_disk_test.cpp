@@ -33,8 +33,8 @@ TEST(FullDiskTest, FailureIsReportedAndTheTablesStay) {
   tables.Close();
   const Bytes before = ReadFileBytes(tables.path());
 
-  EXPECT_EQ(WithFileSizeLimit(5000, [&] { return SetMainSystemForConnector("{C}", tables.path()); }), 6);
-  EXPECT_EQ(WithFileSizeLimit(5000, [&] { return CompactTableFile(tables.path()); }), 6);
+  EXPECT_EQ(WithFileSizeLimit(5000, [&] { return SetMainSystemForConnector("{C}", tables.path()); }), kTableDiskFull);
+  EXPECT_EQ(WithFileSizeLimit(5000, [&] { return CompactTableFile(tables.path()); }), kTableDiskFull);
   EXPECT_EQ(ReadFileBytes(tables.path()), before);
 }
 

@@ -27,6 +27,9 @@ enum class OpenMode {
   kAppend = 3,     // a new or existing file, for writing, positioned at its end
   kReadWrite = 4,  // an existing file, for reading and writing
   kCreateNew = 5,  // a new file, for writing, private to the user on Linux; kErrorFileExists when there is one
+  // As kCreateNew, for a name that the caller has made up to be unlike any other, such as a temporary file's. On Linux
+  // a file whose name differs from it only in case does not count, so the folder is not listed to look for one.
+  kCreateMadeUp = 6,
 };
 
 // What others may do with the file while it is open. An opening that does not agree with every other opening of the

@@ -29,7 +29,7 @@ Error TemporaryFile::CreateIn(std::string_view folder, std::string_view prefix, 
     path += extension;
 
     File file;
-    const Error error = file.Open(path, OpenMode::kCreateNew);
+    const Error error = file.Open(path, OpenMode::kCreateMadeUp);
     if (error == kNoError) path_ = std::move(path);
     if (error != kErrorFileExists) return error;
   }

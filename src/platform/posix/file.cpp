@@ -24,6 +24,7 @@ int OpenFlags(OpenMode mode) {
     case OpenMode::kReadWrite:
       return O_RDWR;
     case OpenMode::kCreateNew:
+    case OpenMode::kCreateMadeUp:
       return O_WRONLY | O_CREAT | O_EXCL;
     default:
       return O_WRONLY | O_CREAT;  // emptied only once the sharing allows it
@@ -56,8 +57,10 @@ Error TransferError(FileHandle file) { return errno == EBADF && file != kNoFile 
 Error File::Open(std::string_view path, OpenMode mode, Sharing sharing) {
   constexpr int kAttempts = 100;
   RETURN_IF_ERROR(Close());
-  const std::string native_path = posix::NativePath(path);
-  const mode_t permissions = mode == OpenMode::kCreateNew ? S_IRUSR | S_IWUSR : DEFFILEMODE;
+  const bool is_new = mode == OpenMode::kCreateNew || mode == OpenMode::kCreateMadeUp;
+  const std::string native_path =
+      mode == OpenMode::kCreateMadeUp ? posix::NativePathOfNew(path) : posix::NativePath(path);
+  const mode_t permissions = is_new ? S_IRUSR | S_IWUSR : DEFFILEMODE;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     File file(TEMP_FAILURE_RETRY(open(native_path.c_str(), OpenFlags(mode) | O_CLOEXEC, permissions)));
     if (!file.is_open()) return posix::LastErrorFor(native_path);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/paths.h"
 #include "platform/posix/system_error.h"
 #include "platform/text.h"
 
@@ -48,6 +49,11 @@ std::string NativePath(std::string_view path) {
     start = end + 1;
   }
   return resolved;
+}
+
+std::string NativePathOfNew(std::string_view path) {
+  const std::string folder = FolderOf(path);
+  return (folder.empty() ? std::string() : NativePath(folder)) + FileNameOf(path);
 }
 
 Error ListNativeFolder(const std::string& native_path, std::vector<std::string>* names) {

@@ -11,6 +11,8 @@ namespace zrbond::platform::posix {
 
 // Turns `\` into `/`, and spells each name that does not exist as written like an entry that differs only in case.
 std::string NativePath(std::string_view path);
+// The same for the folder only: the name is taken as written.
+std::string NativePathOfNew(std::string_view path);
 
 // The names in a folder, sorted.
 Error ListNativeFolder(const std::string& native_path, std::vector<std::string>* names);

@@ -22,6 +22,7 @@ constexpr Opening kOpenings[] = {
     {OpenMode::kAppend, GENERIC_WRITE, OPEN_ALWAYS},
     {OpenMode::kReadWrite, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING},
     {OpenMode::kCreateNew, GENERIC_WRITE, CREATE_NEW},
+    {OpenMode::kCreateMadeUp, GENERIC_WRITE, CREATE_NEW},
 };
 constexpr DWORD kShareModes[] = {0, FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_WRITE};
 constexpr DWORD kOrigins[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
@@ -36,8 +37,8 @@ Error File::Open(std::string_view path, OpenMode mode, Sharing sharing) {
   const auto* const opening = std::ranges::find(kOpenings, mode, &Opening::mode);
   if (opening == std::end(kOpenings)) return kErrorInvalidParameter;
   const std::wstring wide_path = windows::WidePath(path);
-  if (mode != OpenMode::kRead && mode != OpenMode::kCreateNew && windows::IsReadOnly(wide_path))
-    return kErrorAccessDenied;
+  const bool is_new = mode == OpenMode::kCreateNew || mode == OpenMode::kCreateMadeUp;
+  if (mode != OpenMode::kRead && !is_new && windows::IsReadOnly(wide_path)) return kErrorAccessDenied;
 
   File file(
       windows::FileHandleOf(CreateFileW(wide_path.c_str(), opening->access, kShareModes[static_cast<size_t>(sharing)],

@@ -127,40 +127,42 @@ int8_t CodeForGroup(const NameToCode& entry, FieldGroup group) {
 }
 
 constexpr KeywordRow kDateKeywords[] = {
-    {53013, "EQ", 0x11, 0x310}, {53014, "NE", 0x11, 0x310}, {53015, "GT", 0x11, 0x110},  {53016, "LT", 0x11, 0x110},
-    {53017, "GE", 0x11, 0x110}, {53018, "LE", 0x11, 0x110}, {53019, "????", 0x17, 0x20},
+    {53013, "EQ", kOperatorBinary, 0x310}, {53014, "NE", kOperatorBinary, 0x310}, {53015, "GT", kOperatorBinary, 0x110},
+    {53016, "LT", kOperatorBinary, 0x110}, {53017, "GE", kOperatorBinary, 0x110}, {53018, "LE", kOperatorBinary, 0x110},
+    {53019, "????", kOperatorRange, 0x20},
 };
 constexpr KeywordRow kTimeKeywords[] = {
-    {53022, "EQ", 0x11, 0x340}, {53023, "NE", 0x11, 0x340}, {53015, "GT", 0x11, 0x140},  {53016, "LT", 0x11, 0x140},
-    {53017, "GE", 0x11, 0x140}, {53018, "LE", 0x11, 0x140}, {53019, "????", 0x17, 0x80},
+    {53022, "EQ", kOperatorBinary, 0x340}, {53023, "NE", kOperatorBinary, 0x340}, {53015, "GT", kOperatorBinary, 0x140},
+    {53016, "LT", kOperatorBinary, 0x140}, {53017, "GE", kOperatorBinary, 0x140}, {53018, "LE", kOperatorBinary, 0x140},
+    {53019, "????", kOperatorRange, 0x80},
 };
 constexpr KeywordRow kTextKeywords[] = {
-    {53004, "STARTS_WITH", 0x14, 0x2},
-    {53005, "CONTAINS", 0x14, 0x2},
-    {53006, "DOES_NOT_CONTAIN", 0x14, 0x2},
-    {53007, "EQ", 0x11, 0x202},
-    {53008, "NE", 0x11, 0x202},
-    {53009, "IS_EMPTY", 0x14, 0x1},
-    {53010, "IS_NOT_EMPTY", 0x14, 0x1},
-    {53019, "????", 0x17, 0x4},
-    {53041, "SIZE_BYTES_EQ", 0x11, 0x8},
-    {53042, "SIZE_BYTES_NE", 0x11, 0x8},
-    {53027, "LE", 0x11, 0x8},
-    {53028, "GE", 0x11, 0x8},
-    {53030, "LT", 0x11, 0x8},
-    {53031, "GT", 0x11, 0x8},
+    {53004, "STARTS_WITH", kOperatorPredicate, 0x2},
+    {53005, "CONTAINS", kOperatorPredicate, 0x2},
+    {53006, "DOES_NOT_CONTAIN", kOperatorPredicate, 0x2},
+    {53007, "EQ", kOperatorBinary, 0x202},
+    {53008, "NE", kOperatorBinary, 0x202},
+    {53009, "IS_EMPTY", kOperatorPredicate, 0x1},
+    {53010, "IS_NOT_EMPTY", kOperatorPredicate, 0x1},
+    {53019, "????", kOperatorRange, 0x4},
+    {53041, "SIZE_BYTES_EQ", kOperatorBinary, 0x8},
+    {53042, "SIZE_BYTES_NE", kOperatorBinary, 0x8},
+    {53027, "LE", kOperatorBinary, 0x8},
+    {53028, "GE", kOperatorBinary, 0x8},
+    {53030, "LT", kOperatorBinary, 0x8},
+    {53031, "GT", kOperatorBinary, 0x8},
 };
 constexpr KeywordRow kAttachmentKeywords[] = {
-    {53009, "IS_EMPTY", 0x14, 0x1},    {53010, "IS_NOT_EMPTY", 0x14, 0x1},
-    {53026, "EQ", 0x11, 0x8},          {53027, "LE", 0x11, 0x8},
-    {53028, "GE", 0x11, 0x8},          {53029, "NE", 0x11, 0x8},
-    {53030, "LT", 0x11, 0x8},          {53031, "GT", 0x11, 0x8},
-    {53039, "EXT_IN_LIST", 0x11, 0x2}, {53040, "EXT_NOT_IN_LIST", 0x11, 0x2},
+    {53009, "IS_EMPTY", kOperatorPredicate, 0x1}, {53010, "IS_NOT_EMPTY", kOperatorPredicate, 0x1},
+    {53026, "EQ", kOperatorBinary, 0x8},          {53027, "LE", kOperatorBinary, 0x8},
+    {53028, "GE", kOperatorBinary, 0x8},          {53029, "NE", kOperatorBinary, 0x8},
+    {53030, "LT", kOperatorBinary, 0x8},          {53031, "GT", kOperatorBinary, 0x8},
+    {53039, "EXT_IN_LIST", kOperatorBinary, 0x2}, {53040, "EXT_NOT_IN_LIST", kOperatorBinary, 0x2},
 };
-constexpr KeywordRow kBooleanKeywords[] = {{53011, "IS", 0x16, 0x1}, {53012, "IS", 0x16, 0x1}};
+constexpr KeywordRow kBooleanKeywords[] = {{53011, "IS", kOperatorIs, 0x1}, {53012, "IS", kOperatorIs, 0x1}};
 constexpr KeywordRow kNumberKeywords[] = {
-    {53026, "EQ", 0x11, 0x8}, {53027, "LE", 0x11, 0x8}, {53028, "GE", 0x11, 0x8},
-    {53029, "NE", 0x11, 0x8}, {53030, "LT", 0x11, 0x8}, {53031, "GT", 0x11, 0x8},
+    {53026, "EQ", kOperatorBinary, 0x8}, {53027, "LE", kOperatorBinary, 0x8}, {53028, "GE", kOperatorBinary, 0x8},
+    {53029, "NE", kOperatorBinary, 0x8}, {53030, "LT", kOperatorBinary, 0x8}, {53031, "GT", kOperatorBinary, 0x8},
 };
 
 struct KeywordRange {
@@ -173,8 +175,9 @@ struct KeywordSearch {
   KeywordRange ranges[3];
 };
 constexpr KeywordSearch kKeywordSearches[] = {
-    {0x11, {{0, 6}, {16, 18}, {18, 20}}}, {0x12, {{0, 6}, {16, 18}, {18, 20}}}, {0x13, {{0, 6}, {16, 18}, {18, 20}}},
-    {0x14, {{6, 11}, {0, 0}, {0, 0}}},    {0x15, {{11, 20}, {0, 0}, {0, 0}}},
+    {kOperatorBinary, {{0, 6}, {16, 18}, {18, 20}}},         {kOperatorDaysFromToday, {{0, 6}, {16, 18}, {18, 20}}},
+    {kOperatorMinutesFromNow, {{0, 6}, {16, 18}, {18, 20}}}, {kOperatorPredicate, {{6, 11}, {0, 0}, {0, 0}}},
+    {kOperatorArithmetic, {{11, 20}, {0, 0}, {0, 0}}},
 };
 constexpr int32_t kRecurrenceKeyword = 15;
 

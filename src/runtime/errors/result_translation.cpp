@@ -4,6 +4,7 @@
 
 #include "peers/connector_codes.h"
 #include "peers/translator_context.h"
+#include "peers/translator_entry_points.h"
 #include "zrbond/result_codes.h"
 
 namespace zrbond {
@@ -15,30 +16,30 @@ struct Translation {
 };
 
 // Left without a facility, because ISyncEngine::Initialize makes a success of it and everyone else a failure.
-constexpr Result kBareNumberForCode112 = 15310;
+constexpr Result kBareNumberForStartedNoTables = 15310;
 
 constexpr uint32_t kConnectorFacilityFailure = 0x82BC0000;
 
 constexpr Translation kEngineTranslations[] = {
     {0, kOk},
     {7, SE_E_FILE_ACCESS},
-    {8, SE_E_CODE_15004},
+    {NumberOf(TranslatorCode::kNoFolder), SE_E_CODE_15004},
     {10, SE_E_CODE_15021},
-    {11, SE_E_OUT_OF_MEMORY},
+    {NumberOf(TranslatorCode::kOutOfMemory), SE_E_OUT_OF_MEMORY},
     {12, SE_E_FILE_ACCESS},
     {13, SE_E_BAD_INDEX},
     {15, SE_E_CODE_15069},
     {18, SE_E_CODE_15026},
-    {19, SE_E_LOAD_LIBRARY_FAILED},
+    {NumberOf(TranslatorCode::kNotLoaded), SE_E_LOAD_LIBRARY_FAILED},
     {20, SE_E_LOAD_LIBRARY_FAILED},
-    {25, SE_E_CANCELLED},
+    {NumberOf(TranslatorCode::kCancelled), SE_E_CANCELLED},
     {28, SE_E_BAD_INDEX},
-    {29, SE_E_NO_FIELD_LIST},
+    {NumberOf(TranslatorCode::kNoApplications), SE_E_NO_FIELD_LIST},
     {30, SE_E_FILE_ACCESS},
     {37, SE_E_CODE_15069},
     {46, SE_E_STREAM_NOT_FOUND},
     {48, SE_E_FIELD_MAP_NOT_LOADED},
-    {49, SE_E_CODE_15011},
+    {NumberOf(TranslatorCode::kSystemUnreadable), SE_E_CODE_15011},
     {50, SE_E_CODE_15012},
     {52, kOk},
     {53, SE_E_CODE_15051},
@@ -46,16 +47,16 @@ constexpr Translation kEngineTranslations[] = {
     {74, SE_E_CODE_15049},
     {96, SE_E_CODE_15393},
     {97, SE_E_CODE_15392},
-    {112, kBareNumberForCode112},
+    {NumberOf(TranslatorCode::kStartedNoTables), kBareNumberForStartedNoTables},
 };
 
 constexpr Translation kConnectorTranslations[] = {
-    {4017, SE_E_CANCELLED},
+    {kConnectorCancelled, SE_E_CANCELLED},
     {4073, SE_E_CODE_15095},
-    {4151, SE_E_CONNECTOR_NOT_READY},
-    {4153, SE_E_CONNECTOR_NO_DATA},
-    {4237, SE_E_CONNECTOR_REQUEST_FAILED},
-    {4244, SE_E_BUFFER_TOO_SMALL},
+    {kConnectorNotReady, SE_E_CONNECTOR_NOT_READY},
+    {kConnectorNoData, SE_E_CONNECTOR_NO_DATA},
+    {kConnectorRequestFailed, SE_E_CONNECTOR_REQUEST_FAILED},
+    {kConnectorBufferTooSmall, SE_E_BUFFER_TOO_SMALL},
     {4247, SE_E_CODE_15371},
     {4253, SE_E_CODE_15341},
     {4254, SE_E_INVALID_KIND},
@@ -64,9 +65,9 @@ constexpr Translation kConnectorTranslations[] = {
     {4260, SE_S_CONNECTOR_4260},
     {4261, SE_E_CODE_15144},
     {4262, SE_S_CONNECTOR_4262},
-    {4264, SE_E_CONNECTOR_INFO_FALLBACK},
-    {4265, SE_E_CONNECTOR_INFO_EMPTY},
-    {4266, SE_E_NO_CONNECTOR_SESSION},
+    {kConnectorInfoFallback, SE_E_CONNECTOR_INFO_FALLBACK},
+    {kConnectorInfoEmpty, SE_E_CONNECTOR_INFO_EMPTY},
+    {kConnectorNoSession, SE_E_NO_CONNECTOR_SESSION},
     {4267, SE_E_CODE_15387},
     {4584, SE_E_CODE_15388},
 };

@@ -16,24 +16,45 @@ namespace {
 
 constexpr LogSource kLog("UserFilt");
 
-// Records before the signature: the name, two ids as three decimal digits each, the logic, then the expression.
-constexpr size_t kOldestSystemIdAt = 64;
-constexpr size_t kOldestSectionIdAt = 67;
-constexpr size_t kOldestIdDigits = 3;
-constexpr size_t kOldestLogicAt = 70;
-constexpr size_t kOldestExpressionAt = 71;
-constexpr size_t kVersionedHeadFrom = 6;
+// The head of a record from before the signature; the expression follows it.
+ZRBOND_BEGIN_STORED
+struct OldestUserFilterHead {
+  char name[kUserFilterNameLength];
+  char paired_system_id[3];  // decimal
+  char section_id[3];        // decimal
+  char logic;
+};
+ZRBOND_END_STORED
+static_assert(sizeof(OldestUserFilterHead) == 71);
+
 constexpr size_t kExpressionAt = sizeof(UserFilterHead);
 constexpr std::string_view kNoFieldList = "ffff";
 // What version 0x402 added in front of each tuple, and 0x403 behind that.
 constexpr std::string_view kTuplePrefix402 = "0000";
 constexpr std::string_view kTupleHead403 = "00000000000000000000";
 
-// The number stored at `at`, or 0 when the record is too short to hold it.
-template <PlainData T>
-T ReadNumberAt(std::string_view record, size_t at) {
-  ByteReader reader(TextBytes(record));
-  return reader.Seek(at) ? reader.Read<T>().value_or(T{0}) : T{0};
+// The head at the start of `record`. What a short record lacks stays zero, so that neither its signature nor its
+// version can match.
+template <PlainData Head>
+Head HeadOf(std::string_view record) {
+  return ByteReader(TextBytes(record)).ReadOver(Head{});
+}
+
+// A head whose text fields are all blank, as a new record starts.
+UserFilterHead BlankHead() {
+  UserFilterHead head{};
+  std::ranges::fill(head.name, ' ');
+  std::ranges::fill(head.paired_system_id, ' ');
+  std::ranges::fill(head.section_id, ' ');
+  std::ranges::fill(head.field_list_index, ' ');
+  head.flag = ' ';
+  head.logic = ' ';
+  return head;
+}
+
+template <size_t N>
+std::string_view Field(const char (&field)[N]) {
+  return {field, N};
 }
 
 // The leading digits of a fixed-width field after its leading spaces; 0 when there are none. The fields are too
@@ -124,16 +145,26 @@ bool ConvertAllSteps(std::string_view expression, uint16_t from_version, std::st
   return true;
 }
 
-void PutText(char* field, size_t width, std::string_view text) {
-  std::memcpy(field, text.data(), std::min(width, text.size()));
+// `text` over the start of a fixed-width field, cut to its width; the rest of the field keeps what it held.
+template <size_t N>
+void PutText(char (&field)[N], std::string_view text) {
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
+std::string RecordText(const UserFilterHead& head, std::string_view expression) {
+  std::string record(AsText(BytesOf(head)));
+  record.append(expression);
+  return record;
 }
 
 }  // namespace
 
-bool IsUserFilterRecord(std::string_view record) { return ReadNumberAt<uint32_t>(record, 0) == kUserFilterSignature; }
+bool IsUserFilterRecord(std::string_view record) {
+  return HeadOf<UserFilterHead>(record).signature == kUserFilterSignature;
+}
 
 bool IsCurrentUserFilterVersion(std::string_view record) {
-  return ReadNumberAt<uint16_t>(record, offsetof(UserFilterHead, version)) >= kUserFilterVersion;
+  return HeadOf<UserFilterHead>(record).version >= kUserFilterVersion;
 }
 
 bool ReadUserFilterHead(std::string_view record, UserFilterFields* fields) {
@@ -143,9 +174,9 @@ bool ReadUserFilterHead(std::string_view record, UserFilterFields* fields) {
   std::string_view name(head.name, sizeof(head.name));
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   fields->name = std::string(UpToNul(name));
-  fields->paired_system_id = static_cast<uint16_t>(ReadNumber({head.paired_system_id, 2}, 16));
-  fields->section_id = static_cast<uint16_t>(ReadNumber({head.section_id, 2}, 16));
-  fields->field_list_index = static_cast<uint16_t>(ReadNumber({head.field_list_index, 4}, 16));
+  fields->paired_system_id = static_cast<uint16_t>(ReadNumber(Field(head.paired_system_id), 16));
+  fields->section_id = static_cast<uint16_t>(ReadNumber(Field(head.section_id), 16));
+  fields->field_list_index = static_cast<uint16_t>(ReadNumber(Field(head.field_list_index), 16));
   fields->flag = ReadDigit(head.flag);
   fields->logic = ReadDigit(head.logic);
   fields->new_format = head.version == kUserFilterVersionNewFormat;
@@ -153,20 +184,16 @@ bool ReadUserFilterHead(std::string_view record, UserFilterFields* fields) {
 }
 
 std::string MakeUserFilterRecord(const UserFilterFields& fields, std::string_view expression) {
-  std::string record(sizeof(UserFilterHead), ' ');
-  UserFilterHead head;
-  std::memcpy(&head, record.data(), sizeof(head));
+  UserFilterHead head = BlankHead();
   head.signature = kUserFilterSignature;
   head.version = fields.new_format ? kUserFilterVersionNewFormat : kUserFilterVersion;
-  PutText(head.name, sizeof(head.name), fields.name);
-  PutText(head.paired_system_id, 2, StringPrintf("%02x", fields.paired_system_id & 0xFFu));
-  PutText(head.section_id, 2, StringPrintf("%02x", fields.section_id & 0xFFu));
-  PutText(head.field_list_index, 4, StringPrintf("%04x", static_cast<unsigned>(fields.field_list_index)));
+  PutText(head.name, fields.name);
+  PutText(head.paired_system_id, StringPrintf("%02x", fields.paired_system_id & 0xFFu));
+  PutText(head.section_id, StringPrintf("%02x", fields.section_id & 0xFFu));
+  PutText(head.field_list_index, StringPrintf("%04x", static_cast<unsigned>(fields.field_list_index)));
   head.flag = static_cast<char>('0' + fields.flag % 10);
   head.logic = static_cast<char>('0' + fields.logic % 10);
-  std::memcpy(record.data(), &head, sizeof(head));
-  record.append(expression);
-  return record;
+  return RecordText(head, expression);
 }
 
 bool SplitExpressionArea(std::string_view record, ExpressionParts* parts) {
@@ -223,38 +250,36 @@ bool ConvertExpr403To404(std::string_view expression, std::string* out) {
 
 bool ConvertUserFilterRecord(std::string_view old_record, std::string* new_record) {
   old_record = UpToNul(old_record);
-  std::string head(sizeof(UserFilterHead), ' ');
+  UserFilterHead head = BlankHead();
   std::string_view expression;
   uint16_t version = 0;
   if (!IsUserFilterRecord(old_record)) {
-    if (old_record.size() < kOldestExpressionAt) return false;
-    std::memcpy(head.data() + offsetof(UserFilterHead, name), old_record.data(), kUserFilterNameLength);
-    const uint32_t system = ReadNumber(old_record.substr(kOldestSystemIdAt, kOldestIdDigits), 10);
-    const uint32_t section = ReadNumber(old_record.substr(kOldestSectionIdAt, kOldestIdDigits), 10);
-    head.replace(offsetof(UserFilterHead, paired_system_id), 2, StringPrintf("%02x", system & 0xFFu));
-    head.replace(offsetof(UserFilterHead, section_id), 2, StringPrintf("%02x", section & 0xFFu));
-    head.replace(offsetof(UserFilterHead, field_list_index), 4, kNoFieldList);
-    head[offsetof(UserFilterHead, flag)] = '0';
-    head[offsetof(UserFilterHead, logic)] = old_record[kOldestLogicAt];
-    expression = old_record.substr(kOldestExpressionAt);
-    version = 0;
+    const std::optional<OldestUserFilterHead> oldest = ByteReader(TextBytes(old_record)).Read<OldestUserFilterHead>();
+    if (!oldest) return false;
+    const uint32_t system = ReadNumber(Field(oldest->paired_system_id), 10);
+    const uint32_t section = ReadNumber(Field(oldest->section_id), 10);
+    std::ranges::copy(oldest->name, head.name);
+    PutText(head.paired_system_id, StringPrintf("%02x", system & 0xFFu));
+    PutText(head.section_id, StringPrintf("%02x", section & 0xFFu));
+    PutText(head.field_list_index, kNoFieldList);
+    head.flag = '0';
+    head.logic = oldest->logic;
+    expression = old_record.substr(sizeof(OldestUserFilterHead));
   } else {
-    version = ReadNumberAt<uint16_t>(old_record, offsetof(UserFilterHead, version));
+    version = HeadOf<UserFilterHead>(old_record).version;
     if (version != kUserFilterVersion401 && version != kUserFilterVersion402 && version != kUserFilterVersion403) {
       return false;
     }
-    if (old_record.size() < kExpressionAt) return false;
-    head.replace(kVersionedHeadFrom, kExpressionAt - kVersionedHeadFrom,
-                 old_record.substr(kVersionedHeadFrom, kExpressionAt - kVersionedHeadFrom));
+    const std::optional<UserFilterHead> versioned = ByteReader(TextBytes(old_record)).Read<UserFilterHead>();
+    if (!versioned) return false;
+    head = *versioned;  // all but the version carries over as it is
     expression = old_record.substr(kExpressionAt);
   }
   std::string converted;
   if (!ConvertAllSteps(expression, version, &converted)) return false;
-  const uint32_t signature = kUserFilterSignature;
-  const uint16_t current = kUserFilterVersion;
-  std::memcpy(head.data(), &signature, sizeof(signature));
-  std::memcpy(head.data() + offsetof(UserFilterHead, version), &current, sizeof(current));
-  *new_record = head + converted;
+  head.signature = kUserFilterSignature;
+  head.version = kUserFilterVersion;
+  *new_record = RecordText(head, converted);
   return true;
 }
 
@@ -269,8 +294,8 @@ bool ReadUserFilterRecord(RecordFile& file, int32_t key, std::string* record) {
     std::string next;
     if (!ConvertUserFilterRecord(text, &next)) {
       kLog.Trace(StringPrintf("Error in ConvertRecord [%lx] [%lx]",
-                              static_cast<unsigned long>(ReadNumberAt<uint32_t>(text, 0)),
-                              static_cast<unsigned long>(ReadNumberAt<uint16_t>(text, 4))));
+                              static_cast<unsigned long>(HeadOf<UserFilterHead>(text).signature),
+                              static_cast<unsigned long>(HeadOf<UserFilterHead>(text).version)));
       return false;
     }
     text = std::move(next);

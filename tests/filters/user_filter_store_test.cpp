@@ -235,6 +235,7 @@ TEST_F(UserFilterStoreTest, BiasesReadBackAsHoursAndZeroDigitsAsZero) {
 struct OldRecordCase {
   const char* name;
   std::string record;
+  std::string head_fields;  // what the converted head holds behind its version: name, ids, flag, logic
 };
 
 // Two tuples of version 0x401: a text comparison and a boolean test, which has no value piece.
@@ -246,8 +247,10 @@ const std::string kTuples403 = std::string("000000000000000000000000\x0d[Company
 const std::string kCondition401 =
     std::string("\x05\x0d\x11\x0d[Company] EQ 'Acme';\x04") + "AND;\x05\x0e\x16\x0e[Private] IS TRUE";
 
+const std::string kOldHeadFields = std::string("Old") + std::string(61, ' ') + "0102000311";
+
 std::string Versioned(uint16_t version, const std::string& tuples) {
-  return RecordHead(version, "Old", "0102000300") + Part(tuples) + Part(kCondition401);
+  return RecordHead(version, "Old", "0102000311") + Part(tuples) + Part(kCondition401);
 }
 
 class OldRecordTest : public UserFilterStoreTest, public testing::WithParamInterface<OldRecordCase> {};
@@ -268,6 +271,7 @@ TEST_P(OldRecordTest, IsConvertedOnFirstReadAndWrittenBack) {
   std::ranges::replace(condition, ';', kSep);
   const std::string stored = StoredRecord(Path(), 0);
   EXPECT_EQ(stored.substr(0, 6), std::string("\x99\xAA\x0B\xF0\x04\x04", 6));
+  EXPECT_EQ(stored.substr(6, 74), GetParam().head_fields);
   EXPECT_EQ(stored.substr(80), Part(tuples) + Part(condition) + '\0');
 
   const int32_t offset = StoredOffset(Path(), 0);
@@ -278,12 +282,13 @@ TEST_P(OldRecordTest, IsConvertedOnFirstReadAndWrittenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, OldRecordTest,
-                         testing::Values(OldRecordCase{"V401", Versioned(0x401, kTuples401)},
-                                         OldRecordCase{"V402", Versioned(0x402, kTuples402)},
-                                         OldRecordCase{"V403", Versioned(0x403, kTuples403)},
-                                         OldRecordCase{"NoSignature", std::string("Old") + std::string(61, ' ') +
-                                                                          "001002" + "0" + Part(kTuples401) +
-                                                                          Part(kCondition401)}),
+                         testing::Values(OldRecordCase{"V401", Versioned(0x401, kTuples401), kOldHeadFields},
+                                         OldRecordCase{"V402", Versioned(0x402, kTuples402), kOldHeadFields},
+                                         OldRecordCase{"V403", Versioned(0x403, kTuples403), kOldHeadFields},
+                                         OldRecordCase{"NoSignature",
+                                                       std::string("Old") + std::string(61, ' ') + "001002" + "0" +
+                                                           Part(kTuples401) + Part(kCondition401),
+                                                       std::string("Old") + std::string(61, ' ') + "0102ffff00"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserFilterStoreTest, ARecordWithoutSignatureKeepsItsNameAndReadsItsIdsAsDecimals) {

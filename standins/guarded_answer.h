@@ -11,7 +11,7 @@ template <typename Body>
 int32_t GuardedAnswer(int32_t on_exception, Body&& body) noexcept {
   try {
     return body();
-  } catch (const std::exception&) {
+  } catch (...) {  // whatever was thrown, the caller must get an answer
     return on_exception;
   }
 }

@@ -22,6 +22,8 @@ Result Guarded(Body&& body) noexcept {
     return SE_E_OUT_OF_MEMORY;
   } catch (const std::exception&) {
     return E_FAIL;
+  } catch (...) {  // a library may throw what is no std::exception, and it must not end the host
+    return E_FAIL;
   }
 }
 

@@ -121,6 +121,7 @@ Result CConfigurationMgr::Lock(std::string_view identity) {
 
 void CConfigurationMgr::Close() {
   FreeTablesHandle();
+  SetHistoryPath({});
   FreeReportedErrorText(context_);
   initialized_ = false;
   if (lock_.is_open()) lock_.Unlock();
@@ -137,13 +138,19 @@ void CConfigurationMgr::SetOptions(uint32_t set1, uint32_t set2, uint32_t clear1
 
 void CConfigurationMgr::SetTablesHandle(platform::GlobalHandle list, uint32_t count) {
   FreeTablesHandle();
-  application_list_ = list;
+  application_list_.reset(list);
   application_count_ = count;
 }
 
 void CConfigurationMgr::FreeTablesHandle() {
-  if (application_list_) ZRUTGlobalFree(std::exchange(application_list_, nullptr), nullptr);
+  application_list_.reset();
   application_count_ = 0;
+}
+
+void CConfigurationMgr::SetHistoryPath(OwnedGlobal block) {
+  history_path_ = std::move(block);
+  context_.history_path_handle = history_path_.get();
+  context_.history_path = history_path_ ? static_cast<char*>(history_path_.get_deleter().address) : nullptr;
 }
 
 }  // namespace zrbond

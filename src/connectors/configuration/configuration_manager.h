@@ -9,6 +9,7 @@
 #include "peers/translator_context.h"
 #include "platform/memory.h"
 #include "platform/named_mutex.h"
+#include "runtime/global_memory.h"
 #include "zrbond/base.h"
 
 namespace zrbond {
@@ -28,7 +29,8 @@ class CConfigurationMgr {
   // and does not set the initialized flag. A failure changes nothing: SE_E_NULL_POINTER, that of ValidateName, or
   // SE_E_CONFIGURATION_IN_USE when any session has that configuration open or this one has any.
   Result Open(const Char* name, const Char* folder);
-  // Frees the application list and the last connector error text, clears the initialized flag and gives up the lock.
+  // Frees the application list, the three-way history path and the last connector error text, clears the initialized
+  // flag and gives up the lock.
   void Close();
 
   // SE_E_BAD_CONFIGURATION_NAME for names that are missing, too long, not a plain file name (platform::
@@ -49,10 +51,14 @@ class CConfigurationMgr {
   TranslatorContext* GetTranslatorContext() { return &context_; }
 
   // The application list, a block of TranslatorApplicationEntry that the manager owns, and its number of entries.
-  platform::GlobalHandle GetTablesHandle() const { return application_list_; }
+  platform::GlobalHandle GetTablesHandle() const { return application_list_.get(); }
   uint32_t GetTablesSize() const { return application_count_; }
   void SetTablesHandle(platform::GlobalHandle list, uint32_t count);
   void FreeTablesHandle();
+
+  // Hands the translator the history folder of a three-way pass, as the context's `history_path_handle` and
+  // `history_path`; the manager owns the block. An empty block takes the path away.
+  void SetHistoryPath(OwnedGlobal block);
 
   const std::string& GetConfigurationName() const { return name_; }
   // The folder that holds configurations, as platform::CanonicalPath spells the one given to Open.
@@ -90,7 +96,8 @@ class CConfigurationMgr {
   std::string extra_path_;
   std::string identity_;
   TranslatorContext context_{};
-  platform::GlobalHandle application_list_ = nullptr;
+  OwnedGlobal application_list_;
+  OwnedGlobal history_path_;
   uint32_t application_count_ = 0;
   platform::NamedMutex lock_;
   uint32_t option_word1_ = 0;

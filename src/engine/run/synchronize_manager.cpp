@@ -117,7 +117,7 @@ Result CSynchronizeManager::Finish() {
     SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
     const TranslatorCode code = ZRX_dEndSession(&context_);
     // Whatever the translator answered, so that the next run is not taken for a pass of this one.
-    if (three_way) EndThreeWayPass(context_);
+    if (three_way) EndThreeWayPass(configuration_);
     context_.value_maps = nullptr;
     value_maps_.reset();
     if (!IsFailure(code)) FinishSummary(*context_.session);

@@ -34,24 +34,22 @@ Result BeginThreeWayPass(CConfigurationMgr& configuration) {
   const std::string& path = configuration.GetExtraPath();
   if (path.size() >= kPeerPathSize) return SE_E_BUFFER_TOO_SMALL;
 
-  TranslatorContext& context = *configuration.GetTranslatorContext();
-  EndThreeWayPass(context);
+  EndThreeWayPass(configuration);
   platform::GlobalHandle handle = nullptr;
-  auto* const block = static_cast<char*>(ZRUTGlobalAlloc(kPeerPathSize, &handle));
-  if (!block) return SE_E_OUT_OF_MEMORY;
-  block[path.copy(block, path.size())] = '\0';
-  context.history_path_handle = handle;
-  context.history_path = block;
-  context.run_flags |= kRunThreeWay | RunFlagOfPass(configuration.option_word2());
+  auto* const text = static_cast<char*>(ZRUTGlobalAlloc(kPeerPathSize, &handle));
+  OwnedGlobal block(handle, GlobalFree{text});
+  if (!text) return SE_E_OUT_OF_MEMORY;
+  text[path.copy(text, path.size())] = '\0';
+  configuration.SetHistoryPath(std::move(block));
+  configuration.GetTranslatorContext()->run_flags |= kRunThreeWay | RunFlagOfPass(configuration.option_word2());
   return kOk;
 }
 
-void EndThreeWayPass(TranslatorContext& context) {
-  context.run_flags &= ~kRunThreeWay;
-  for (const PassFlag& pass : kPassFlags) context.run_flags &= ~pass.run_flag;
-  if (context.history_path_handle) ZRUTGlobalFree(context.history_path_handle, context.history_path);
-  context.history_path_handle = nullptr;
-  context.history_path = nullptr;
+void EndThreeWayPass(CConfigurationMgr& configuration) {
+  uint32_t& run_flags = configuration.GetTranslatorContext()->run_flags;
+  run_flags &= ~kRunThreeWay;
+  for (const PassFlag& pass : kPassFlags) run_flags &= ~pass.run_flag;
+  configuration.SetHistoryPath({});
 }
 
 }  // namespace zrbond

@@ -10,6 +10,6 @@ namespace zrbond {
 Result BeginThreeWayPass(CConfigurationMgr& configuration);
 
 // Undoes that. Does nothing after an ordinary run.
-void EndThreeWayPass(TranslatorContext& context);
+void EndThreeWayPass(CConfigurationMgr& configuration);
 
 }  // namespace zrbond

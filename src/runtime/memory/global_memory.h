@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/memory.h"
 #include "runtime/errors/error_numbers.h"
@@ -17,6 +18,14 @@ void ZRUTGlobalFree(platform::GlobalHandle handle, const void* address);
 
 // The new address. When that is null the old block is gone too, and *handle is null.
 void* ZRUTGlobalReAlloc(uint32_t size, platform::GlobalHandle* handle, const void* old_address);
+
+// Frees a block with ZRUTGlobalFree. It keeps the block's address, for the trace line and for whoever reads the block.
+struct GlobalFree {
+  void* address = nullptr;
+  void operator()(platform::GlobalHandle handle) const { ZRUTGlobalFree(handle, address); }
+};
+// Owns a block of global memory, which this module or another allocated.
+using OwnedGlobal = std::unique_ptr<void, GlobalFree>;
 
 // A block of global memory that grows in steps up to a maximum, and is freed with this object.
 struct MemoryBlock {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "runtime/global_memory.h"
 #include "support/child_process.h"
 #include "support/environment.h"
 #include "support/temp_folder.h"
@@ -180,6 +182,24 @@ TEST_F(ConfigurationManagerTest, ClearingAnOptionWinsOverSettingIt) {
   first_.SetOptions(0x5, 0x1000, 0x1, 0x1000, nullptr);
   first_.SetOptions(0, 0x20, 0, 0, words);
   EXPECT_THAT(words, testing::ElementsAre(0x4, 0x28));
+}
+
+// The translator reads the path through the context, so the context must never point into a block that is gone.
+TEST_F(ConfigurationManagerTest, TheHistoryPathLivesAsLongAsTheContextPointsToIt) {
+  ASSERT_EQ(Open(first_, u"data"), kOk);
+  const TranslatorContext& context = *first_.GetTranslatorContext();
+  for (const char* path : {"first", "second"}) {
+    platform::GlobalHandle handle = nullptr;
+    auto* const text = static_cast<char*>(ZRUTGlobalAlloc(16, &handle));
+    ASSERT_NE(text, nullptr);
+    std::strcpy(text, path);
+    first_.SetHistoryPath(OwnedGlobal(handle, GlobalFree{text}));  // frees the one before
+    EXPECT_EQ(context.history_path_handle, handle);
+    EXPECT_STREQ(context.history_path, path);
+  }
+  first_.Close();  // frees the last, or the leak check of the sanitized build fails
+  EXPECT_EQ(context.history_path_handle, nullptr);
+  EXPECT_EQ(context.history_path, nullptr);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The block with which a host chooses the connector categories that a tables update takes in.
 #pragma once
 
 #include <cstdint>

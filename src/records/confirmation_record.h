@@ -1,3 +1,4 @@
+// A record that the host confirms or rejects before it is written.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The interface that reads the attachment contents kept in the history of a past run.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A record: its fields, its identifiers and its tags.
 #pragma once
 
 #include <cstdint>

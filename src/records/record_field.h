@@ -1,3 +1,4 @@
+// One field of a record: its value, its description and its views.
 #pragma once
 
 #include <cstdint>

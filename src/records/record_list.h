@@ -1,3 +1,4 @@
+// A list of records, of plain ones or of confirmation records.
 #pragma once
 
 #include <cstdint>

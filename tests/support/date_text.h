@@ -1,3 +1,4 @@
+// Dates of the interface as text, for comparing them in tests.
 #pragma once
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The library's own operations on a connector field, beyond what a host sees.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One attachment of a field: its tags, and the text of the field that describes it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The view through which a host reads the contents of a field's attachments.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Parsing the attachment list in a field's text with the attachment library.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The view of a field as the list of attachments that its text describes.
 #pragma once
 
 #include <cstdint>

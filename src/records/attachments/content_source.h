@@ -1,3 +1,4 @@
+// Reading attachment contents through either kind of transfer object that a field may hold.
 #pragma once
 
 #include <cstdint>

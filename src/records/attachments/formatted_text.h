@@ -1,3 +1,4 @@
+// The view of a field as a formatted text: its plain text and its formatted content.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One attendee in a field's attendee list, as a host reads and changes it.
 #pragma once
 
 #include <cstdint>

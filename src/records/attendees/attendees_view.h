@@ -1,3 +1,4 @@
+// The view of a field as a list of attendees.
 #pragma once
 
 #include <cstdint>

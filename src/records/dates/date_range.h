@@ -1,3 +1,4 @@
+// A copy of the range of dates that a section pair synchronizes.
 #pragma once
 
 #include <cstdint>

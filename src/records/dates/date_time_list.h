@@ -1,3 +1,4 @@
+// A list of dates and times, as a field's view hands it out.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The view of a field as a list of recipients.
 #pragma once
 
 #include <cstdint>

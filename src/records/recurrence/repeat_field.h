@@ -1,3 +1,4 @@
+// The view of a field as the recurrence of an appointment or a to-do.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// A copy of a section pair's settings, for a host to read and change.
 #pragma once
 
 #include <cstdint>

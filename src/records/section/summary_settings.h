@@ -1,3 +1,4 @@
+// How much of a section pair's past runs is kept for its summary.
 #pragma once
 
 #include <cstdint>

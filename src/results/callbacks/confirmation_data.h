@@ -1,3 +1,4 @@
+// The changes of a run that wait for the host's confirmation, by connector and kind.
 #pragma once
 
 #include <array>

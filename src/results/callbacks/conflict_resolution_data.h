@@ -1,3 +1,4 @@
+// The data through which a host decides a conflict between two records.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// One side of a conflict: the connector's fields and its record.
 #pragma once
 
 #include <span>

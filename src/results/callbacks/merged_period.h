@@ -1,3 +1,4 @@
+// Whether a merge of two conflicting records would end before it starts.
 #pragma once
 
 #include <string>

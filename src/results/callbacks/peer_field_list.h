@@ -1,3 +1,4 @@
+// Reading a field list that the translator engine hands over.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The parameters that a tables update hands the connector host module.
 #pragma once
 
 #include <cstdint>

@@ -78,11 +78,13 @@ struct FieldUpdateRequestBlock {
   uint16_t system_id;
   uint16_t section_id;
   char configuration_name[kPeerPathSize];
-  uint16_t one_1592;
+  // This and one_before_folder are 1 in every request, because the connector host module expects its request blocks
+  // that way; the library gives them no meaning and never reads them back.
+  uint16_t one_after_name;
   ConnectorSessionHandle session;
   CZRXProfile* profile;  // holds only the profile's path, and lives only during the call
   ReportedError error;
-  uint16_t one_1614;
+  uint16_t one_before_folder;
   char configuration_folder[kPeerPathSize];
 };
 
@@ -148,11 +150,11 @@ ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, profile_path, 24);
 ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, system_id, 28);
 ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, section_id, 30);
 ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, configuration_name, 32);
-ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, one_1592, 1592);
+ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, one_after_name, 1592);
 ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, session, 1594);
 ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, profile, 1598);
 ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, error, 1602);
-ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, one_1614, 1614);
+ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, one_before_folder, 1614);
 ZRBOND_ASSERT_SHARED_OFFSET(FieldUpdateRequestBlock, configuration_folder, 1616);
 
 ZRBOND_ASSERT_SHARED_SIZE(FieldValuesRequest, 40);

@@ -2,7 +2,7 @@
 // entry points have in common.
 //
 // An entry point takes a zero-filled request block and answers 0 or a code of connector_codes.h. Texts are UTF-8.
-// Members named `unused_N`, N being their offset on 32-bit Windows, stay zero; those named `one_N` are always 1.
+// Members named `unused_N`, N being their offset on 32-bit Windows, stay zero; those named `one_...` are always 1.
 #pragma once
 
 #include <cstdint>

@@ -70,9 +70,9 @@ FieldUpdateRequestBlock CFieldAccessor::MakeRequest(SectionRecord* section) cons
                                   .profile_path = link_.configuration->GetProfilePath().c_str(),
                                   .system_id = static_cast<uint16_t>(system_->SysID),
                                   .section_id = section->SectionID,
-                                  .one_1592 = 1,
+                                  .one_after_name = 1,
                                   .session = link_.session,
-                                  .one_1614 = 1};
+                                  .one_before_folder = 1};
   NameConfiguration(*link_.configuration, &request);
   return request;
 }

@@ -44,7 +44,9 @@ std::string FetchText(Fill fill) {
   }
 }
 
-// Kernel handles have 32 significant bits on 64-bit Windows too.
+// A file's handle is kept as a 32-bit number because it lies in records that other modules, with their own copies of
+// this layer, use as well. The cut loses nothing: kernel handles have 32 significant bits on 64-bit Windows too, so
+// that 32-bit and 64-bit processes can share them. It sign-extends, so INVALID_HANDLE_VALUE becomes kNoFile.
 inline FileHandle FileHandleOf(HANDLE handle) { return HandleToLong(handle); }
 inline HANDLE SystemHandleOf(FileHandle handle) { return LongToHandle(handle); }
 

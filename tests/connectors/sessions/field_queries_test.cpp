@@ -54,8 +54,8 @@ TEST_F(UpdateFieldsTest, NamesTheSectionAndTheConfiguration) {
     EXPECT_EQ(std::string(request->profile_path), configuration().GetProfilePath());
     EXPECT_EQ(FixedText(request->configuration_name), kName);
     EXPECT_EQ(FixedText(request->configuration_folder), folder().path());
-    EXPECT_THAT((std::vector<int64_t>{*request->field_count, request->system_id, request->section_id, request->one_1592,
-                                      request->one_1614}),
+    EXPECT_THAT((std::vector<int64_t>{*request->field_count, request->system_id, request->section_id,
+                                      request->one_after_name, request->one_before_folder}),
                 ElementsAre(2, kPhone.system_id, 2, 1, 1));
     return kConnectorCancelled;
   });

@@ -31,7 +31,7 @@ install(FILES ${PROJECT_BINARY_DIR}/zrbondConfig.cmake ${PROJECT_BINARY_DIR}/zrb
   DESTINATION ${package_destination} COMPONENT library)
 
 # The stand-ins, under the file names of the modules they stand in for.
-install(TARGETS translator connector_host standin_logging standin_comparison standin_attachments standin_attendees
+install(TARGETS ${ZRBOND_STANDIN_MODULES}
   LIBRARY DESTINATION ${ZRBOND_MODULE_DESTINATION} COMPONENT standins)
 install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/connectors DESTINATION ${ZRBOND_MODULE_DESTINATION}
   COMPONENT standins)

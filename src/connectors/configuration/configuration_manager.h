@@ -9,7 +9,7 @@
 #include "peers/translator_context.h"
 #include "platform/memory.h"
 #include "platform/named_mutex.h"
-#include "runtime/global_memory.h"
+#include "runtime/memory/global_memory.h"
 #include "zrbond/base.h"
 
 namespace zrbond {

@@ -13,7 +13,7 @@
 
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "runtime/global_memory.h"
+#include "runtime/memory/global_memory.h"
 #include "support/child_process.h"
 #include "support/environment.h"
 #include "support/temp_folder.h"

@@ -1,4 +1,4 @@
-#include "runtime/guard.h"
+#include "runtime/errors/guard.h"
 
 #include <gtest/gtest.h>
 

@@ -13,17 +13,20 @@ constexpr size_t kRecordSize = 1024;
 
 struct RecordFileFixture {
   RecordFileFixture() : path(SharedFolder().Path("records.ztb")) {
-    if (RecordFileCreate(path, kRecords) != 0) return;
+    if (RecordFileCreate(path, kRecords) != kTableOk) return;
     RecordFile file;
-    if (RecordFileOpen(file, path, kRecordFileReadWrite) != 0) return;
+    if (RecordFileOpen(file, path, kRecordFileReadWrite) != kTableOk) return;
     TextMaker text(1);
     for (int key = 0; key < kRecords; ++key) {
       const std::string data = text.Text(kRecordSize);
-      const int32_t offset = RecordFileAppend(file, TextBytes(data));
-      if (!IsRecordOffset(offset) || RecordFileLinkKey(file, key, offset) != 0) return;
+      int32_t offset = 0;
+      if (RecordFileAppend(file, TextBytes(data), &offset) != kTableOk ||
+          RecordFileLinkKey(file, key, offset) != kTableOk) {
+        return;
+      }
       offsets.push_back(offset);
     }
-    if (RecordFileClose(file) != 0) offsets.clear();
+    if (RecordFileClose(file) != kTableOk) offsets.clear();
   }
 
   std::string path;
@@ -38,7 +41,7 @@ const RecordFileFixture& Fixture() {
 void ReadThroughRecordFile(benchmark::State& state) {
   const RecordFileFixture& fixture = Fixture();
   RecordFile file;
-  if (fixture.offsets.size() != kRecords || RecordFileOpen(file, fixture.path, kRecordFileRead) != 0) {
+  if (fixture.offsets.size() != kRecords || RecordFileOpen(file, fixture.path, kRecordFileRead) != kTableOk) {
     return Fail(state, "no records file");
   }
   Bytes buffer(kRecordSize);

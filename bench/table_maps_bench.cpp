@@ -67,7 +67,7 @@ bool AddMaps(TableDatabase& tables, int count) {
     MapConfigRecord config{.section_type = 3,
                            .source = MakeMapEnd(source, 1),
                            .target = MakeMapEnd(source == kDeleted ? kKept : kOther, 1)};
-    int32_t added = 0;
+    TableError added = kTableOk;
     if (map % 3 == 2) {
       config.config_id = static_cast<uint16_t>(last_own);
       added = ZRTBAddFieldMap(tables, id, &config, nullptr);
@@ -116,7 +116,7 @@ void AddUnderFreeIds(benchmark::State& state, int count) {
     if (!AddMaps(tables, count)) return Fail(state, "a map was not added");
     if (ZRTBGetFieldMapCount(tables) != count) return Fail(state, "maps are missing");
     state.PauseTiming();
-    ZRTBClose(tables);
+    static_cast<void>(ZRTBClose(tables));  // the copy is thrown away
     state.ResumeTiming();
   }
 }
@@ -130,7 +130,7 @@ void DeleteSystem(benchmark::State& state, int count) {
     if (ZRTBDeleteSystemAndMaps(tables, kDeleted) != kTableOk) return Fail(state, "the system was not deleted");
     if (ZRTBGetFieldMapCount(tables) != count - count / 12 * 6) return Fail(state, "the wrong maps went");
     state.PauseTiming();
-    ZRTBClose(tables);
+    static_cast<void>(ZRTBClose(tables));  // the copy is thrown away
     state.ResumeTiming();
   }
 }

@@ -76,13 +76,13 @@ void Update(benchmark::State& state, int connectors, bool again) {
     if (again) {
       state.PauseTiming();
       platform::RemoveFile(tables);
-      const int32_t first = update();
+      const TableError first = update();
       state.ResumeTiming();
-      if (first != 0) return Fail(state, "the first update failed");
+      if (first != kTableOk) return Fail(state, "the first update failed");
     } else {
       platform::RemoveFile(tables);
     }
-    if (update() != 0) return Fail(state, "the update failed");
+    if (update() != kTableOk) return Fail(state, "the update failed");
   }
   TableDatabase written;
   if (ZRTBOpen(written, tables, kTablesRead) != kTableOk || ZRTBGetSystemCount(written) != connectors) {

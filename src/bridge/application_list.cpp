@@ -43,7 +43,7 @@ TranslatorApplicationEntry DescribeApplication(const SystemRecord& system) {
 TranslatorCode CollectFrom(TableDatabase& tables, const std::string& folder, Applications* applications) {
   for (const int id : UsedSystemIds(tables)) {
     SystemRecord system{};
-    if (ZRTBReadSystem(tables, id, WritableBytesOf(system)) != 0) return TranslatorCode::kSystemUnreadable;
+    if (ZRTBReadSystem(tables, id, WritableBytesOf(system)) != kTableOk) return TranslatorCode::kSystemUnreadable;
     if ((system.SysAttrib & kSystemEnabled) && HasTranslatorFile(system, folder)) {
       applications->push_back(DescribeApplication(system));
     }

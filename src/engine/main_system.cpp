@@ -70,8 +70,8 @@ Result CSyncEngineImpl::UpdateTables(const Char* tables_path, const CategoryMask
     ready.SetLanguageId(m_LanguageId);
     {
       const ScopedTablesClosed closed(&context());
-      RETURN_IF_FAILED(
-          ResultFromLegacy(UpdateTablesFromConnectors(categories, TablesProgressCallback, &ready, path, &context())));
+      RETURN_IF_FAILED(ResultFromTableError(
+          UpdateTablesFromConnectors(categories, TablesProgressCallback, &ready, path, &context())));
     }
     if (MayBeSessionTables(path)) RETURN_IF_FAILED(BuildApplicationList());
     // When the update has removed the main system, the session is simply left without one.
@@ -86,7 +86,7 @@ Result CSyncEngineImpl::SetMainSystem(const Guid* connector) {
     const std::string class_text = platform::GuidToText(*connector);
     {
       const ScopedTablesClosed closed(&context());
-      RETURN_IF_FAILED(ResultFromLegacy(SetMainSystemForConnector(class_text, m_ConfigurationMgr.GetTablesPath())));
+      RETURN_IF_FAILED(ResultFromTableError(SetMainSystemForConnector(class_text, m_ConfigurationMgr.GetTablesPath())));
     }
     SetParameter(nullptr, kMainSystemParameter, platform::Utf8ToUtf16(class_text).c_str());
     RETURN_IF_FAILED(LoadSystemTables());
@@ -119,7 +119,7 @@ Result CSyncEngineImpl::GetSectionCount(uint32_t* count) {
 Result CSyncEngineImpl::LoadSystemTables() {
   const ScopedTablesClosed closed(&context());
   uint16_t system_id = 0;
-  RETURN_IF_FAILED(ResultFromLegacy(GetTablesMainSystem(m_ConfigurationMgr.GetTablesPath(), &system_id)));
+  RETURN_IF_FAILED(ResultFromTableError(GetTablesMainSystem(m_ConfigurationMgr.GetTablesPath(), &system_id)));
   return m_ConnectorRecordHolder.LoadFromFile(m_ConfigurationMgr.GetTablesPath(), system_id);
 }
 

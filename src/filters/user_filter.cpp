@@ -29,7 +29,7 @@ bool AtNextItem(std::string_view list, size_t* at) {
 class OpenFiltersFile {
  public:
   ~OpenFiltersFile() {
-    if (file_.file) RecordFileClose(file_);
+    if (file_.file) static_cast<void>(RecordFileClose(file_));  // after Close, or on a path that fails anyway
   }
   bool Open(const std::string& path, int mode) { return RecordFileOpen(file_, path, mode) == kTableOk; }
   // Read-write, so that an old record can be brought up to date; read-only when that is refused.
@@ -146,19 +146,21 @@ int CZRUserFilterObj::Save(uint16_t new_system_id, uint16_t new_section_id, uint
   }
   RecordFile& records = file.get();
   int32_t target_key = key;
-  int32_t old_offset = target_key == kNoRecordKey ? 0 : RecordFileGetKeyOffset(records, target_key);
+  int32_t offset = 0;
   if (target_key == kNoRecordKey) {
     target_key = RecordFileFindFreeKey(records);
     if (target_key == kNoRecordKey) return kLog.Trace("No free key in " + file_path), 0;
-  } else if (old_offset != 0 && !IsRecordOffset(old_offset)) {
+  } else if (RecordFileGetKeyOffset(records, target_key, &offset) != kTableOk) {
     return 0;
   }
-  if (IsRecordOffset(old_offset)) {
-    const int32_t offset = RecordFileRewrite(records, old_offset, TextBytes(record));
-    if (!IsRecordOffset(offset) || RecordFileSetKeyOffset(records, target_key, offset) != kTableOk) return 0;
-  } else {
-    const int32_t offset = RecordFileAppend(records, TextBytes(record));
-    if (!IsRecordOffset(offset) || RecordFileLinkKey(records, target_key, offset) != kTableOk) return 0;
+  if (offset != 0) {
+    if (RecordFileRewrite(records, &offset, TextBytes(record)) != kTableOk ||
+        RecordFileSetKeyOffset(records, target_key, offset) != kTableOk) {
+      return 0;
+    }
+  } else if (RecordFileAppend(records, TextBytes(record), &offset) != kTableOk ||
+             RecordFileLinkKey(records, target_key, offset) != kTableOk) {
+    return 0;
   }
   if (!file.Close()) return kLog.Trace("Error closing file " + file_path), 0;
   key = target_key;
@@ -190,8 +192,9 @@ int CZRUserFilterObj::Delete() {
   groups.clear();
   OpenFiltersFile file;
   if (!file.Open(file_path, kRecordFileReadWrite)) return kLog.Trace("Error opening file " + file_path), 0;
-  const int32_t offset = RecordFileGetKeyOffset(file.get(), key);
-  if (!IsRecordOffset(offset) || RecordFileUnlinkKey(file.get(), key) != kTableOk) {
+  int32_t offset = 0;
+  if (RecordFileGetKeyOffset(file.get(), key, &offset) != kTableOk || !IsRecordOffset(offset) ||
+      RecordFileUnlinkKey(file.get(), key) != kTableOk) {
     return kLog.Trace("Error deleting key."), 0;
   }
   if (RecordFileFreeRecord(file.get(), offset) != kTableOk) return kLog.Trace("Error deleting record."), 0;
@@ -295,7 +298,7 @@ bool FilterSectionRewrite::Write(std::span<const std::pair<int32_t, std::string>
     all.push_back({Bytes(bytes.begin(), bytes.end()), {key}});
   }
   const Bytes laid_out = RecordFileLayOut(file_, kMaxRecordKeys, all);
-  RecordFileClose(file_);
+  RecordFileAbandon(file_);  // the handle only read, and held the file against other writers
   if (laid_out.empty()) return false;
   if (platform::WriteWholeFile(path_, AsText(laid_out)) != platform::kNoError) {
     return kLog.Trace("Error writing file " + path_), false;

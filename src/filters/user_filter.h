@@ -138,7 +138,7 @@ class FilterSectionRewrite {
   FilterSectionRewrite() = default;
   FilterSectionRewrite(const FilterSectionRewrite&) = delete;
   FilterSectionRewrite& operator=(const FilterSectionRewrite&) = delete;
-  ~FilterSectionRewrite() { RecordFileClose(file_); }
+  ~FilterSectionRewrite() { RecordFileAbandon(file_); }  // it only reads
 
   // Reads the file, which may be missing, and keeps it from being changed until Write. The section's filters are the
   // records that Load reads for it with flag 0. False when a record that is to stay cannot be read whole.

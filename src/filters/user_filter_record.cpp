@@ -284,8 +284,8 @@ bool ConvertUserFilterRecord(std::string_view old_record, std::string* new_recor
 }
 
 bool ReadUserFilterRecord(RecordFile& file, int32_t key, std::string* record) {
-  const int32_t offset = RecordFileGetKeyOffset(file, key);
-  if (!IsRecordOffset(offset)) return false;
+  int32_t offset = 0;
+  if (RecordFileGetKeyOffset(file, key, &offset) != kTableOk || !IsRecordOffset(offset)) return false;
   const Bytes data = RecordFileReadAll(file, offset);
   if (data.empty()) return false;
   std::string text(UpToNul(AsText(data)));
@@ -305,8 +305,11 @@ bool ReadUserFilterRecord(RecordFile& file, int32_t key, std::string* record) {
   if (!IsUserFilterRecord(text) || !IsCurrentUserFilterVersion(text)) return false;
   if (converted) {
     const std::string stored = text + '\0';
-    const int32_t new_offset = RecordFileRewrite(file, offset, TextBytes(stored));
-    if (IsRecordOffset(new_offset)) RecordFileSetKeyOffset(file, key, new_offset);
+    // A record that cannot be brought up to date on the disk is converted again at the next reading.
+    int32_t new_offset = offset;
+    if (RecordFileRewrite(file, &new_offset, TextBytes(stored)) == kTableOk) {
+      static_cast<void>(RecordFileSetKeyOffset(file, key, new_offset));
+    }
   }
   *record = std::move(text);
   return true;

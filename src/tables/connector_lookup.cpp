@@ -15,16 +15,16 @@ std::string InBraces(std::string_view class_text) {
 
 }  // namespace
 
-int32_t FindSystemForConnector(std::string_view class_text, TableDatabase& tables, uint16_t* system_id) {
+TableError FindSystemForConnector(std::string_view class_text, TableDatabase& tables, uint16_t* system_id) {
   *system_id = 0;
   const std::string clsid = InBraces(class_text);
-  if (const int32_t error = FindSystemByClsid(tables, clsid, system_id)) {
+  if (const TableError error = FindSystemByClsid(tables, clsid, system_id); error != kTableOk) {
     return kLog.ErrorS(clsid + " could not be found", error);
   }
   return kTableOk;
 }
 
-int32_t SetMainSystemForConnector(std::string_view class_text, const std::string& tables_path) {
+TableError SetMainSystemForConnector(std::string_view class_text, const std::string& tables_path) {
   TableDatabase tables;
   if (ZRTBOpen(tables, tables_path, kTablesReadWrite) != kTableOk) {
     return kLog.ErrorS(tables_path + " could not be opened", kTablesFileNotOpened);
@@ -34,15 +34,15 @@ int32_t SetMainSystemForConnector(std::string_view class_text, const std::string
   if (FindSystemByClsid(tables, clsid, &system_id) != kTableOk) {
     return kLog.ErrorS(clsid + " could not be found", kTablesUnknownConnector);
   }
-  ZRTBSetMainSystem(tables, system_id);
+  static_cast<void>(ZRTBSetMainSystem(tables, system_id));  // succeeds on any open handle
   // It is the close that writes the change.
-  if (const int32_t error = ZRTBClose(tables)) {
+  if (const TableError error = ZRTBClose(tables); error != kTableOk) {
     return kLog.ErrorS(clsid + " could not set main system", error);
   }
   return kTableOk;
 }
 
-int32_t GetTablesMainSystem(const std::string& tables_path, uint16_t* system_id) {
+TableError GetTablesMainSystem(const std::string& tables_path, uint16_t* system_id) {
   TableDatabase tables;
   if (ZRTBOpen(tables, tables_path, kTablesRead) != kTableOk) {
     return kLog.ErrorS(tables_path + " could not be opened", kTablesFileNotOpened);

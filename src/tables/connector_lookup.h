@@ -11,13 +11,13 @@
 namespace zrbond {
 
 // The id is 0 after a failure, which is kTableNotFound for an unknown class.
-int32_t FindSystemForConnector(std::string_view class_text, TableDatabase& tables, uint16_t* system_id);
+TableError FindSystemForConnector(std::string_view class_text, TableDatabase& tables, uint16_t* system_id);
 
 // Makes the connector the main system of a closed tables file. Fails with kTablesFileNotOpened,
 // kTablesUnknownConnector, or the error of writing the file.
-int32_t SetMainSystemForConnector(std::string_view class_text, const std::string& tables_path);
+TableError SetMainSystemForConnector(std::string_view class_text, const std::string& tables_path);
 
 // Fails with kTablesFileNotOpened or kTablesNoMainSystem.
-int32_t GetTablesMainSystem(const std::string& tables_path, uint16_t* system_id);
+TableError GetTablesMainSystem(const std::string& tables_path, uint16_t* system_id);
 
 }  // namespace zrbond

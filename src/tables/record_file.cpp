@@ -101,7 +101,7 @@ std::optional<uint32_t> ReadDataLength(const RecordFile& file, int32_t offset) {
   return uint32_t{header->data_length};
 }
 
-int32_t AddKeyReferences(RecordFile& file, int32_t offset, int added) {
+TableError AddKeyReferences(RecordFile& file, int32_t offset, int added) {
   auto header = ReadRecordHeader(file, offset);
   if (!header) return kTableBadHeader;
   header->key_references += added;
@@ -111,7 +111,7 @@ int32_t AddKeyReferences(RecordFile& file, int32_t offset, int added) {
   return kTableOk;
 }
 
-int32_t CheckKeyChange(const RecordFile& file, int32_t key, int32_t offset) {
+TableError CheckKeyChange(const RecordFile& file, int32_t key, int32_t offset) {
   if (!file.writable) return kRecordFileReadOnly;
   if (!IsRecordOffset(offset)) return kRecordBadOffset;
   return InRange(key, file.key_offsets) ? kTableOk : kTableBadId;
@@ -145,7 +145,7 @@ bool ReadIndex(RecordFile& file) {
          ReadAt(file, offset + std::ssize(offsets), WritableItemBytes(file.second_words));
 }
 
-int32_t ReadHeaderAndIndex(RecordFile& file) {
+TableError ReadHeaderAndIndex(RecordFile& file) {
   if (!ReadAt(file, 0, WritableBytesOf(file.header))) return kTableIoFailed;
   if (!IsKnownHeader(file.header)) return kTableBadHeader;
   if (!ResizeIndex(file, file.header.key_capacity)) return kTableOutOfMemory;
@@ -190,15 +190,16 @@ bool Reset(RecordFile& file) {
 
 }  // namespace
 
-RecordFile::~RecordFile() { RecordFileClose(*this); }
+// A destructor has no one to tell; the close logs a failure, and leaves the stored file as it was.
+RecordFile::~RecordFile() { static_cast<void>(RecordFileClose(*this)); }
 
-int32_t WriteFailureOf(platform::Error error, int32_t otherwise) {
+TableError WriteFailureOf(platform::Error error, TableError otherwise) {
   return error == platform::kErrorDiskFull ? kTableDiskFull : otherwise;
 }
 
-int32_t RecordFileWriteFailure(const RecordFile& file) { return WriteFailureOf(file.write_error); }
+TableError RecordFileWriteFailure(const RecordFile& file) { return WriteFailureOf(file.write_error); }
 
-int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
+TableError RecordFileCreate(const std::string& path, int32_t key_capacity) {
   if (key_capacity < 0 || key_capacity > kMaxRecordKeys) return kRecordFileFailed;
   RecordFile file;
   platform::TemporaryFile copy;
@@ -213,7 +214,7 @@ int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
   file.copy_path.assign(copy_path.begin(), copy_path.end());
   file.header = {.magic = kMagicOneWord, .version = kOldestVersion};
   file.end_of_data = sizeof(RecordFileHeader);
-  int32_t error = kTableOk;
+  TableError error = kTableOk;
   if (!ResizeIndex(file, key_capacity)) {
     error = kTableOutOfMemory;
   } else if (!PutInPlace(file)) {
@@ -223,8 +224,8 @@ int32_t RecordFileCreate(const std::string& path, int32_t key_capacity) {
   return error == kTableOk ? kTableOk : kCreateLog.ErrorS(path, error);
 }
 
-int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
-  RecordFileClose(file);
+TableError RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
+  static_cast<void>(RecordFileClose(file));  // what an open handle held is let go; its close logs any failure
   if (mode != kRecordFileRead && mode != kRecordFileReadWrite) return kOpenLog.ErrorS(path, kRecordFileBadMode);
   const bool writable = mode == kRecordFileReadWrite;
 
@@ -235,8 +236,8 @@ int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
     return cause == platform::kErrorSharingViolation ? kRecordFileInUse : kTableNotOpened;
   }
   file.file = std::move(opened);
-  if (const int32_t error = ReadHeaderAndIndex(file)) {
-    RecordFileClose(file);
+  if (const TableError error = ReadHeaderAndIndex(file); error != kTableOk) {
+    RecordFileAbandon(file);
     return kOpenLog.ErrorS(path, error);
   }
   file.writable = writable;
@@ -245,10 +246,10 @@ int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
   return kTableOk;
 }
 
-int32_t RecordFileClose(RecordFile& file) {
+TableError RecordFileClose(RecordFile& file) {
   if (!file.file) return kTableOk;
   const bool written = !(file.dirty && file.writable) || PutInPlace(file);
-  const int32_t failure = RecordFileWriteFailure(file);
+  const TableError failure = RecordFileWriteFailure(file);
   const bool closed = Reset(file);
   if (!written) return kCloseLog.Error(failure);
   return closed ? kTableOk : kCloseLog.Error(kRecordFileFailed);
@@ -258,12 +259,12 @@ void RecordFileAbandon(RecordFile& file) {
   if (file.file) Reset(file);
 }
 
-int32_t RecordFileCommit(RecordFile& file) {
+TableError RecordFileCommit(RecordFile& file) {
   if (!file.file || !file.dirty || !file.writable) return kTableOk;
   const std::string path = TextOf(file.path);
   platform::File reopened;
   if (!PutInPlace(file) || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
-    const int32_t failure = RecordFileWriteFailure(file);
+    const TableError failure = RecordFileWriteFailure(file);
     Reset(file);
     return kCloseLog.Error(failure);
   }
@@ -273,11 +274,14 @@ int32_t RecordFileCommit(RecordFile& file) {
   return kTableOk;
 }
 
-int32_t RecordFileGetKeyOffset(const RecordFile& file, int32_t key) {
-  return InRange(key, file.key_offsets) ? file.key_offsets[key] : kTableBadId;
+TableError RecordFileGetKeyOffset(const RecordFile& file, int32_t key, int32_t* offset) {
+  *offset = 0;
+  if (!InRange(key, file.key_offsets)) return kTableBadId;
+  *offset = file.key_offsets[key];
+  return kTableOk;
 }
 
-int32_t RecordFileSetKeyOffset(RecordFile& file, int32_t key, int32_t offset) {
+TableError RecordFileSetKeyOffset(RecordFile& file, int32_t key, int32_t offset) {
   RETURN_IF_ERROR(CheckKeyChange(file, key, offset));
   file.key_offsets[key] = offset;
   file.dirty = true;
@@ -289,7 +293,7 @@ int32_t RecordFileFindFreeKey(const RecordFile& file) {
   return free_key == file.key_offsets.end() ? kNoRecordKey : static_cast<int32_t>(free_key - file.key_offsets.begin());
 }
 
-int32_t RecordFileGrowIndex(RecordFile& file, int32_t added_keys) {
+TableError RecordFileGrowIndex(RecordFile& file, int32_t added_keys) {
   if (!file.writable) return kRecordFileReadOnly;
   if (added_keys < 0 || added_keys > kMaxRecordKeys - file.header.key_capacity) return kRecordFileFailed;
   if (!ResizeIndex(file, file.header.key_capacity + added_keys)) return kTableOutOfMemory;
@@ -297,7 +301,7 @@ int32_t RecordFileGrowIndex(RecordFile& file, int32_t added_keys) {
   return kTableOk;
 }
 
-int32_t RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset) {
+TableError RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset) {
   RETURN_IF_ERROR(CheckKeyChange(file, key, offset));
   if (file.key_offsets[key] != 0) return kRecordKeyInUse;
   RETURN_IF_ERROR(AddKeyReferences(file, offset, 1));
@@ -305,7 +309,7 @@ int32_t RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset) {
   return kTableOk;
 }
 
-int32_t RecordFileUnlinkKey(RecordFile& file, int32_t key) {
+TableError RecordFileUnlinkKey(RecordFile& file, int32_t key) {
   if (!file.writable) return kRecordFileReadOnly;
   if (!InRange(key, file.key_offsets)) return kTableBadId;
   if (file.key_offsets[key] == 0) return kRecordKeyFree;
@@ -314,45 +318,47 @@ int32_t RecordFileUnlinkKey(RecordFile& file, int32_t key) {
   return kTableOk;
 }
 
-int32_t RecordFileAppend(RecordFile& file, ByteSpan data) {
+TableError RecordFileAppend(RecordFile& file, ByteSpan data, int32_t* offset) {
   if (!file.writable) return kRecordFileReadOnly;
-  const int32_t offset = file.end_of_data;
-  const int64_t end = offset + kRecordHeaderSize + std::ssize(data);
-  if (end > std::numeric_limits<int32_t>::max()) return 0;
+  const int32_t start = file.end_of_data;
+  const int64_t end = start + kRecordHeaderSize + std::ssize(data);
+  if (end > std::numeric_limits<int32_t>::max()) return kTableIoFailed;
 
   // Even a write that fails may have run over the stored index, which closing must then repair.
   file.dirty = true;
   const RecordHeader header{.data_length = static_cast<uint32_t>(data.size())};
-  if (!WriteAt(file, offset, BytesOf(header)) || !WriteOn(file, data)) return 0;
+  if (!WriteAt(file, start, BytesOf(header)) || !WriteOn(file, data)) return kTableIoFailed;
 
   file.end_of_data = static_cast<int32_t>(end);
   if (std::ssize(data) > file.header.longest_record) file.header.longest_record = static_cast<int32_t>(data.size());
   ++file.header.record_count;
-  return offset;
+  *offset = start;
+  return kTableOk;
 }
 
-int32_t RecordFileRewrite(RecordFile& file, int32_t offset, ByteSpan data) {
+TableError RecordFileRewrite(RecordFile& file, int32_t* offset, ByteSpan data) {
   if (!file.writable) return kRecordFileReadOnly;
-  const auto old = ReadRecordHeader(file, offset);
+  const auto old = ReadRecordHeader(file, *offset);
   if (!old) return kTableBadHeader;
   const RecordHeader header{static_cast<uint32_t>(data.size()), old->key_references};
 
   file.dirty = true;
-  if (data.size() <= old->data_length && IsWhole(file, offset, *old)) {
+  int32_t placed = *offset;
+  if (data.size() <= old->data_length && IsWhole(file, placed, *old)) {
     file.header.wasted_bytes += old->data_length - header.data_length;
-    if (!WriteAt(file, offset + kRecordHeaderSize, data))
-      return kTableIoFailed;  // a larger number passes for an offset
-    if (header.data_length == old->data_length) return offset;
+    if (!WriteAt(file, placed + kRecordHeaderSize, data)) return kTableIoFailed;
+    if (header.data_length == old->data_length) return kTableOk;
   } else {
     file.header.wasted_bytes += old->data_length;
-    offset = RecordFileAppend(file, data);
-    if (!IsRecordOffset(offset)) return kTableIoFailed;
+    RETURN_IF_ERROR(RecordFileAppend(file, data, &placed));
     --file.header.record_count;
   }
-  return WriteAt(file, offset, BytesOf(header)) ? offset : 0;
+  if (!WriteAt(file, placed, BytesOf(header))) return kTableIoFailed;
+  *offset = placed;
+  return kTableOk;
 }
 
-int32_t RecordFileFreeRecord(RecordFile& file, int32_t offset) {
+TableError RecordFileFreeRecord(RecordFile& file, int32_t offset) {
   if (!file.writable) return kRecordFileReadOnly;
   if (offset <= 0) return kRecordBadOffset;
   const auto header = ReadRecordHeader(file, offset);
@@ -399,7 +405,7 @@ Bytes RecordFileLayOut(const RecordFile& like, int32_t key_capacity, std::span<c
 int32_t RecordFileGetLength(RecordFile& file, int32_t offset) {
   if (offset == 0) return 0;
   const auto length = ReadDataLength(file, offset);
-  if (!length) kLengthLog.Error(kTableIoFailed);
+  if (!length) static_cast<void>(kLengthLog.Error(kTableIoFailed));  // the length of 0 tells the caller
   return static_cast<int32_t>(length.value_or(0));
 }
 

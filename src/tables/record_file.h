@@ -6,7 +6,7 @@
 // a failure before that leaves the file as it was.
 //
 // To store a record: append it, then link a key. To replace one: rewrite it, then set its keys to the offset that
-// results. To delete one: unlink its keys, then free it. Results are 0 or a number of table_errors.h, unless stated.
+// results. To delete one: unlink its keys, then free it.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +49,8 @@ struct RecordHeader {
 ZRBOND_END_STORED
 static_assert(sizeof(RecordFileHeader) == 28 && sizeof(RecordHeader) == 8);
 
-// No record lies inside the file's header, which is how an offset is told from an error number.
-constexpr bool IsRecordOffset(int32_t result) { return result >= static_cast<int32_t>(sizeof(RecordFileHeader)); }
+// No record lies inside the file's header, so a smaller offset is no record's.
+constexpr bool IsRecordOffset(int32_t offset) { return offset >= static_cast<int32_t>(sizeof(RecordFileHeader)); }
 
 // The handle. All zero is closed, and a closed handle owns nothing. One that is destroyed or opened anew while it is
 // open is closed first, but only RecordFileClose tells whether that worked.
@@ -74,36 +74,37 @@ struct RecordFile {
 };
 
 // What a failed write of the handle's file reports: kTableDiskFull when the disk was full, else kTableIoFailed.
-int32_t RecordFileWriteFailure(const RecordFile& file);
+TableError RecordFileWriteFailure(const RecordFile& file);
 // The same for a failed creation or writing of a file by its path.
-int32_t WriteFailureOf(platform::Error error, int32_t otherwise = kTableIoFailed);
+TableError WriteFailureOf(platform::Error error, TableError otherwise = kTableIoFailed);
 
 // Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
-int32_t RecordFileCreate(const std::string& path, int32_t key_capacity);
-int32_t RecordFileOpen(RecordFile& file, const std::string& path, int mode);
+TableError RecordFileCreate(const std::string& path, int32_t key_capacity);
+TableError RecordFileOpen(RecordFile& file, const std::string& path, int mode);
 // Puts the changes in place of the stored file. The handle is closed whatever the result, and on failure the stored
 // file is as it was.
-int32_t RecordFileClose(RecordFile& file);
+TableError RecordFileClose(RecordFile& file);
 // Closes the handle and leaves the stored file as it was.
 void RecordFileAbandon(RecordFile& file);
 // Puts the changes so far in place of the stored file, as a close would, and keeps the handle open. After a failure
 // the handle is closed.
-int32_t RecordFileCommit(RecordFile& file);
+TableError RecordFileCommit(RecordFile& file);
 
-// The key's record offset, 0 for a free key, or kTableBadId.
-int32_t RecordFileGetKeyOffset(const RecordFile& file, int32_t key);
-int32_t RecordFileSetKeyOffset(RecordFile& file, int32_t key, int32_t offset);
+// Sets `offset` to the key's record offset, 0 for a free key. kTableBadId for a key out of range, which leaves `offset`
+// at 0.
+TableError RecordFileGetKeyOffset(const RecordFile& file, int32_t key, int32_t* offset);
+TableError RecordFileSetKeyOffset(RecordFile& file, int32_t key, int32_t offset);
 // The lowest free key, or kNoRecordKey.
 int32_t RecordFileFindFreeKey(const RecordFile& file);
-int32_t RecordFileGrowIndex(RecordFile& file, int32_t added_keys);
-int32_t RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset);
-int32_t RecordFileUnlinkKey(RecordFile& file, int32_t key);
+TableError RecordFileGrowIndex(RecordFile& file, int32_t added_keys);
+TableError RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset);
+TableError RecordFileUnlinkKey(RecordFile& file, int32_t key);
 
-// Both return the record's offset; a result that fails IsRecordOffset, 0 too, is a failure. A rewrite stays in place
-// when the data fits, and else appends.
-int32_t RecordFileAppend(RecordFile& file, ByteSpan data);
-int32_t RecordFileRewrite(RecordFile& file, int32_t offset, ByteSpan data);
-int32_t RecordFileFreeRecord(RecordFile& file, int32_t offset);
+// Both set `offset` to where the record now lies, and leave it alone on failure. A rewrite stays in place when the data
+// fits, and else appends.
+TableError RecordFileAppend(RecordFile& file, ByteSpan data, int32_t* offset);
+TableError RecordFileRewrite(RecordFile& file, int32_t* offset, ByteSpan data);
+TableError RecordFileFreeRecord(RecordFile& file, int32_t offset);
 
 // A record of a file laid out anew, with the keys that reach it.
 struct KeyedRecord {

@@ -20,7 +20,7 @@ constexpr int16_t kNewCharMapCapacity = 64;
 constexpr uint16_t kChecksumFactor = 31;
 
 // Frees the tables and closes the file. Returns the result of that close.
-int32_t Release(TableDatabase& tables) {
+TableError Release(TableDatabase& tables) {
   tables.dirty = false;
   tables.no_hub = false;
   tables.writable = false;
@@ -32,36 +32,42 @@ int32_t Release(TableDatabase& tables) {
   return RecordFileClose(tables.file);
 }
 
-int32_t ZRTBFail(TableDatabase& tables, int32_t error) {
+TableError ZRTBFail(TableDatabase& tables, TableError error) {
   ZRTBAbandon(tables);
   return ZRTBSetLastError(tables, error);
 }
 
-// A table that the file does not hold yet has offset 0. Returns the new offset, as RecordFileRewrite does.
+// A table that the file does not hold yet has offset 0. Returns where the table now lies, or 0 on failure. (The
+// offsets live in the packed header, so they are passed by value.)
 template <typename Slot>
 int32_t StoreTable(RecordFile& file, int32_t offset, const SharedVector<Slot>& table) {
-  return offset == 0 ? RecordFileAppend(file, ItemBytes(table)) : RecordFileRewrite(file, offset, ItemBytes(table));
+  const TableError error = offset == 0 ? RecordFileAppend(file, ItemBytes(table), &offset)
+                                       : RecordFileRewrite(file, &offset, ItemBytes(table));
+  return error == kTableOk ? offset : 0;
 }
 
 bool StoreTables(TableDatabase& tables) {
   RecordFile& file = tables.file;
   TableHeader& header = tables.header;
   header.system_table_offset = StoreTable(file, header.system_table_offset, tables.system_offsets);
-  if (!IsRecordOffset(header.system_table_offset)) return false;
+  if (header.system_table_offset == 0) return false;
   header.field_list_table_offset = StoreTable(file, header.field_list_table_offset, tables.field_lists);
-  if (!IsRecordOffset(header.field_list_table_offset)) return false;
+  if (header.field_list_table_offset == 0) return false;
   header.field_map_table_offset = StoreTable(file, header.field_map_table_offset, tables.field_maps);
-  if (!IsRecordOffset(header.field_map_table_offset)) return false;
+  if (header.field_map_table_offset == 0) return false;
   if (!tables.char_map_offsets.empty()) {
     header.char_map_table_offset = StoreTable(file, header.char_map_table_offset, tables.char_map_offsets);
-    if (!IsRecordOffset(header.char_map_table_offset)) return false;
+    if (header.char_map_table_offset == 0) return false;
   }
-  const int32_t header_offset = RecordFileGetKeyOffset(file, kTableHeaderKey);
-  return RecordFileRewrite(file, header_offset, BytesOf(header)) == header_offset;
+  int32_t header_offset = 0;
+  if (RecordFileGetKeyOffset(file, kTableHeaderKey, &header_offset) != kTableOk) return false;
+  const int32_t stored_at = header_offset;
+  // The header is the first record and never grows, so it stays where its key points.
+  return RecordFileRewrite(file, &header_offset, BytesOf(header)) == kTableOk && header_offset == stored_at;
 }
 
 template <typename Slot>
-int32_t LoadTable(RecordFile& file, int32_t offset, int16_t capacity, SharedVector<Slot>* table) {
+TableError LoadTable(RecordFile& file, int32_t offset, int16_t capacity, SharedVector<Slot>* table) {
   if (capacity < 0) return kTableInconsistent;
   if (!TryResize(*table, static_cast<size_t>(capacity))) return kTableOutOfMemory;
   const WritableByteSpan bytes = WritableItemBytes(*table);
@@ -70,15 +76,16 @@ int32_t LoadTable(RecordFile& file, int32_t offset, int16_t capacity, SharedVect
   return static_cast<size_t>(count) == bytes.size() ? kTableOk : kTableInconsistent;
 }
 
-int32_t LoadHeader(RecordFile& file, TableHeader* header) {
-  const int32_t offset = RecordFileGetKeyOffset(file, kTableHeaderKey);
+TableError LoadHeader(RecordFile& file, TableHeader* header) {
+  int32_t offset = 0;
+  RETURN_IF_ERROR(RecordFileGetKeyOffset(file, kTableHeaderKey, &offset));
   if (RecordFileGetLength(file, offset) != sizeof(TableHeader)) return kTableBadHeader;
   if (RecordFileRead(file, offset, WritableBytesOf(*header)) != sizeof(TableHeader)) return kTableIoFailed;
   const bool known_version = header->version == kTableVersionAnsi || header->version == kTableVersionUtf8;
   return header->magic == kTableMagic && known_version ? kTableOk : kTableBadHeader;
 }
 
-int32_t LoadTables(TableDatabase& tables) {
+TableError LoadTables(TableDatabase& tables) {
   RecordFile& file = tables.file;
   TableHeader& header = tables.header;
   RETURN_IF_ERROR(LoadHeader(file, &header));
@@ -92,24 +99,27 @@ int32_t LoadTables(TableDatabase& tables) {
   return LoadTable(file, header.char_map_table_offset, header.char_map_capacity, &tables.char_map_offsets);
 }
 
-int32_t StartNewTables(TableDatabase& tables) {
+TableError StartNewTables(TableDatabase& tables) {
   tables.header.magic = kTableMagic;
   tables.header.version = kTableVersionUtf8;
   RETURN_IF_ERROR(GrowTable(tables, tables.system_offsets, kNewSystemCapacity));
   RETURN_IF_ERROR(GrowTable(tables, tables.field_lists, kNewFieldListCapacity));
   RETURN_IF_ERROR(GrowTable(tables, tables.field_maps, kNewFieldMapCapacity));
   RETURN_IF_ERROR(GrowTable(tables, tables.char_map_offsets, kNewCharMapCapacity));
-  const int32_t offset = RecordFileAppend(tables.file, BytesOf(tables.header));
-  if (!IsRecordOffset(offset)) return RecordFileWriteFailure(tables.file);
+  int32_t offset = 0;
+  if (RecordFileAppend(tables.file, BytesOf(tables.header), &offset) != kTableOk) {
+    return RecordFileWriteFailure(tables.file);
+  }
   return RecordFileLinkKey(tables.file, kTableHeaderKey, offset);
 }
 
 }  // namespace
 
-TableDatabase::~TableDatabase() { ZRTBClose(*this); }
+// A destructor has no one to tell; the close logs a failure, and leaves the stored file as it was before the opening.
+TableDatabase::~TableDatabase() { static_cast<void>(ZRTBClose(*this)); }
 
 // Made whole beside its place: a file under the name that does not hold the tables yet would block every later run.
-int32_t ZRTBCreate(const std::string& path) {
+TableError ZRTBCreate(const std::string& path) {
   platform::TemporaryFile made;
   if (const platform::Error error = made.CreateIn(platform::FolderOf(path), "~")) {
     return WriteFailureOf(error, kTableNotCreated);
@@ -117,22 +127,23 @@ int32_t ZRTBCreate(const std::string& path) {
   TableDatabase tables;
   RETURN_IF_ERROR(RecordFileCreate(made.path(), kNewFieldMapCapacity + 1));
   RETURN_IF_ERROR(RecordFileOpen(tables.file, made.path(), kRecordFileReadWrite));
-  if (const int32_t error = StartNewTables(tables)) return ZRTBFail(tables, error);
+  if (const TableError error = StartNewTables(tables); error != kTableOk) return ZRTBFail(tables, error);
   RETURN_IF_ERROR(ZRTBClose(tables));
   if (const platform::Error error = platform::InstallFile(made.path(), path)) return WriteFailureOf(error);
   made.Release();
   return kTableOk;
 }
 
-int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
-  ZRTBClose(tables);
+TableError ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
+  static_cast<void>(ZRTBClose(tables));  // an open handle is let go; its close logs any failure
   if (mode == kTablesWriteIfAllowed) {
     uint32_t attributes = 0;
     if (GetFileAttributesUtf8(path, &attributes) != 0) return ZRTBFail(tables, kTableNotOpened);
     mode = attributes & platform::kAttributeReadOnly ? kTablesRead : kTablesReadWrite;
   }
-  if (const int32_t error = RecordFileOpen(tables.file, path, mode)) return ZRTBFail(tables, error);
-  if (const int32_t error = LoadTables(tables)) return ZRTBFail(tables, error);
+  if (const TableError error = RecordFileOpen(tables.file, path, mode); error != kTableOk)
+    return ZRTBFail(tables, error);
+  if (const TableError error = LoadTables(tables); error != kTableOk) return ZRTBFail(tables, error);
   tables.writable = mode == kTablesReadWrite;
   tables.no_hub = !IsIdUsed(tables.system_offsets, kHubSystemId);
   return ZRTBSetLastError(tables, kTableOk);
@@ -140,39 +151,39 @@ int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
 
 void ZRTBAbandon(TableDatabase& tables) {
   RecordFileAbandon(tables.file);
-  Release(tables);
+  static_cast<void>(Release(tables));  // nothing is left open to fail
 }
 
-int32_t ZRTBCommit(TableDatabase& tables) {
+TableError ZRTBCommit(TableDatabase& tables) {
   if (!ZRTBIsOpen(tables) || !tables.writable) return ZRTBSetLastError(tables, kTableOk);  // the close tells
   if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(tables.file));
   tables.dirty = false;
-  if (const int32_t error = RecordFileCommit(tables.file)) return ZRTBFail(tables, error);
+  if (const TableError error = RecordFileCommit(tables.file); error != kTableOk) return ZRTBFail(tables, error);
   return ZRTBSetLastError(tables, kTableOk);
 }
 
-int32_t ZRTBClose(TableDatabase& tables) {
+TableError ZRTBClose(TableDatabase& tables) {
   ForgetFreeFieldMapSearch(tables);
   if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(tables.file));
   return ZRTBSetLastError(tables, Release(tables));
 }
 
-int32_t ZRTBSetMainSystem(TableDatabase& tables, int system_id) {
+TableError ZRTBSetMainSystem(TableDatabase& tables, int system_id) {
   tables.header.MAINSYSTEM = static_cast<int16_t>(system_id);
   return NoteChange(tables);
 }
 
-int32_t ZRTBSetMainClass(TableDatabase& tables, int system_class) {
+TableError ZRTBSetMainClass(TableDatabase& tables, int system_class) {
   tables.header.MAINCLASS = static_cast<int16_t>(system_class);
   return NoteChange(tables);
 }
 
-int32_t ZRTBSetProductId(TableDatabase& tables, uint32_t product_id) {
+TableError ZRTBSetProductId(TableDatabase& tables, uint32_t product_id) {
   tables.header.PRODUCTID = product_id;
   return NoteChange(tables);
 }
 
-int32_t ZRTBSetBundledFlag(TableDatabase& tables, int flag) {
+TableError ZRTBSetBundledFlag(TableDatabase& tables, int flag) {
   tables.header.BUNDLEDFLAG = static_cast<int16_t>(flag);
   return NoteChange(tables);
 }

@@ -1,7 +1,7 @@
 // An open tables file: the systems, field lists, field maps and character maps of one configuration.
 //
 // This header opens and closes it; table_operations.h works on its records and table_walks.h goes through them. The
-// four index tables stay in memory and reach the file only when it is closed. Results are those of table_errors.h.
+// four index tables stay in memory and reach the file only when it is closed.
 #pragma once
 
 #include <cstdint>
@@ -99,20 +99,20 @@ struct TableDatabase {
 };
 
 // Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
-int32_t ZRTBCreate(const std::string& path);
+TableError ZRTBCreate(const std::string& path);
 // After a failure of either, the handle is closed. A close that fails leaves the file as it was before the opening.
-int32_t ZRTBOpen(TableDatabase& tables, const std::string& path, int mode);
-int32_t ZRTBClose(TableDatabase& tables);
+TableError ZRTBOpen(TableDatabase& tables, const std::string& path, int mode);
+TableError ZRTBClose(TableDatabase& tables);
 // Closes the handle and keeps none of its changes.
 void ZRTBAbandon(TableDatabase& tables);
 // Puts the changes so far on the disk, as a close would, and keeps the handle open. After a failure it is closed.
-int32_t ZRTBCommit(TableDatabase& tables);
+TableError ZRTBCommit(TableDatabase& tables);
 
 inline bool ZRTBIsOpen(const TableDatabase& tables) { return tables.file.file.has_value(); }
 
-inline int32_t ZRTBGetLastError(const TableDatabase& tables) { return tables.last_error; }
+inline TableError ZRTBGetLastError(const TableDatabase& tables) { return static_cast<TableError>(tables.last_error); }
 // Returns `error`.
-inline int32_t ZRTBSetLastError(TableDatabase& tables, int32_t error) {
+inline TableError ZRTBSetLastError(TableDatabase& tables, TableError error) {
   tables.last_error = static_cast<int16_t>(error);
   return error;
 }
@@ -123,10 +123,10 @@ inline uint32_t ZRTBGetProductId(const TableDatabase& tables) { return tables.he
 inline int16_t ZRTBGetBundledFlag(const TableDatabase& tables) { return tables.header.BUNDLEDFLAG; }
 
 // These succeed on a read-only handle too; it is then the close that fails.
-int32_t ZRTBSetMainSystem(TableDatabase& tables, int system_id);
-int32_t ZRTBSetMainClass(TableDatabase& tables, int system_class);
-int32_t ZRTBSetProductId(TableDatabase& tables, uint32_t product_id);
-int32_t ZRTBSetBundledFlag(TableDatabase& tables, int flag);
+TableError ZRTBSetMainSystem(TableDatabase& tables, int system_id);
+TableError ZRTBSetMainClass(TableDatabase& tables, int system_class);
+TableError ZRTBSetProductId(TableDatabase& tables, uint32_t product_id);
+TableError ZRTBSetBundledFlag(TableDatabase& tables, int flag);
 
 // What the header says. Do not let these drive a loop: see table_walks.h.
 inline int ZRTBGetSystemCount(const TableDatabase& tables) { return tables.header.system_count; }

@@ -1,45 +1,61 @@
-// The error numbers of the record file and of the table database. 0 is success. Hosts see them inside result codes, so
-// the values are fixed; where one number has two meanings it has two names.
+// The error numbers of the record file and of the table database, as a type of their own so that they can be neither
+// dropped nor mistaken for a result code or another family's number. Hosts see them inside result codes (see
+// ResultFromTableError), so the values are fixed; where one number has two meanings it has two names.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/return_if.h"
+#include "runtime/errors/result_translation.h"
+
 namespace zrbond {
 
-constexpr int32_t kTableOk = 0;
+enum class TableError : int32_t {
+  kTableOk = 0,
 
-// The record file. These also pass through the table database.
-constexpr int32_t kRecordFileFailed = 1;  // too many keys, or the file could not be closed
-constexpr int32_t kRecordBadOffset = 2;
-constexpr int32_t kRecordKeyInUse = 3;
-constexpr int32_t kTableBadHeader = 4;
-constexpr int32_t kTableIoFailed = 6;
-constexpr int32_t kTableNotCreated = 8;
-constexpr int32_t kTableNotOpened = 9;
-constexpr int32_t kRecordKeyFree = 10;
-constexpr int32_t kRecordFileInUse = 11;    // from an open: someone else holds the file
-constexpr int32_t kRecordStillLinked = 11;  // from freeing a record: a key still points at it
-constexpr int32_t kTableOutOfMemory = 12;
-constexpr int32_t kTableBadId = 13;  // a key, id or index out of range, or not used (or free) as it has to be
-constexpr int32_t kRecordFileReadOnly = 16;
-constexpr int32_t kRecordFileBadMode = 17;
+  // The record file. These also pass through the table database.
+  kRecordFileFailed = 1,  // too many keys, or the file could not be closed
+  kRecordBadOffset = 2,
+  kRecordKeyInUse = 3,
+  kTableBadHeader = 4,
+  kTableIoFailed = 6,
+  kTableNotCreated = 8,
+  kTableNotOpened = 9,
+  kRecordKeyFree = 10,
+  kRecordFileInUse = 11,    // from an open: someone else holds the file
+  kRecordStillLinked = 11,  // from freeing a record: a key still points at it
+  kTableOutOfMemory = 12,
+  kTableBadId = 13,  // a key, id or index out of range, or not used (or free) as it has to be
+  kRecordFileReadOnly = 16,
+  kRecordFileBadMode = 17,
 
-// The table database.
-constexpr int32_t kTableNotFound = 1;    // from a search
-constexpr int32_t kTableIdConflict = 1;  // from renumbering: the old id is not used, or the new one is not free
-constexpr int32_t kTableNoMapRecord = 10;
-constexpr int32_t kTableReadOnly = 17;
-constexpr int32_t kTableInconsistent = 50;  // stored sizes disagree, or there is nothing to work on
-constexpr int32_t kTableBadFieldMap = 51;   // a map without a record or without its field list
-constexpr int32_t kTableNoFieldMap = 52;    // no map could be found or made
-constexpr int32_t kTableBadText = 56;
-// A write failed for want of room. The status store's data files report a full disk with the same number, so that a
-// host hears of it as SE_E_DATA_DISK_FULL from either.
-constexpr int32_t kTableDiskFull = 4188;
+  // The table database.
+  kTableNotFound = 1,    // from a search
+  kTableIdConflict = 1,  // from renumbering: the old id is not used, or the new one is not free
+  kTableNoMapRecord = 10,
+  kTableReadOnly = 17,
+  kTableInconsistent = 50,  // stored sizes disagree, or there is nothing to work on
+  kTableBadFieldMap = 51,   // a map without a record or without its field list
+  kTableNoFieldMap = 52,    // no map could be found or made
+  kTableBadText = 56,
+  // A write failed for want of room. The status store's data files report a full disk with the same number, so that a
+  // host hears of it as SE_E_DATA_DISK_FULL from either.
+  kTableDiskFull = 4188,
 
-// Operations on a tables file by its path.
-constexpr int32_t kTablesFileNotOpened = 15009;
-constexpr int32_t kTablesNoMainSystem = 15010;
-constexpr int32_t kTablesUnknownConnector = 15315;
+  // Operations on a tables file by its path.
+  kTablesFileNotOpened = 15009,
+  kTablesNoMainSystem = 15010,
+  kTablesUnknownConnector = 15315,
+};
+using enum TableError;
+
+constexpr bool IsFailure(TableError error) { return error != kTableOk; }
+
+// A number of the system or of a peer that a table operation hands up as its own result, unchanged, for its caller
+// to report.
+template <typename Number>
+constexpr TableError TableErrorFromNumber(Number number) {
+  return static_cast<TableError>(static_cast<int32_t>(number));
+}
 
 }  // namespace zrbond

@@ -33,19 +33,19 @@ bool ZRTBIsSystemFree(TableDatabase& tables, int id);
 int32_t ZRTBGetSystemLength(TableDatabase& tables, int id);
 // The lowest free id from 2 on (1 is kept for the hub system); grows the table when it is full.
 int ZRTBFindFreeSystemId(TableDatabase& tables);
-int32_t ZRTBReadSystem(TableDatabase& tables, int id, System* system);
+TableError ZRTBReadSystem(TableDatabase& tables, int id, System* system);
 // Reads as much as fits.
-int32_t ZRTBReadSystem(TableDatabase& tables, int id, WritableByteSpan buffer);
-int32_t ZRTBAddSystem(TableDatabase& tables, int id, const System& system);
-int32_t ZRTBWriteSystem(TableDatabase& tables, int id, const System& system);
-int32_t ZRTBDeleteSystem(TableDatabase& tables, int id);
+TableError ZRTBReadSystem(TableDatabase& tables, int id, WritableByteSpan buffer);
+TableError ZRTBAddSystem(TableDatabase& tables, int id, const System& system);
+TableError ZRTBWriteSystem(TableDatabase& tables, int id, const System& system);
+TableError ZRTBDeleteSystem(TableDatabase& tables, int id);
 // Also deletes the system's field lists and every map from or to it. What was deleted before a failure stays deleted.
-int32_t ZRTBDeleteSystemAndMaps(TableDatabase& tables, int id);
+TableError ZRTBDeleteSystemAndMaps(TableDatabase& tables, int id);
 
 // The SysID of the system with that braced connector or companion class, or with that SystemCode, in any letter case.
 // kTableNotFound when there is none, kTableIoFailed when a system cannot be read.
-int32_t FindSystemByClsid(TableDatabase& tables, std::string_view clsid, uint16_t* id);
-int32_t FindSystemByCode(TableDatabase& tables, std::string_view code, uint16_t* id);
+TableError FindSystemByClsid(TableDatabase& tables, std::string_view clsid, uint16_t* id);
+TableError FindSystemByCode(TableDatabase& tables, std::string_view code, uint16_t* id);
 
 // Field lists: indexes from 0.
 
@@ -63,16 +63,16 @@ int ZRTBGetFieldListSectionType(TableDatabase& tables, int index);
 int ZRTBGetFieldListFieldCount(TableDatabase& tables, int index);
 int ZRTBGetFieldListChecksum(TableDatabase& tables, int index);
 int ZRTBGetFieldListMark(TableDatabase& tables, int index);
-int32_t ZRTBSetFieldListMark(TableDatabase& tables, int index);
+TableError ZRTBSetFieldListMark(TableDatabase& tables, int index);
 // The lowest free index; grows the table when it is full.
 int ZRTBFindFreeFieldList(TableDatabase& tables);
-int32_t ZRTBReadFieldList(TableDatabase& tables, int index, FieldList* list);
+TableError ZRTBReadFieldList(TableDatabase& tables, int index, FieldList* list);
 // Reads as much as fits.
-int32_t ZRTBReadFieldList(TableDatabase& tables, int index, WritableByteSpan buffer);
+TableError ZRTBReadFieldList(TableDatabase& tables, int index, WritableByteSpan buffer);
 // An add stores the map links as given; a rewrite stores them all as kNoMapLink.
-int32_t ZRTBAddFieldList(TableDatabase& tables, int index, const FieldList& list);
-int32_t ZRTBWriteFieldList(TableDatabase& tables, int index, const FieldList& list);
-int32_t ZRTBDeleteFieldList(TableDatabase& tables, int index);
+TableError ZRTBAddFieldList(TableDatabase& tables, int index, const FieldList& list);
+TableError ZRTBWriteFieldList(TableDatabase& tables, int index, const FieldList& list);
+TableError ZRTBDeleteFieldList(TableDatabase& tables, int index);
 
 // Field maps: ids from 1. A map either has a record of its own or uses that of the map its config_id names.
 
@@ -85,16 +85,16 @@ int32_t ZRTBGetFieldMapLength(TableDatabase& tables, int id);
 // The lowest free id; grows the table when it is full.
 int ZRTBFindFreeFieldMapId(TableDatabase& tables);
 // Either output may be null. The entries come as stored, whether or not they fit the lists (see OrientFieldMap).
-int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, FieldMap* map);
+TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, FieldMap* map);
 // `buffer` is empty or exactly as long as the record.
-int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, WritableByteSpan buffer);
+TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, WritableByteSpan buffer);
 // Either input may be null. A map is stored with one entry for each field of its source list, which must exist
 // (kTableBadFieldMap): cut, or padded with kUnmapped. Added without a record, it uses that of `config->config_id`.
-int32_t ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map);
-int32_t ZRTBWriteFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map);
-int32_t ZRTBDeleteFieldMap(TableDatabase& tables, int id);
+TableError ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map);
+TableError ZRTBWriteFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map);
+TableError ZRTBDeleteFieldMap(TableDatabase& tables, int id);
 // Also deletes the maps that use this one's record.
-int32_t ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id);
+TableError ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id);
 
 // Character maps: ids from 1. To change one, delete it and add it again.
 
@@ -102,11 +102,11 @@ bool ZRTBIsCharMapValid(TableDatabase& tables, int id);
 bool ZRTBIsCharMapFree(TableDatabase& tables, int id);
 // 0 when there is no such map.
 int32_t ZRTBGetCharMapLength(TableDatabase& tables, int id);
-int32_t ZRTBReadCharMap(TableDatabase& tables, int id, CharMapRecord* map);
+TableError ZRTBReadCharMap(TableDatabase& tables, int id, CharMapRecord* map);
 // Reads as much as fits.
-int32_t ZRTBReadCharMap(TableDatabase& tables, int id, WritableByteSpan buffer);
+TableError ZRTBReadCharMap(TableDatabase& tables, int id, WritableByteSpan buffer);
 // Sets the record's character count to kCharMapSize.
-int32_t ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map);
-int32_t ZRTBDeleteCharMap(TableDatabase& tables, int id);
+TableError ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map);
+TableError ZRTBDeleteCharMap(TableDatabase& tables, int id);
 
 }  // namespace zrbond

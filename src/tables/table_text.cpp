@@ -23,16 +23,16 @@ void ReplaceText(std::span<char> field, std::string_view old_text, std::string_v
 }
 
 // Converts every field, and keeps the first error in `error`.
-void ConvertFields(TextConversion convert, std::initializer_list<std::span<char>> fields, int32_t* error) {
+void ConvertFields(TextConversion convert, std::initializer_list<std::span<char>> fields, TableError* error) {
   for (const std::span<char> field : fields) {
-    const int32_t result = convert(field);
+    const TableError result = convert(field);
     if (*error == kTableOk) *error = result;
   }
 }
 
 }  // namespace
 
-int32_t ZRTBAnsiToUtf8InPlace(std::span<char> field) {
+TableError ZRTBAnsiToUtf8InPlace(std::span<char> field) {
   if (field.empty()) return kTableBadText;
   const std::string_view ansi = TerminatedText(field);
   const std::string utf8 = platform::CodePage::OfThread().ToUtf8(ansi);
@@ -40,7 +40,7 @@ int32_t ZRTBAnsiToUtf8InPlace(std::span<char> field) {
   return kTableOk;
 }
 
-int32_t ZRTBUtf8ToAnsiInPlace(std::span<char> field) {
+TableError ZRTBUtf8ToAnsiInPlace(std::span<char> field) {
   if (field.empty()) return kTableBadText;
   const std::string_view utf8 = TerminatedText(field);
   const std::string ansi = platform::CodePage::OfThread().FromUtf8(utf8);
@@ -49,8 +49,8 @@ int32_t ZRTBUtf8ToAnsiInPlace(std::span<char> field) {
   return kTableOk;
 }
 
-int32_t ConvertTexts(TextConversion convert, System* system) {
-  int32_t error = kTableOk;
+TableError ConvertTexts(TextConversion convert, System* system) {
+  TableError error = kTableOk;
   ConvertFields(convert, {system->head.SysName, system->head.XlateName}, &error);
   for (SectionRecord& section : system->sections) {
     ConvertFields(convert, {section.extra_text1, section.Name, section.Code, section.extra_text2}, &error);
@@ -58,8 +58,8 @@ int32_t ConvertTexts(TextConversion convert, System* system) {
   return error;
 }
 
-int32_t ConvertTexts(TextConversion convert, FieldList* list) {
-  int32_t ignored = kTableOk;
+TableError ConvertTexts(TextConversion convert, FieldList* list) {
+  TableError ignored = kTableOk;
   for (FieldRecord& field : list->fields) {
     ConvertFields(convert, {field.Name, field.Label, field.Prefix, field.TypeDescription}, &ignored);
   }

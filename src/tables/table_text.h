@@ -4,20 +4,21 @@
 #include <cstdint>
 #include <span>
 
+#include "tables/table_errors.h"
 #include "tables/whole_records.h"
 
 namespace zrbond {
 
 // Each converts the text in a fixed-size field, whose last byte it first sets to NUL. UTF-8 that does not fit loses
 // whole characters at its end. ANSI that does not fit gives kTableBadText, with the text unconverted.
-int32_t ZRTBAnsiToUtf8InPlace(std::span<char> field);
-int32_t ZRTBUtf8ToAnsiInPlace(std::span<char> field);
+TableError ZRTBAnsiToUtf8InPlace(std::span<char> field);
+TableError ZRTBUtf8ToAnsiInPlace(std::span<char> field);
 
-using TextConversion = int32_t (*)(std::span<char> field);
+using TextConversion = TableError (*)(std::span<char> field);
 
 // Apply one of the two to the texts that a version-4 file holds in ANSI, and return the first error. An error in a
 // FieldRecord is not reported.
-int32_t ConvertTexts(TextConversion convert, System* system);
-int32_t ConvertTexts(TextConversion convert, FieldList* list);
+TableError ConvertTexts(TextConversion convert, System* system);
+TableError ConvertTexts(TextConversion convert, FieldList* list);
 
 }  // namespace zrbond

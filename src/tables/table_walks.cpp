@@ -94,17 +94,17 @@ int FindFieldListFreeInBoth(const TableDatabase& a, const TableDatabase& b, int 
 }
 
 int FindFieldList(TableDatabase& tables, int system, int section_type, int section_id, FieldList* list) {
-  int32_t failure = kTableNotFound;
+  TableError failure = kTableNotFound;
   for (const int index : FieldListIndexesOf(tables, system, section_type)) {
     FieldList candidate;
-    if (const int32_t error = ZRTBReadFieldList(tables, index, &candidate)) {
+    if (const TableError error = ZRTBReadFieldList(tables, index, &candidate); error != kTableOk) {
       failure = error;
     } else if (candidate.head.SECID == section_id) {
       *list = std::move(candidate);
       return index;
     }
   }
-  ZRTBSetLastError(tables, failure);
+  static_cast<void>(ZRTBSetLastError(tables, failure));  // the answer is the missing index
   return kNoTableId;
 }
 
@@ -123,7 +123,7 @@ void OrientFieldMap(TableDatabase& tables, MapEnd source, MapConfigRecord* confi
   config->source = source;
 }
 
-int32_t ReadOrientedFieldMap(TableDatabase& tables, int id, MapEnd source, MapConfigRecord* config, FieldMap* map) {
+TableError ReadOrientedFieldMap(TableDatabase& tables, int id, MapEnd source, MapConfigRecord* config, FieldMap* map) {
   MapConfigRecord oriented{};
   RETURN_IF_ERROR(ZRTBReadFieldMap(tables, id, &oriented, map));
   OrientFieldMap(tables, source, &oriented, map);

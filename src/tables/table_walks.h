@@ -41,6 +41,6 @@ FieldMap InvertFieldMap(TableDatabase& tables, FieldMap map);
 void OrientFieldMap(TableDatabase& tables, MapEnd source, MapConfigRecord* config, FieldMap* map);
 
 // ZRTBReadFieldMap followed by OrientFieldMap. `config` may be null.
-int32_t ReadOrientedFieldMap(TableDatabase& tables, int id, MapEnd source, MapConfigRecord* config, FieldMap* map);
+TableError ReadOrientedFieldMap(TableDatabase& tables, int id, MapEnd source, MapConfigRecord* config, FieldMap* map);
 
 }  // namespace zrbond

@@ -10,6 +10,7 @@
 #include "platform/bytes.h"
 #include "platform/file.h"
 #include "runtime/files/files.h"
+#include "tables/table_errors.h"
 
 namespace zrbond {
 

@@ -27,15 +27,15 @@ class ApplicationListTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_.Write("zrsdk.fil", "");
-    ASSERT_EQ(ZRTBCreate(folder_.Path("Tables.ztb")), 0);
-    ASSERT_EQ(ZRTBOpen(tables(), folder_.Path("Tables.ztb"), kTablesReadWrite), 0);
+    ASSERT_EQ(ZRTBCreate(folder_.Path("Tables.ztb")), kTableOk);
+    ASSERT_EQ(ZRTBOpen(tables(), folder_.Path("Tables.ztb"), kTablesReadWrite), kTableOk);
   }
 
   ~ApplicationListTest() override { tables().~TableDatabase(); }
 
   TableDatabase& tables() { return *block_.as<TableDatabase>(); }
 
-  void Add(const System& system) { ASSERT_EQ(ZRTBAddSystem(tables(), system.head.SysID, system), 0); }
+  void Add(const System& system) { ASSERT_EQ(ZRTBAddSystem(tables(), system.head.SysID, system), kTableOk); }
 
   void RegisterCompanion(const std::string& module_path) {
     registry_.Set(std::string("CLSID\\") + kCompanion + "\\InprocServer32", "", module_path);
@@ -117,13 +117,13 @@ TEST_F(ApplicationListTest, AnOwnTranslatorFileIsLookedForBesideTheRegisteredMod
 
 TEST_F(ApplicationListTest, WithoutAHandleTheTablesFileIsRead) {
   Add(NewSystem(2));
-  ASSERT_EQ(ZRTBClose(tables()), 0);
+  ASSERT_EQ(ZRTBClose(tables()), kTableOk);
   EXPECT_EQ(Build(nullptr), 0);
   EXPECT_THAT(ListedIds(), ElementsAre(2));
 
   ASSERT_EQ(platform::RemoveFile(folder_.Path("Tables.ztb")), platform::kNoError) << "and closed again";
   TableDatabase missing;
-  EXPECT_EQ(Build(nullptr), ZRTBOpen(missing, folder_.Path("Tables.ztb"), kTablesRead));
+  EXPECT_EQ(Build(nullptr), NumberOf(ZRTBOpen(missing, folder_.Path("Tables.ztb"), kTablesRead)));
 }
 
 TEST_F(ApplicationListTest, AFailureLeavesNoList) {

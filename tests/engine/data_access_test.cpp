@@ -165,7 +165,7 @@ TEST_F(DataAccessTest, GivesNoTemplateForASectionWithoutAFieldList) {
   const auto access = AccessTo(kSectionTypeTodos);
   const Result deleted = WithTables(engine_->configuration(), [](TableDatabase& tables) {
     for (const int index : FieldListIndexesOf(tables, kDesk.system_id, kSectionTypeTodos)) {
-      RETURN_IF_ERROR(ZRTBDeleteFieldList(tables, index));
+      RETURN_IF_FAILED(ResultFromTableError(ZRTBDeleteFieldList(tables, index)));
     }
     return kOk;
   });
@@ -183,15 +183,17 @@ TEST_F(DataAccessTest, GivesNoTemplateWhenTheSectionsFieldListIsDamaged) {
     const std::vector<int> indexes = FieldListIndexesOf(tables, kDesk.system_id, kSectionTypeTodos);
     if (indexes.size() != 1) return E_FAIL;
     FieldList list;
-    RETURN_IF_ERROR(ZRTBReadFieldList(tables, indexes[0], &list));
-    RETURN_IF_ERROR(ZRTBAddFieldList(tables, ZRTBFindFreeFieldList(tables), list));
+    RETURN_IF_FAILED(ResultFromTableError(ZRTBReadFieldList(tables, indexes[0], &list)));
+    RETURN_IF_FAILED(ResultFromTableError(ZRTBAddFieldList(tables, ZRTBFindFreeFieldList(tables), list)));
     Bytes stored = RecordBytes(list);
     FieldListRecord head = list.head;
     head.COUNT = static_cast<int16_t>(list.fields.size() + 1);
     std::memcpy(stored.data(), &head, sizeof(head));
     FieldListSlot& slot = tables.field_lists[indexes[0]];
-    slot.offset = RecordFileRewrite(tables.file, slot.offset, stored);
-    return IsRecordOffset(slot.offset) ? kOk : E_FAIL;
+    int32_t offset = slot.offset;
+    RETURN_IF_FAILED(ResultFromTableError(RecordFileRewrite(tables.file, &offset, stored)));
+    slot.offset = offset;
+    return kOk;
   });
   ASSERT_EQ(damaged, kOk);
   Owned<IRecordList> records;

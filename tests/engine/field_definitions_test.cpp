@@ -21,7 +21,7 @@ class FieldDefinitionsTest : public testing::Test {
   FieldDefinitionsTest() {
     tables_.AddSystem(MakeSystem(kMain, {{1, kType}, {2, kType, 1}, {3, kType, 2}}));
     tables_.AddSystem(MakeSystem(kOther, {{1, kType}}));
-    ZRTBSetMainSystem(tables_.db(), kMain);
+    static_cast<void>(ZRTBSetMainSystem(tables_.db(), kMain));  // cannot fail on an open handle
   }
 
   void AddLists() {

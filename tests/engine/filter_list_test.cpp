@@ -205,8 +205,10 @@ TEST_F(FilterListTest, SavingAgainAndAgainKeepsTheFileSizeAndOtherSectionsFilter
   ASSERT_EQ(other.Save(kPhone.system_id, 77, 0, "Elsewhere", 0), 1);
   const Bytes other_record = [&] {
     RecordFile file;
-    EXPECT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileRead), 0);
-    return RecordFileReadAll(file, RecordFileGetKeyOffset(file, other.key));
+    EXPECT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileRead), kTableOk);
+    int32_t offset = 0;
+    EXPECT_EQ(RecordFileGetKeyOffset(file, other.key, &offset), kTableOk);
+    return RecordFileReadAll(file, offset);
   }();
 
   for (const char16_t* name : {u"One", u"Two", u"Three"}) AddFilter(*list_, name);
@@ -217,11 +219,13 @@ TEST_F(FilterListTest, SavingAgainAndAgainKeepsTheFileSizeAndOtherSectionsFilter
   EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR").size(), size);
 
   RecordFile file;
-  ASSERT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileRead), 0);
+  ASSERT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileRead), kTableOk);
   EXPECT_EQ(file.header.wasted_bytes, 0u);
   EXPECT_EQ(file.header.record_count, 4u);
-  EXPECT_EQ(RecordFileReadAll(file, RecordFileGetKeyOffset(file, other.key)), other_record);
-  ASSERT_EQ(RecordFileClose(file), 0);
+  int32_t other_offset = 0;
+  ASSERT_EQ(RecordFileGetKeyOffset(file, other.key, &other_offset), kTableOk);
+  EXPECT_EQ(RecordFileReadAll(file, other_offset), other_record);
+  ASSERT_EQ(RecordFileClose(file), kTableOk);
   Owned<IFilterList> again = NewList();
   EXPECT_EQ(Count(*again), 3u);
   EXPECT_EQ(SelectedName(*again), u"Two");
@@ -438,13 +442,14 @@ TEST_F(FilteredRunTest, AFilterThatCannotBeCompiledFailsTheRunBeforeItBegins) {
   const uint16_t key = ProfileOf(kAddresses)->filter_rows[0].key;
   RecordFile file;
   ASSERT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileReadWrite), kTableOk);
-  const int32_t offset = RecordFileGetKeyOffset(file, key);
+  int32_t offset = 0;
+  ASSERT_EQ(RecordFileGetKeyOffset(file, key, &offset), kTableOk);
   Bytes record = RecordFileReadAll(file, offset);
   std::string text(record.begin(), record.end());
   const size_t bracket = text.rfind("[Organization]");
   ASSERT_NE(bracket, std::string::npos);
   text[bracket] = ' ';
-  ASSERT_TRUE(IsRecordOffset(RecordFileRewrite(file, offset, TextBytes(text))));
+  ASSERT_EQ(RecordFileRewrite(file, &offset, TextBytes(text)), kTableOk);
   ASSERT_EQ(RecordFileClose(file), kTableOk);
 
   translator_.calls.clear();

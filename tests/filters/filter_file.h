@@ -17,8 +17,8 @@ inline void WriteFiltersFile(const std::string& path, const std::vector<std::str
   ASSERT_EQ(RecordFileOpen(file, path, kRecordFileReadWrite), kTableOk);
   for (size_t key = 0; key < records.size(); ++key) {
     const std::string stored = records[key] + '\0';
-    const int32_t offset = RecordFileAppend(file, TextBytes(stored));
-    ASSERT_TRUE(IsRecordOffset(offset));
+    int32_t offset = 0;
+    ASSERT_EQ(RecordFileAppend(file, TextBytes(stored), &offset), kTableOk);
     ASSERT_EQ(RecordFileLinkKey(file, static_cast<int32_t>(key), offset), kTableOk);
   }
   ASSERT_EQ(RecordFileClose(file), kTableOk);
@@ -28,21 +28,20 @@ inline void WriteFiltersFile(const std::string& path, const std::vector<std::str
 inline std::string StoredRecord(const std::string& path, int32_t key) {
   RecordFile file;
   if (RecordFileOpen(file, path, kRecordFileRead) != kTableOk) return {};
-  const int32_t offset = RecordFileGetKeyOffset(file, key);
+  int32_t offset = 0;
   std::string record;
-  if (IsRecordOffset(offset)) {
+  if (RecordFileGetKeyOffset(file, key, &offset) == kTableOk && IsRecordOffset(offset)) {
     const Bytes bytes = RecordFileReadAll(file, offset);
     record.assign(bytes.begin(), bytes.end());
   }
-  RecordFileClose(file);
   return record;
 }
 
 inline int32_t StoredOffset(const std::string& path, int32_t key) {
   RecordFile file;
   if (RecordFileOpen(file, path, kRecordFileRead) != kTableOk) return 0;
-  const int32_t offset = RecordFileGetKeyOffset(file, key);
-  RecordFileClose(file);
+  int32_t offset = 0;
+  static_cast<void>(RecordFileGetKeyOffset(file, key, &offset));  // 0 tells
   return offset;
 }
 

@@ -80,7 +80,7 @@ TEST_F(UserFilterStoreTest, SavesTheCurrentRecordLayoutIntoANewFile) {
   RecordFile file;
   ASSERT_EQ(RecordFileOpen(file, Path(), kRecordFileRead), kTableOk);
   EXPECT_EQ(file.header.key_capacity, 32767);
-  RecordFileClose(file);
+  EXPECT_EQ(RecordFileClose(file), kTableOk);
 }
 
 TEST_F(UserFilterStoreTest, LoadsWhatItSaved) {
@@ -181,7 +181,8 @@ TEST_F(UserFilterStoreTest, ListsAndFindsBySectionAndNamePassingOverDamagedRecor
     RecordFile file;
     ASSERT_EQ(RecordFileOpen(file, Path(), kRecordFileReadWrite), kTableOk);
     const std::string junk = RecordHead(0x300, "Junk", "0102000000") + "0000" + '\0';
-    const int32_t offset = RecordFileAppend(file, TextBytes(junk));
+    int32_t offset = 0;
+    ASSERT_EQ(RecordFileAppend(file, TextBytes(junk), &offset), kTableOk);
     ASSERT_EQ(RecordFileLinkKey(file, 3, offset), kTableOk);
     ASSERT_EQ(RecordFileClose(file), kTableOk);
   }

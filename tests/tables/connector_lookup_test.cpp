@@ -25,31 +25,31 @@ class ConnectorLookupTest : public testing::Test {
 
 TEST_F(ConnectorLookupTest, ClassIsFoundHoweverItIsWritten) {
   for (const char* text : {kStoredClass, kBareClass}) {
-    EXPECT_EQ(FindSystemForConnector(text, tables_.db(), &id_), 0);
+    EXPECT_EQ(FindSystemForConnector(text, tables_.db(), &id_), kTableOk);
     EXPECT_EQ(id_, 7);
   }
-  EXPECT_EQ(FindSystemForConnector(kUnknownClass, tables_.db(), &id_), 1);
+  EXPECT_EQ(FindSystemForConnector(kUnknownClass, tables_.db(), &id_), kTableNotFound);
   EXPECT_EQ(id_, 0);
 }
 
 TEST_F(ConnectorLookupTest, MainSystemIsStoredInTheFile) {
   tables_.Close();
   const CapturedLog log;
-  EXPECT_EQ(SetMainSystemForConnector(kUnknownClass, tables_.path()), 15315);
+  EXPECT_EQ(SetMainSystemForConnector(kUnknownClass, tables_.path()), kTablesUnknownConnector);
   EXPECT_THAT(log.Text(), testing::HasSubstr(std::string(kUnknownClass) + " could not be found.15315"));
-  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), 0);
+  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), kTableOk);
   EXPECT_EQ(id_, 0);
-  EXPECT_EQ(SetMainSystemForConnector(kBareClass, tables_.path()), 0);
-  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), 0);
+  EXPECT_EQ(SetMainSystemForConnector(kBareClass, tables_.path()), kTableOk);
+  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), kTableOk);
   EXPECT_EQ(id_, 7);
 }
 
 TEST_F(ConnectorLookupTest, MissingFileOrMainSystemIsReported) {
-  EXPECT_EQ(SetMainSystemForConnector(kStoredClass, folder_.Path("missing.ztb")), 15009);
-  EXPECT_EQ(GetTablesMainSystem(folder_.Path("missing.ztb"), &id_), 15009);
-  ZRTBSetMainSystem(tables_.db(), -1);
+  EXPECT_EQ(SetMainSystemForConnector(kStoredClass, folder_.Path("missing.ztb")), kTablesFileNotOpened);
+  EXPECT_EQ(GetTablesMainSystem(folder_.Path("missing.ztb"), &id_), kTablesFileNotOpened);
+  ASSERT_EQ(ZRTBSetMainSystem(tables_.db(), -1), kTableOk);
   tables_.Close();
-  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), 15010);
+  EXPECT_EQ(GetTablesMainSystem(tables_.path(), &id_), kTablesNoMainSystem);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class TableDatabaseTest : public testing::Test {
     }
     tables_.AddBaseMap(0, 1, {0, 1});
     CharMapRecord char_map{};
-    ASSERT_EQ(ZRTBAddCharMap(db_, 1, &char_map), 0);
+    ASSERT_EQ(ZRTBAddCharMap(db_, 1, &char_map), kTableOk);
     tables_.Close();
   }
 
@@ -95,18 +95,18 @@ TEST_F(TableDatabaseTest, NewFileHasTheStoredLayout) {
 
 TEST_F(TableDatabaseTest, AddsRewritesAndDeletesLeaveTheStoredLayout) {
   tables_.AddSystem(MakeSystem(2));
-  ASSERT_EQ(ZRTBWriteSystem(db_, 2, MakeSystem(2, {{7, 3, 4}}, "{C}")), 0);
+  ASSERT_EQ(ZRTBWriteSystem(db_, 2, MakeSystem(2, {{7, 3, 4}}, "{C}")), kTableOk);
   tables_.AddList(MakeFieldList(2, 7, 3, {{0x5208, "Co", 1, 'N', 0x800}}));
-  ASSERT_EQ(ZRTBSetFieldListMark(db_, 0), 0);
+  ASSERT_EQ(ZRTBSetFieldListMark(db_, 0), kTableOk);
   tables_.AddBaseMap(0, 0, {0});
   tables_.AddSharingMap(1, MakeMapEnd(5, 6), MakeMapEnd(8, 9));
   CharMapRecord char_map{.flags = 3, .name = "Up"};
-  ASSERT_EQ(ZRTBAddCharMap(db_, 4, &char_map), 0);
-  ASSERT_EQ(ZRTBDeleteCharMap(db_, 4), 0);
-  ZRTBSetMainSystem(db_, 2);
-  ZRTBSetMainClass(db_, 11);
-  ZRTBSetProductId(db_, 0x12345678);
-  ZRTBSetBundledFlag(db_, 1);
+  ASSERT_EQ(ZRTBAddCharMap(db_, 4, &char_map), kTableOk);
+  ASSERT_EQ(ZRTBDeleteCharMap(db_, 4), kTableOk);
+  static_cast<void>(ZRTBSetMainSystem(db_, 2));
+  static_cast<void>(ZRTBSetMainClass(db_, 11));
+  static_cast<void>(ZRTBSetProductId(db_, 0x12345678));
+  static_cast<void>(ZRTBSetBundledFlag(db_, 1));
   tables_.Close();
 
   Bytes expected = NewFileData();
@@ -171,15 +171,15 @@ TEST_F(TableDatabaseTest, OpenRefusesWhatIsNoTablesFile) {
   const struct {
     size_t offset;
     uint16_t value;
-    int32_t error;
-  } cases[] = {{28, 127, 4},
-               {kEndOfNewData, 0, 4},
-               {kTableHeaderAt, 0xB0BE, 4},
-               {kTableHeaderAt + 2, 3, 4},
-               {kTableHeaderAt + 2, 6, 4},
-               {kTableHeaderAt + 8, 0xFFFF, 50},
-               {kTableHeaderAt + 12, 257, 50},
-               {kTableHeaderAt + 28, 0, 6}};
+    TableError error;
+  } cases[] = {{28, 127, kTableBadHeader},
+               {kEndOfNewData, 0, kTableBadHeader},
+               {kTableHeaderAt, 0xB0BE, kTableBadHeader},
+               {kTableHeaderAt + 2, 3, kTableBadHeader},
+               {kTableHeaderAt + 2, 6, kTableBadHeader},
+               {kTableHeaderAt + 8, 0xFFFF, kTableInconsistent},
+               {kTableHeaderAt + 12, 257, kTableInconsistent},
+               {kTableHeaderAt + 28, 0, kTableIoFailed}};
   for (const auto& damage : cases) {
     WriteFileBytes(tables_.path(), good);
     PokeFile(tables_.path(), damage.offset, damage.value);
@@ -193,22 +193,22 @@ TEST_F(TableDatabaseTest, FileWithoutACharMapTableGetsOneWhenNeeded) {
   PokeFile<uint16_t>(tables_.path(), kTableHeaderAt + 38, 0);
   tables_.Reopen();
   CharMapRecord map{.name = "First"};
-  ASSERT_EQ(ZRTBAddCharMap(db_, 1, &map), 0);
+  ASSERT_EQ(ZRTBAddCharMap(db_, 1, &map), kTableOk);
   tables_.Reopen();
   EXPECT_THAT(UsedCharMapIds(db_), ElementsAre(1));
 
   // A short buffer gets the record's first bytes: the character count that adding set, the flags, the name.
   uint8_t start[10];
   std::fill(std::begin(start), std::end(start), 0xEE);
-  ASSERT_EQ(ZRTBReadCharMap(db_, 1, WritableByteSpan(start, 9)), 0);
+  ASSERT_EQ(ZRTBReadCharMap(db_, 1, WritableByteSpan(start, 9)), kTableOk);
   EXPECT_THAT(start, ElementsAre(0x00, 0x01, 0, 0, 'F', 'i', 'r', 's', 't', 0xEE));
-  EXPECT_EQ(ZRTBReadCharMap(db_, 2, WritableByteSpan(start, 9)), 13);
+  EXPECT_EQ(ZRTBReadCharMap(db_, 2, WritableByteSpan(start, 9)), kTableBadId);
 }
 
 TEST_F(TableDatabaseTest, ReadOnlyFileGivesAHandleThatChangesNothing) {
   FillAndClose();
   const Bytes before = ReadFileBytes(tables_.path());
-  EXPECT_EQ(ZRTBOpen(db_, folder_.Path("missing.ztb"), kTablesWriteIfAllowed), 9);
+  EXPECT_EQ(ZRTBOpen(db_, folder_.Path("missing.ztb"), kTablesWriteIfAllowed), kTableNotOpened);
   tables_.Reopen(kTablesWriteIfAllowed);
   EXPECT_EQ(ZRTBFindFreeSystemId(db_), 4);
 
@@ -218,17 +218,17 @@ TEST_F(TableDatabaseTest, ReadOnlyFileGivesAHandleThatChangesNothing) {
   const FieldList list = tables_.ReadList(0);
   const FieldMap map = tables_.ReadMap(1);
   CharMapRecord char_map{};
-  for (const int32_t result :
+  for (const TableError result :
        {ZRTBAddSystem(db_, 9, MakeSystem(9)), ZRTBWriteSystem(db_, 2, MakeSystem(2)), ZRTBDeleteSystem(db_, 2),
         ZRTBAddFieldList(db_, 9, list), ZRTBWriteFieldList(db_, 0, list), ZRTBDeleteFieldList(db_, 0),
         ZRTBSetFieldListMark(db_, 0), ZRTBAddFieldMap(db_, 9, nullptr, &map), ZRTBWriteFieldMap(db_, 1, nullptr, &map),
         ZRTBDeleteFieldMap(db_, 1), ZRTBAddCharMap(db_, 9, &char_map), ZRTBDeleteCharMap(db_, 1),
         ZRTBCreateDefaultMapsForSystems(db_, 2, 3)}) {
-    EXPECT_EQ(result, 17);
+    EXPECT_EQ(result, kTableReadOnly);
   }
   EXPECT_EQ(ZRTBFindFreeSystemId(db_), -1);
-  EXPECT_EQ(ZRTBSetMainSystem(db_, 2), 0);
-  EXPECT_EQ(ZRTBClose(db_), 6);
+  EXPECT_EQ(ZRTBSetMainSystem(db_, 2), kTableOk);
+  EXPECT_EQ(ZRTBClose(db_), kTableIoFailed);
   EXPECT_EQ(ReadFileBytes(tables_.path()), before);
 }
 
@@ -236,9 +236,9 @@ TEST_F(TableDatabaseTest, ZeroFilledGlobalBlockServesAsAHandle) {
   FillAndClose();
   const auto block = platform::GlobalBlock::Allocate(sizeof(TableDatabase));
   TableDatabase& shared = *block.as<TableDatabase>();
-  ASSERT_EQ(ZRTBOpen(shared, tables_.path(), kTablesRead), 0);
+  ASSERT_EQ(ZRTBOpen(shared, tables_.path(), kTablesRead), kTableOk);
   EXPECT_THAT(UsedSystemIds(shared), ElementsAre(2, 3));
-  EXPECT_EQ(ZRTBClose(shared), 0);  // no destructor runs: what the close forgot, the leak check finds
+  EXPECT_EQ(ZRTBClose(shared), kTableOk);  // no destructor runs: what the close forgot, the leak check finds
 }
 
 TEST_F(TableDatabaseTest, Version4HoldsAnsiAndHandsOutUtf8) {
@@ -250,15 +250,15 @@ TEST_F(TableDatabaseTest, Version4HoldsAnsiAndHandsOutUtf8) {
   const FieldList list = MakeFieldList(2, 1, 0, {{1, "Größe €"}});
   tables_.AddSystem(system);
   tables_.AddList(list);
-  ASSERT_EQ(ZRTBWriteSystem(db_, 2, system), 0);
-  ASSERT_EQ(ZRTBWriteFieldList(db_, 0, list), 0);
+  ASSERT_EQ(ZRTBWriteSystem(db_, 2, system), kTableOk);
+  ASSERT_EQ(ZRTBWriteFieldList(db_, 0, list), kTableOk);
   tables_.Reopen();
 
   const std::string stored = ReadFileText(tables_.path());
   for (const char* ansi : {"B\374ro", "T\342ches", "Gr\366\337e \200"}) EXPECT_THAT(stored, testing::HasSubstr(ansi));
   EXPECT_EQ(RecordBytes(tables_.ReadSystem(2)), RecordBytes(system));
   Bytes one_field(240);
-  ASSERT_EQ(ZRTBReadFieldList(db_, 0, one_field), 0);
+  ASSERT_EQ(ZRTBReadFieldList(db_, 0, one_field), kTableOk);
   EXPECT_EQ(one_field, RecordBytes(list));
 }
 
@@ -292,12 +292,12 @@ TEST_F(TableDatabaseTest, CountsThatLieMakeOnlyTheirOwnRecordUnreadable) {
     FieldList list;
     Bytes buffer(1536);
     uint16_t id = 0;
-    EXPECT_EQ(ZRTBReadSystem(db_, 2, &system), 6);
-    EXPECT_EQ(ZRTBReadSystem(db_, 2, buffer), 6);
-    EXPECT_EQ(FindSystemByCode(db_, "any", &id), 6);
-    EXPECT_EQ(ZRTBReadFieldList(db_, 0, buffer), 6);
+    EXPECT_EQ(ZRTBReadSystem(db_, 2, &system), kTableIoFailed);
+    EXPECT_EQ(ZRTBReadSystem(db_, 2, buffer), kTableIoFailed);
+    EXPECT_EQ(FindSystemByCode(db_, "any", &id), kTableIoFailed);
+    EXPECT_EQ(ZRTBReadFieldList(db_, 0, buffer), kTableIoFailed);
     EXPECT_EQ(FindFieldList(db_, 2, 0, 1, &list), -1);
-    EXPECT_EQ(ZRTBGetLastError(db_), 6);
+    EXPECT_EQ(ZRTBGetLastError(db_), kTableIoFailed);
     EXPECT_EQ(FindFieldList(db_, 2, 0, 2, &list), 1);
     EXPECT_THAT(UsedSystemIds(db_), ElementsAre(2));
   }
@@ -308,7 +308,7 @@ TEST_F(TableDatabaseTest, FileCutAnywhereIsRefused) {
   const Bytes whole = ReadFileBytes(tables_.path());
   for (size_t size = 0; size < whole.size(); size += size < 200 ? 7 : 331) {
     WriteFileBytes(tables_.path(), ByteSpan(whole).first(size));
-    EXPECT_EQ(ZRTBOpen(db_, tables_.path(), kTablesRead), 6) << size;
+    EXPECT_EQ(ZRTBOpen(db_, tables_.path(), kTablesRead), kTableIoFailed) << size;
   }
 }
 
@@ -317,11 +317,14 @@ void ReadEverything(TableDatabase& tables) {
   FieldList list;
   FieldMap map;
   CharMapRecord char_map{};
-  for (const int id : UsedSystemIds(tables)) EXPECT_THAT(ZRTBReadSystem(tables, id, &system), AnyOf(0, 6));
-  for (const int at : UsedFieldListIndexes(tables)) EXPECT_THAT(ZRTBReadFieldList(tables, at, &list), AnyOf(0, 6));
-  for (const int id : UsedCharMapIds(tables)) EXPECT_THAT(ZRTBReadCharMap(tables, id, &char_map), AnyOf(0, 6));
+  for (const int id : UsedSystemIds(tables))
+    EXPECT_THAT(ZRTBReadSystem(tables, id, &system), AnyOf(kTableOk, kTableIoFailed));
+  for (const int at : UsedFieldListIndexes(tables))
+    EXPECT_THAT(ZRTBReadFieldList(tables, at, &list), AnyOf(kTableOk, kTableIoFailed));
+  for (const int id : UsedCharMapIds(tables))
+    EXPECT_THAT(ZRTBReadCharMap(tables, id, &char_map), AnyOf(kTableOk, kTableIoFailed));
   for (const int id : UsedFieldMapIds(tables)) {
-    EXPECT_THAT(ReadOrientedFieldMap(tables, id, MakeMapEnd(3, 1), nullptr, &map), AnyOf(0, 6));
+    EXPECT_THAT(ReadOrientedFieldMap(tables, id, MakeMapEnd(3, 1), nullptr, &map), AnyOf(kTableOk, kTableIoFailed));
   }
 }
 
@@ -336,12 +339,13 @@ TEST_F(TableDatabaseTest, NoSingleLieCrashesReadingOrChanging) {
       Bytes damaged = whole;
       Poke(damaged, offset, lie);
       WriteFileBytes(tables_.path(), damaged);
-      EXPECT_THAT(CopyTableFile(tables_.path(), folder_.Path("copy.ztb")), AnyOf(0, 4, 6));
-      if (ZRTBOpen(db_, tables_.path(), kTablesReadWrite) != 0) continue;
+      EXPECT_THAT(CopyTableFile(tables_.path(), folder_.Path("copy.ztb")),
+                  AnyOf(kTableOk, kTableBadHeader, kTableIoFailed));
+      if (ZRTBOpen(db_, tables_.path(), kTablesReadWrite) != kTableOk) continue;
       ReadEverything(db_);
-      ZRTBFindFieldMap(db_, 2, 1, 3, 1, nullptr);
-      ZRTBDeleteSystemAndMaps(db_, 2);
-      EXPECT_THAT(ZRTBClose(db_), AnyOf(0, 6));
+      static_cast<void>(ZRTBFindFieldMap(db_, 2, 1, 3, 1, nullptr));
+      static_cast<void>(ZRTBDeleteSystemAndMaps(db_, 2));
+      EXPECT_THAT(ZRTBClose(db_), AnyOf(kTableOk, kTableIoFailed));
     }
   }
 }

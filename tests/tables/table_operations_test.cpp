@@ -29,20 +29,20 @@ TEST_F(TableOperationsTest, AddsGrowEachTableWithinItsLimit) {
   const FieldMap map{{.source_list = 999}, {0}};
   CharMapRecord char_map{.name = "Kept"};
   EXPECT_FALSE(CanAddSystem(db_, 255));
-  EXPECT_EQ(ZRTBAddSystem(db_, 255, MakeSystem(255)), 13);
-  EXPECT_EQ(ZRTBAddSystem(db_, 0, MakeSystem(0)), 13);
+  EXPECT_EQ(ZRTBAddSystem(db_, 255, MakeSystem(255)), kTableBadId);
+  EXPECT_EQ(ZRTBAddSystem(db_, 0, MakeSystem(0)), kTableBadId);
   EXPECT_FALSE(CanAddFieldList(db_, 1000));
-  EXPECT_EQ(ZRTBAddFieldList(db_, 1000, list), 13);
-  EXPECT_EQ(ZRTBAddFieldMap(db_, 10000, nullptr, &map), 13);
-  EXPECT_EQ(ZRTBAddCharMap(db_, 1000, &char_map), 13);
+  EXPECT_EQ(ZRTBAddFieldList(db_, 1000, list), kTableBadId);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, 10000, nullptr, &map), kTableBadId);
+  EXPECT_EQ(ZRTBAddCharMap(db_, 1000, &char_map), kTableBadId);
 
   EXPECT_FALSE(ZRTBIsSystemFree(db_, 254));
   EXPECT_TRUE(CanAddSystem(db_, 254));
-  EXPECT_EQ(ZRTBAddSystem(db_, 254, MakeSystem(254)), 0);
+  EXPECT_EQ(ZRTBAddSystem(db_, 254, MakeSystem(254)), kTableOk);
   EXPECT_TRUE(CanAddFieldList(db_, 999));
-  EXPECT_EQ(ZRTBAddFieldList(db_, 999, list), 0);
-  EXPECT_EQ(ZRTBAddFieldMap(db_, 9999, nullptr, &map), 0);
-  EXPECT_EQ(ZRTBAddCharMap(db_, 999, &char_map), 0);
+  EXPECT_EQ(ZRTBAddFieldList(db_, 999, list), kTableOk);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, 9999, nullptr, &map), kTableOk);
+  EXPECT_EQ(ZRTBAddCharMap(db_, 999, &char_map), kTableOk);
   tables_.Reopen();
 
   EXPECT_EQ(+db_.header.system_capacity, 286);
@@ -53,11 +53,11 @@ TEST_F(TableOperationsTest, AddsGrowEachTableWithinItsLimit) {
   EXPECT_THAT(tables_.ReadMap(9999).entries, ElementsAre(0));
 
   CharMapRecord other{.name = "Other"};
-  EXPECT_EQ(ZRTBAddSystem(db_, 254, MakeSystem(254)), 13);
-  EXPECT_EQ(ZRTBAddFieldList(db_, 999, list), 13);
-  EXPECT_EQ(ZRTBAddFieldMap(db_, 9999, nullptr, &map), 13);
-  EXPECT_EQ(ZRTBAddCharMap(db_, 999, &other), 13);
-  ASSERT_EQ(ZRTBReadCharMap(db_, 999, &other), 0);
+  EXPECT_EQ(ZRTBAddSystem(db_, 254, MakeSystem(254)), kTableBadId);
+  EXPECT_EQ(ZRTBAddFieldList(db_, 999, list), kTableBadId);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, 9999, nullptr, &map), kTableBadId);
+  EXPECT_EQ(ZRTBAddCharMap(db_, 999, &other), kTableBadId);
+  ASSERT_EQ(ZRTBReadCharMap(db_, 999, &other), kTableOk);
   EXPECT_EQ(FixedText(other.name), "Kept");
   EXPECT_EQ(ZRTBGetCharMapLength(db_, 999), 325);
 }
@@ -68,15 +68,15 @@ TEST_F(TableOperationsTest, TheLowestFreeMapIdIsFoundAfterDeletionsAndReopening)
   AddList(2, 1);
   for (int count = 0; count < 5; ++count) tables_.AddUserMap(0, 0, {0});
   EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 6);
-  ASSERT_EQ(ZRTBDeleteFieldMap(db_, 2), 0);
+  ASSERT_EQ(ZRTBDeleteFieldMap(db_, 2), kTableOk);
   EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 2);
   tables_.AddUserMap(0, 0, {0});
   EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 6);
   tables_.Close();
   TableDatabase other;
-  ASSERT_EQ(ZRTBOpen(other, folder_.Path("Tables.ztb"), kTablesReadWrite), 0);
-  ASSERT_EQ(ZRTBDeleteFieldMap(other, 3), 0);
-  ASSERT_EQ(ZRTBClose(other), 0);
+  ASSERT_EQ(ZRTBOpen(other, folder_.Path("Tables.ztb"), kTablesReadWrite), kTableOk);
+  ASSERT_EQ(ZRTBDeleteFieldMap(other, 3), kTableOk);
+  ASSERT_EQ(ZRTBClose(other), kTableOk);
   tables_.Reopen();
   EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 3);
 }
@@ -99,9 +99,9 @@ TEST_F(TableOperationsTest, SmallBufferGetsTheStartOfASystem) {
   tables_.AddSystem(system);
   EXPECT_EQ(ZRTBGetSystemLength(db_, 2), 1812);
   EXPECT_EQ(ZRTBGetSystemLength(db_, 3), 0);
-  EXPECT_EQ(ZRTBGetLastError(db_), 13);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableBadId);
   Bytes buffer(1536);
-  ASSERT_EQ(ZRTBReadSystem(db_, 2, buffer), 0);
+  ASSERT_EQ(ZRTBReadSystem(db_, 2, buffer), kTableOk);
   Bytes expected = RecordBytes(system);
   expected.resize(1536);
   EXPECT_EQ(buffer, expected);
@@ -110,7 +110,7 @@ TEST_F(TableOperationsTest, SmallBufferGetsTheStartOfASystem) {
 TEST_F(TableOperationsTest, SystemsAreFoundByClassOrCodeInAnyCase) {
   const std::string connector = "{AAAAAAAA-0000-0000-0000-00000000000B}";
   uint16_t id = 0;
-  EXPECT_EQ(FindSystemByClsid(db_, connector, &id), 1);
+  EXPECT_EQ(FindSystemByClsid(db_, connector, &id), kTableNotFound);
   tables_.AddSystem(MakeSystem(2, {}, connector));
   System third = MakeSystem(3);
   SetFixedText(third.head.ICompanionCLSID, "{companion}");
@@ -118,31 +118,31 @@ TEST_F(TableOperationsTest, SystemsAreFoundByClassOrCodeInAnyCase) {
   std::ranges::fill(third.head.IConnectorCLSID, 'X');
   tables_.AddSystem(third);
 
-  EXPECT_EQ(FindSystemByClsid(db_, "{aaaaaaaa-0000-0000-0000-00000000000b}", &id), 0);
+  EXPECT_EQ(FindSystemByClsid(db_, "{aaaaaaaa-0000-0000-0000-00000000000b}", &id), kTableOk);
   EXPECT_EQ(id, 2);
-  EXPECT_EQ(FindSystemByCode(db_, "pHONE", &id), 0);
+  EXPECT_EQ(FindSystemByCode(db_, "pHONE", &id), kTableOk);
   EXPECT_EQ(id, 3);
-  EXPECT_EQ(FindSystemByClsid(db_, "{COMPANION}", &id), 0);
-  EXPECT_EQ(FindSystemByClsid(db_, std::string(40, 'X'), &id), 1);
-  EXPECT_EQ(FindSystemByCode(db_, "Phon", &id), 1);
+  EXPECT_EQ(FindSystemByClsid(db_, "{COMPANION}", &id), kTableOk);
+  EXPECT_EQ(FindSystemByClsid(db_, std::string(40, 'X'), &id), kTableNotFound);
+  EXPECT_EQ(FindSystemByCode(db_, "Phon", &id), kTableNotFound);
 }
 
 TEST_F(TableOperationsTest, RewritingAListClearsItsLinksAndItsMark) {
   FieldList list = MakeFieldList(2, 1, 4, {{1, "A"}});
   list.fields[0].map_link = 5;
   tables_.AddList(list);
-  ASSERT_EQ(ZRTBSetFieldListMark(db_, 0), 0);
+  ASSERT_EQ(ZRTBSetFieldListMark(db_, 0), kTableOk);
   EXPECT_EQ(+tables_.ReadList(0).fields[0].map_link, 5);
 
   list.fields.push_back(MakeField({2, "B"}));
-  ASSERT_EQ(ZRTBWriteFieldList(db_, 0, list), 0);
+  ASSERT_EQ(ZRTBWriteFieldList(db_, 0, list), kTableOk);
   const FieldList stored = tables_.ReadList(0);
   EXPECT_THAT(MapEntriesFromLinks(stored), ElementsAre(65535, 65535));
   EXPECT_EQ(ZRTBGetFieldListMark(db_, 0), 0);
   EXPECT_EQ(ZRTBGetFieldListLength(db_, 0), 404);
   EXPECT_EQ(ZRTBGetFieldListChecksum(db_, 0), ZRTBChecksum(RecordBytes(stored)));
 
-  ASSERT_EQ(ZRTBDeleteFieldList(db_, 0), 0);
+  ASSERT_EQ(ZRTBDeleteFieldList(db_, 0), kTableOk);
   EXPECT_EQ(ZRTBGetFieldListSystemId(db_, 0), 65535);
   EXPECT_EQ(ZRTBGetFieldListSectionType(db_, 0), 65535);
   EXPECT_EQ(ZRTBGetFieldListFieldCount(db_, 0), -1);
@@ -156,31 +156,31 @@ TEST_F(TableOperationsTest, MapIsStoredWithOneEntryForEachSourceField) {
 
   Bytes buffer(ZRTBGetFieldMapLength(db_, id));
   EXPECT_EQ(buffer.size(), 78u);
-  EXPECT_EQ(ZRTBReadFieldMap(db_, id, nullptr, buffer), 0);
-  EXPECT_EQ(ZRTBReadFieldMap(db_, id, nullptr, WritableByteSpan(buffer).first(77)), 6);
+  EXPECT_EQ(ZRTBReadFieldMap(db_, id, nullptr, buffer), kTableOk);
+  EXPECT_EQ(ZRTBReadFieldMap(db_, id, nullptr, WritableByteSpan(buffer).first(77)), kTableIoFailed);
   EXPECT_EQ(ZRTBGetFieldMapLength(db_, id + 1), 0);
-  EXPECT_EQ(ZRTBGetLastError(db_), 10);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableNoMapRecord);
 
   // Only storing pads: a map whose list has grown since reads as it was.
-  ASSERT_EQ(ZRTBWriteFieldList(db_, source, MakeFieldList(2, 1, 6, std::vector<FieldSketch>(4, {1, "F"}))), 0);
+  ASSERT_EQ(ZRTBWriteFieldList(db_, source, MakeFieldList(2, 1, 6, std::vector<FieldSketch>(4, {1, "F"}))), kTableOk);
   const FieldMap map = tables_.ReadMap(id);
   EXPECT_EQ(map.entries.size(), 3u);
-  ASSERT_EQ(ZRTBWriteFieldMap(db_, id, nullptr, &map), 0);
+  ASSERT_EQ(ZRTBWriteFieldMap(db_, id, nullptr, &map), kTableOk);
   EXPECT_THAT(tables_.ReadMap(id).entries, ElementsAre(1, 65535, 65535, 65535));
 }
 
 TEST_F(TableOperationsTest, FailedAddOfAMapLeavesItsSlotEmpty) {
   const MapConfigRecord config{.source = MakeMapEnd(2, 1), .target = MakeMapEnd(3, 1), .config_id = 7};
   const FieldMap without_list{{.source_list = 40}, {0}};
-  EXPECT_EQ(ZRTBAddFieldMap(db_, 1, nullptr, nullptr), 51);
-  EXPECT_EQ(ZRTBAddFieldMap(db_, 1, &config, &without_list), 51);
-  EXPECT_EQ(ZRTBAddFieldMap(db_, 1, &config, nullptr), 13);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, 1, nullptr, nullptr), kTableBadFieldMap);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, 1, &config, &without_list), kTableBadFieldMap);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, 1, &config, nullptr), kTableBadId);
   EXPECT_TRUE(ZRTBIsFieldMapFree(db_, 1));
   EXPECT_THAT(BytesOf(db_.field_maps[0]), testing::Each(0));
 }
 
 TEST_F(TableOperationsTest, SharingMapReadsAndWritesItsOwnersRecordAndGoesWithIt) {
-  EXPECT_EQ(ZRTBDeleteFieldMapAndCopies(db_, 1), 50);
+  EXPECT_EQ(ZRTBDeleteFieldMapAndCopies(db_, 1), kTableInconsistent);
   const int list = AddList(2, 2);
   const int owner = tables_.AddUserMap(list, list, {0, 1});
   const int bystander = tables_.AddUserMap(list, list, {0, 1});
@@ -190,10 +190,10 @@ TEST_F(TableOperationsTest, SharingMapReadsAndWritesItsOwnersRecordAndGoesWithIt
   FieldMap map = tables_.ReadMap(sharer);
   EXPECT_THAT(map.entries, ElementsAre(0, 1));
   map.entries = {1, 0};
-  ASSERT_EQ(ZRTBWriteFieldMap(db_, sharer, nullptr, &map), 0);
+  ASSERT_EQ(ZRTBWriteFieldMap(db_, sharer, nullptr, &map), kTableOk);
   EXPECT_THAT(tables_.ReadMap(owner).entries, ElementsAre(1, 0));
 
-  ASSERT_EQ(ZRTBDeleteFieldMapAndCopies(db_, owner), 0);
+  ASSERT_EQ(ZRTBDeleteFieldMapAndCopies(db_, owner), kTableOk);
   EXPECT_THAT(UsedFieldMapIds(db_), ElementsAre(bystander));
   EXPECT_EQ(ZRTBGetFieldMapCount(db_), 1);
 }
@@ -208,11 +208,11 @@ TEST_F(TableOperationsTest, DeletingASystemTakesAllItsListsAndMapsAndNoOthers) {
   const int kept_map = tables_.AddUserMap(kept, kept, {0});
   tables_.AddUserMap(kept, doomed, {0});
 
-  ASSERT_EQ(ZRTBDeleteSystemAndMaps(db_, 2), 0);
+  ASSERT_EQ(ZRTBDeleteSystemAndMaps(db_, 2), kTableOk);
   EXPECT_THAT(UsedSystemIds(db_), ElementsAre(3));
   EXPECT_THAT(UsedFieldListIndexes(db_), ElementsAre(kept));
   EXPECT_THAT(UsedFieldMapIds(db_), ElementsAre(kept_map));
-  EXPECT_EQ(ZRTBDeleteSystemAndMaps(db_, 2), 50);
+  EXPECT_EQ(ZRTBDeleteSystemAndMaps(db_, 2), kTableInconsistent);
 }
 
 TEST_F(TableOperationsTest, MapIsReadFromEitherEndAndFitsItsLists) {
@@ -222,10 +222,10 @@ TEST_F(TableOperationsTest, MapIsReadFromEitherEndAndFitsItsLists) {
   MapConfigRecord config{};
   FieldMap map;
 
-  ASSERT_EQ(ReadOrientedFieldMap(db_, id, MakeMapEnd(2, 1), &config, &map), 0);
+  ASSERT_EQ(ReadOrientedFieldMap(db_, id, MakeMapEnd(2, 1), &config, &map), kTableOk);
   EXPECT_THAT(map.entries, ElementsAre(2, 65535, 0, 2));
 
-  ASSERT_EQ(ReadOrientedFieldMap(db_, id, MakeMapEnd(3, 1), &config, &map), 0);
+  ASSERT_EQ(ReadOrientedFieldMap(db_, id, MakeMapEnd(3, 1), &config, &map), kTableOk);
   EXPECT_THAT(map.entries, ElementsAre(2, 65535, 0));
   EXPECT_EQ(+map.head.source_list, target);
   EXPECT_EQ(+map.head.target_list, source);

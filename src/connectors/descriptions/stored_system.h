@@ -26,9 +26,9 @@ Result WithTables(platform::GlobalHandle tables, Result no_tables, Work&& work) 
 }
 
 inline Result ReadStoredSystem(TableDatabase& tables, int id, const LogSource& log, System* system) {
-  const int32_t error = ZRTBReadSystem(tables, id, system);
+  const TableError error = ZRTBReadSystem(tables, id, system);
   if (error == kTableOk) return kOk;
-  log.ErrorS("Cannot read the system record.", error);
+  static_cast<void>(log.ErrorS("Cannot read the system record.", error));  // the caller hears SE_E_NOT_FOUND
   return SE_E_NOT_FOUND;
 }
 

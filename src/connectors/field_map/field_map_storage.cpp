@@ -23,11 +23,11 @@ bool TurnMapsSharingRecord(TableDatabase& tables, int id) {
   for (const int other : UsedFieldMapIds(tables)) {
     if (other == id || ZRTBResolveMapConfig(tables, other) != ZRTBResolveMapConfig(tables, id)) continue;
     MapConfigRecord config{};
-    if (ZRTBReadFieldMap(tables, other, &config, nullptr) != 0) return false;
+    if (ZRTBReadFieldMap(tables, other, &config, nullptr) != kTableOk) return false;
     const MapEnd source = config.source;
     config.source = config.target;
     config.target = source;
-    if (ZRTBWriteFieldMap(tables, other, &config, nullptr) != 0) return false;
+    if (ZRTBWriteFieldMap(tables, other, &config, nullptr) != kTableOk) return false;
   }
   return true;
 }
@@ -70,7 +70,7 @@ Result CFieldMapImpl::Load(bool refresh) {
 }
 
 Result CFieldMapImpl::LoadSideA(TableDatabase& tables) {
-  if (ZRTBReadSystem(tables, ZRTBGetMainSystem(tables), &a_.system) != 0) return kFieldMapUnusable;
+  if (ZRTBReadSystem(tables, ZRTBGetMainSystem(tables), &a_.system) != kTableOk) return kFieldMapUnusable;
   if (!InRange(a_.section_index, a_.system.sections)) return SE_E_FIELD_MAP_NOT_LOADED;
   a_.ReadList(tables);
   return kOk;
@@ -79,7 +79,7 @@ Result CFieldMapImpl::LoadSideA(TableDatabase& tables) {
 Result CFieldMapImpl::LoadSideB(TableDatabase& tables) {
   CZRXProfile profile(configuration_.GetProfilePath());
   if (profile.Load(ProfileNumber(a_.section_index)) != 0) return kFieldMapUnusable;
-  if (ZRTBReadSystem(tables, profile.partner_system_id, &b_.system) != 0) return SE_E_NO_FIELD_LIST;
+  if (ZRTBReadSystem(tables, profile.partner_system_id, &b_.system) != kTableOk) return SE_E_NO_FIELD_LIST;
   const std::vector<int32_t> matching = MatchingSectionsOfB();
   if (matching.empty()) return SE_E_FIELD_MAP_NOT_LOADED;
   b_.section_index = matching.front();
@@ -96,7 +96,7 @@ int CFieldMapImpl::FindOrCreateMap(TableDatabase& tables) const {
   const int base =
       ZRTBCreateDefaultMap(tables, a_.section().SectionType, a.system, a.list_number, b.system, b.list_number);
   StoredMap copy;
-  if (base <= 0 || ReadOrientedFieldMap(tables, base, a, &copy.config, &copy.record) != 0) return kNoTableId;
+  if (base <= 0 || ReadOrientedFieldMap(tables, base, a, &copy.config, &copy.record) != kTableOk) return kNoTableId;
   MakeTemplateMap(&copy.config, &copy.record);
   return AddFieldMapUnderFreeId(tables, copy.config, copy.record);
 }
@@ -104,7 +104,7 @@ int CFieldMapImpl::FindOrCreateMap(TableDatabase& tables) const {
 Result CFieldMapImpl::ReadMap(TableDatabase& tables, int id) {
   stored_.reset();
   StoredMap map;
-  if (ReadOrientedFieldMap(tables, id, a_.map_end(), &map.config, &map.record) != 0) return SE_E_CODE_15051;
+  if (ReadOrientedFieldMap(tables, id, a_.map_end(), &map.config, &map.record) != kTableOk) return SE_E_CODE_15051;
   ApplyMap(tables, map.record);
   stored_ = std::move(map);
   return kOk;
@@ -115,8 +115,9 @@ Result CFieldMapImpl::ReadMap(TableDatabase& tables, int id) {
 void CFieldMapImpl::ApplyMap(TableDatabase& tables, const FieldMap& map) {
   FieldList list_a = a_.list;
   FieldList list_b = b_.list;
-  if (a_.list_changed) ZRTBReadFieldList(tables, a_.list_index, &list_a);
-  if (b_.list_changed) ZRTBReadFieldList(tables, b_.list_index, &list_b);
+  // A list that cannot be read again is left as it was read before.
+  if (a_.list_changed) static_cast<void>(ZRTBReadFieldList(tables, a_.list_index, &list_a));
+  if (b_.list_changed) static_cast<void>(ZRTBReadFieldList(tables, b_.list_index, &list_b));
   ApplyMapEntries(map.entries, list_a, list_b);
   if (a_.list_changed) ReplaceFields(list_a, a_.list.fields, list_b);
   if (b_.list_changed) ReplaceFields(list_b, b_.list.fields, list_a);
@@ -168,7 +169,7 @@ Result CFieldMapImpl::BuildDefaultPairing() {
   ClearMapLinks(&list_a);
   ClearMapLinks(&list_b);
   FieldDefinitionSelection selection;
-  if (BuildDefaultFieldMap(&selection, &list_a, &list_b) != 0) return SE_E_BAD_INDEX;
+  if (BuildDefaultFieldMap(&selection, &list_a, &list_b) != kTableOk) return SE_E_BAD_INDEX;
   a_.list = std::move(list_a);
   b_.list = std::move(list_b);
   return kOk;
@@ -191,7 +192,7 @@ Result CFieldMapImpl::Save(int32_t* saved) {
 bool CFieldMapImpl::WriteMap(TableDatabase& tables) {
   if (!stored_ && ZRTBFindFreeFieldMapId(tables) <= 0) return false;
   for (const Side* side : {&a_, &b_}) {
-    if (side->list_changed && ZRTBWriteFieldList(tables, side->list_index, side->list) != 0) return false;
+    if (side->list_changed && ZRTBWriteFieldList(tables, side->list_index, side->list) != kTableOk) return false;
   }
   return stored_ ? RewriteStoredMap(tables) : AddDefaultMap(tables);
 }
@@ -199,16 +200,16 @@ bool CFieldMapImpl::WriteMap(TableDatabase& tables) {
 bool CFieldMapImpl::RewriteStoredMap(TableDatabase& tables) {
   const int id = stored_->config.map_id;
   MapConfigRecord before{};
-  if (ZRTBReadFieldMap(tables, id, &before, nullptr) != 0) return false;
+  if (ZRTBReadFieldMap(tables, id, &before, nullptr) != kTableOk) return false;
 
   FieldMap& record = stored_->record;
   record.head.source_list = static_cast<uint16_t>(a_.list_index);
   record.head.target_list = static_cast<uint16_t>(b_.list_index);
   record.entries = MapEntriesFromLinks(a_.list);
-  if (ZRTBWriteFieldMap(tables, id, nullptr, &record) != 0) return false;
+  if (ZRTBWriteFieldMap(tables, id, nullptr, &record) != kTableOk) return false;
 
   if (before.source == a_.map_end()) return true;
-  return ZRTBWriteFieldMap(tables, id, &stored_->config, nullptr) == 0 && TurnMapsSharingRecord(tables, id);
+  return ZRTBWriteFieldMap(tables, id, &stored_->config, nullptr) == kTableOk && TurnMapsSharingRecord(tables, id);
 }
 
 bool CFieldMapImpl::AddDefaultMap(TableDatabase& tables) {

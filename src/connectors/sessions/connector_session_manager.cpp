@@ -36,7 +36,8 @@ Result CConnectorSessionManager::FindSystemId(uint16_t* system_id) const {
   const platform::GlobalHandle handle = configuration_.GetTranslatorContext()->tables;
   if (!handle) return SE_E_CODE_15069;
   const platform::LockedGlobal tables(handle);
-  const bool found = tables.data() && FindSystemForConnector(class_text_, *tables.as<TableDatabase>(), system_id) == 0;
+  const bool found =
+      tables.data() && FindSystemForConnector(class_text_, *tables.as<TableDatabase>(), system_id) == kTableOk;
   return found ? kOk : SE_E_CONNECTOR_MISMATCH;
 }
 

@@ -8,6 +8,10 @@
 
 namespace zrbond {
 
+// The errors of the record file and the table database; their values are in tables/table_errors.h. Declared here so
+// that they turn into results in this one place.
+enum class [[nodiscard]] TableError : int32_t;
+
 // The failure that carries the low 16 bits of `number`, whatever they are.
 constexpr Result FailureFromNumber(int32_t number) {
   constexpr uint32_t kFacility4Failure = 0x80040000;
@@ -18,6 +22,9 @@ constexpr Result FailureFromNumber(int32_t number) {
 // The result for an error number of a storage layer (tables, profile store, status store, mutex); 0 is kOk.
 constexpr Result ResultFromLegacy(int32_t number) { return number == 0 ? kOk : FailureFromNumber(number); }
 
+// The result for a table error; kTableOk is kOk.
+constexpr Result ResultFromTableError(TableError error) { return ResultFromLegacy(static_cast<int32_t>(error)); }
+
 // The result for an answer of the translator; kOk is kOk, and every other answer is a failure.
 Result ResultFromEngineCode(TranslatorCode code);
 
@@ -26,7 +33,9 @@ Result ResultFromEngineCode(TranslatorCode code);
 Result TranslateEngineResult(TranslatorCode code);
 
 // The translator passes the errors of its tables on as its own answers, and so does the bridge where it reads them.
-constexpr TranslatorCode TranslatorCodeFromTableError(int32_t error) { return TranslatorCode{error}; }
+constexpr TranslatorCode TranslatorCodeFromTableError(TableError error) {
+  return TranslatorCode{static_cast<int32_t>(error)};
+}
 
 // The result for a non-zero answer of a connector. A code without a row gives `fallback`, or 0x82BC0000 | code when
 // that is 0. kConnectorReportedError gives the result kept in the session block of `context`, which is not read for any

@@ -19,11 +19,11 @@ bool ZRTBIsCharMapFree(TableDatabase& tables, int id) { return CheckId(tables, I
 int32_t ZRTBGetCharMapLength(TableDatabase& tables, int id) {
   if (!ZRTBIsCharMapValid(tables, id)) return 0;
   const int32_t length = RecordFileGetLength(tables.file, tables.char_map_offsets[id - 1]);
-  Require(tables, length > 0, kTableIoFailed);
+  static_cast<void>(Require(tables, length > 0, kTableIoFailed));  // the length of 0 tells the caller
   return length;
 }
 
-int32_t ZRTBReadCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
+TableError ZRTBReadCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
   if (!ZRTBIsCharMapValid(tables, id)) return kTableBadId;
   const Bytes stored = RecordFileReadAll(tables.file, tables.char_map_offsets[id - 1]);
   const auto record = ByteReader(stored).Read<CharMapRecord>();
@@ -32,26 +32,27 @@ int32_t ZRTBReadCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
   return kTableOk;
 }
 
-int32_t ZRTBReadCharMap(TableDatabase& tables, int id, WritableByteSpan buffer) {
+TableError ZRTBReadCharMap(TableDatabase& tables, int id, WritableByteSpan buffer) {
   if (!ZRTBIsCharMapValid(tables, id)) return kTableBadId;
   return Require(tables, RecordFileRead(tables.file, tables.char_map_offsets[id - 1], buffer) > 0, kTableIoFailed);
 }
 
-int32_t ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
+TableError ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (AddGrowsTable(tables.char_map_offsets, id, kCharMapIdLimit)) {
     RETURN_IF_ERROR(GrowTable(tables, tables.char_map_offsets, id + kCharMapTableGrowth));
   }
   if (!ZRTBIsCharMapFree(tables, id)) return kTableBadId;
   map->character_count = kCharMapSize;
-  const int32_t offset = RecordFileAppend(tables.file, BytesOf(*map));
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
+  int32_t offset = 0;
+  RETURN_IF_ERROR(Require(tables, RecordFileAppend(tables.file, BytesOf(*map), &offset) == kTableOk,
+                          RecordFileWriteFailure(tables.file)));
   tables.char_map_offsets[id - 1] = offset;
   ++tables.header.char_map_count;
   return NoteChange(tables);
 }
 
-int32_t ZRTBDeleteCharMap(TableDatabase& tables, int id) {
+TableError ZRTBDeleteCharMap(TableDatabase& tables, int id) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!ZRTBIsCharMapValid(tables, id)) return kTableBadId;
   RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileFreeRecord(tables.file, tables.char_map_offsets[id - 1])));

@@ -18,7 +18,7 @@ constexpr size_t FieldListLength(size_t field_count) {
   return sizeof(FieldListRecord) + field_count * sizeof(FieldRecord);
 }
 
-int32_t LoadFieldList(TableDatabase& tables, int index, Bytes* stored, FieldList* list) {
+TableError LoadFieldList(TableDatabase& tables, int index, Bytes* stored, FieldList* list) {
   if (!ZRTBIsFieldListValid(tables, index)) return kTableBadId;
   *stored = RecordFileReadAll(tables.file, tables.field_lists[index].offset);
   std::optional<FieldList> parsed = ParseFieldList(*stored);
@@ -29,19 +29,20 @@ int32_t LoadFieldList(TableDatabase& tables, int index, Bytes* stored, FieldList
 }
 
 // Turns the caller's copy into what is stored.
-int32_t PrepareForStoring(TableDatabase& tables, FieldList* list) {
+TableError PrepareForStoring(TableDatabase& tables, FieldList* list) {
   RETURN_IF_ERROR(RequireWritable(tables));
   RETURN_IF_ERROR(Require(tables, list->fields.size() <= kMaxStoredCount, kTableInconsistent));
   return HoldsAnsiText(tables) ? ZRTBSetLastError(tables, ConvertTexts(ZRTBUtf8ToAnsiInPlace, list)) : kTableOk;
 }
 
 // Appends the list when its slot is free, else rewrites it.
-int32_t StoreFieldList(TableDatabase& tables, int index, const FieldList& list) {
+TableError StoreFieldList(TableDatabase& tables, int index, const FieldList& list) {
   FieldListSlot& slot = tables.field_lists[index];
   const Bytes stored = RecordBytes(list);
-  const int32_t offset =
-      slot.offset == 0 ? RecordFileAppend(tables.file, stored) : RecordFileRewrite(tables.file, slot.offset, stored);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
+  int32_t offset = slot.offset;
+  const TableError stored_error =
+      offset == 0 ? RecordFileAppend(tables.file, stored, &offset) : RecordFileRewrite(tables.file, &offset, stored);
+  RETURN_IF_ERROR(Require(tables, stored_error == kTableOk, RecordFileWriteFailure(tables.file)));
   slot = {.system_id = list.head.APP,
           .section_type = list.head.SECTYPE,
           .field_count = static_cast<int16_t>(list.fields.size()),
@@ -85,7 +86,7 @@ int ZRTBGetFieldListMark(TableDatabase& tables, int index) {
   return ZRTBIsFieldListValid(tables, index) ? tables.field_lists[index].mark : kNoSlotValue;
 }
 
-int32_t ZRTBSetFieldListMark(TableDatabase& tables, int index) {
+TableError ZRTBSetFieldListMark(TableDatabase& tables, int index) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!ZRTBIsFieldListValid(tables, index)) return kTableBadId;
   tables.field_lists[index].mark = kFieldListMarked;
@@ -100,12 +101,12 @@ int ZRTBFindFreeFieldList(TableDatabase& tables) {
   return GrowTable(tables, tables.field_lists, index + kFieldListTableGrowth) == kTableOk ? index : kNoTableId;
 }
 
-int32_t ZRTBReadFieldList(TableDatabase& tables, int index, FieldList* list) {
+TableError ZRTBReadFieldList(TableDatabase& tables, int index, FieldList* list) {
   Bytes stored;
   return LoadFieldList(tables, index, &stored, list);
 }
 
-int32_t ZRTBReadFieldList(TableDatabase& tables, int index, WritableByteSpan buffer) {
+TableError ZRTBReadFieldList(TableDatabase& tables, int index, WritableByteSpan buffer) {
   Bytes stored;
   FieldList list;
   RETURN_IF_ERROR(LoadFieldList(tables, index, &stored, &list));
@@ -114,7 +115,7 @@ int32_t ZRTBReadFieldList(TableDatabase& tables, int index, WritableByteSpan buf
   return kTableOk;
 }
 
-int32_t ZRTBAddFieldList(TableDatabase& tables, int index, const FieldList& list) {
+TableError ZRTBAddFieldList(TableDatabase& tables, int index, const FieldList& list) {
   FieldList copy = list;
   RETURN_IF_ERROR(PrepareForStoring(tables, &copy));
   if (AddGrowsTable(tables.field_lists, index, kFieldListIndexLimit)) {
@@ -126,7 +127,7 @@ int32_t ZRTBAddFieldList(TableDatabase& tables, int index, const FieldList& list
   return kTableOk;
 }
 
-int32_t ZRTBWriteFieldList(TableDatabase& tables, int index, const FieldList& list) {
+TableError ZRTBWriteFieldList(TableDatabase& tables, int index, const FieldList& list) {
   FieldList copy = list;
   RETURN_IF_ERROR(PrepareForStoring(tables, &copy));
   if (!ZRTBIsFieldListValid(tables, index)) return kTableBadId;
@@ -134,7 +135,7 @@ int32_t ZRTBWriteFieldList(TableDatabase& tables, int index, const FieldList& li
   return StoreFieldList(tables, index, copy);
 }
 
-int32_t ZRTBDeleteFieldList(TableDatabase& tables, int index) {
+TableError ZRTBDeleteFieldList(TableDatabase& tables, int index) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!ZRTBIsFieldListValid(tables, index)) return kTableBadId;
   RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileFreeRecord(tables.file, tables.field_lists[index].offset)));

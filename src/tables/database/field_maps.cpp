@@ -91,18 +91,21 @@ class FreeIdSearches {
   std::unordered_map<const TableDatabase*, Start> starts_;
 };
 
+// 0 when the map has no record.
 int32_t RecordOffsetOf(TableDatabase& tables, int id) {
-  return RecordFileGetKeyOffset(tables.file, ZRTBResolveMapConfig(tables, id));
+  int32_t offset = 0;
+  static_cast<void>(RecordFileGetKeyOffset(tables.file, ZRTBResolveMapConfig(tables, id), &offset));  // 0 tells
+  return offset;
 }
 
 // The key index has one entry more than the table, for the header.
-int32_t GrowFieldMapTable(TableDatabase& tables, int capacity) {
+TableError GrowFieldMapTable(TableDatabase& tables, int capacity) {
   const int32_t missing_keys = capacity + 1 - tables.file.header.key_capacity;
   if (missing_keys > 0) RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileGrowIndex(tables.file, missing_keys)));
   return GrowTable(tables, tables.field_maps, capacity);
 }
 
-int32_t EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
+TableError EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
   const int field_count = ZRTBGetFieldListFieldCount(tables, map.head.source_list);
   RETURN_IF_ERROR(Require(tables, field_count >= 0, kTableBadFieldMap));
   map.entries.resize(field_count, kUnmapped);
@@ -110,13 +113,14 @@ int32_t EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
   return kTableOk;
 }
 
-int32_t AppendAtKey(TableDatabase& tables, int id, ByteSpan record) {
-  const int32_t offset = RecordFileAppend(tables.file, record);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
+TableError AppendAtKey(TableDatabase& tables, int id, ByteSpan record) {
+  int32_t offset = 0;
+  RETURN_IF_ERROR(
+      Require(tables, RecordFileAppend(tables.file, record, &offset) == kTableOk, RecordFileWriteFailure(tables.file)));
   return ZRTBSetLastError(tables, RecordFileLinkKey(tables.file, id, offset));
 }
 
-int32_t AddOwnRecord(TableDatabase& tables, int id, const FieldMap& map) {
+TableError AddOwnRecord(TableDatabase& tables, int id, const FieldMap& map) {
   Bytes stored;
   RETURN_IF_ERROR(EncodeFieldMap(tables, map, &stored));
   RETURN_IF_ERROR(AppendAtKey(tables, id, stored));
@@ -126,11 +130,14 @@ int32_t AddOwnRecord(TableDatabase& tables, int id, const FieldMap& map) {
   return kTableOk;
 }
 
-int32_t RewriteRecord(TableDatabase& tables, int id, const FieldMap& map) {
+TableError RewriteRecord(TableDatabase& tables, int id, const FieldMap& map) {
   Bytes stored;
   RETURN_IF_ERROR(EncodeFieldMap(tables, map, &stored));
-  const int32_t offset = RecordFileRewrite(tables.file, RecordFileGetKeyOffset(tables.file, id), stored);
-  return Require(tables, RecordFileSetKeyOffset(tables.file, id, offset) == kTableOk, kTableIoFailed);
+  int32_t offset = 0;
+  const bool stored_in_place = RecordFileGetKeyOffset(tables.file, id, &offset) == kTableOk &&
+                               RecordFileRewrite(tables.file, &offset, stored) == kTableOk &&
+                               RecordFileSetKeyOffset(tables.file, id, offset) == kTableOk;
+  return Require(tables, stored_in_place, kTableIoFailed);
 }
 
 }  // namespace
@@ -142,7 +149,9 @@ void ForgetFreeFieldMapSearch(const TableDatabase& tables) {
 bool ZRTBIsFieldMapValid(TableDatabase& tables, int id) { return CheckId(tables, IsFieldMapUsed(tables, id)); }
 
 bool ZRTBIsFieldMapFree(TableDatabase& tables, int id) {
-  return CheckId(tables, InRange(int64_t{id} - 1, tables.field_maps) && RecordFileGetKeyOffset(tables.file, id) == 0);
+  int32_t offset = 0;
+  const bool key_free = RecordFileGetKeyOffset(tables.file, id, &offset) == kTableOk && offset == 0;
+  return CheckId(tables, InRange(int64_t{id} - 1, tables.field_maps) && key_free);
 }
 
 int ZRTBResolveMapConfig(TableDatabase& tables, int id) {
@@ -151,7 +160,7 @@ int ZRTBResolveMapConfig(TableDatabase& tables, int id) {
 
 int32_t ZRTBGetFieldMapLength(TableDatabase& tables, int id) {
   const int32_t length = IsFieldMapUsed(tables, id) ? RecordFileGetLength(tables.file, RecordOffsetOf(tables, id)) : 0;
-  Require(tables, length > 0, kTableNoMapRecord);
+  static_cast<void>(Require(tables, length > 0, kTableNoMapRecord));  // the length of 0 tells the caller
   return length;
 }
 
@@ -166,7 +175,7 @@ int ZRTBFindFreeFieldMapId(TableDatabase& tables) {
   return GrowFieldMapTable(tables, capacity) == kTableOk ? id : kNoTableId;
 }
 
-int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, FieldMap* map) {
+TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, FieldMap* map) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   if (map) {
     std::optional<FieldMap> parsed = ParseFieldMap(RecordFileReadAll(tables.file, RecordOffsetOf(tables, id)));
@@ -177,7 +186,7 @@ int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config,
   return kTableOk;
 }
 
-int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, WritableByteSpan buffer) {
+TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, WritableByteSpan buffer) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   if (!buffer.empty()) {
     const Bytes stored = RecordFileReadAll(tables.file, RecordOffsetOf(tables, id));
@@ -188,7 +197,7 @@ int32_t ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config,
   return kTableOk;
 }
 
-int32_t ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
+TableError ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (AddGrowsTable(tables.field_maps, id, kFieldMapIdLimit)) {
     RETURN_IF_ERROR(GrowFieldMapTable(tables, id + kFieldMapTableGrowth));
@@ -209,7 +218,7 @@ int32_t ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord* co
   return NoteChange(tables);
 }
 
-int32_t ZRTBWriteFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
+TableError ZRTBWriteFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   RETURN_IF_ERROR(RequireWritable(tables));
   const FieldMapSlot slot = config ? SlotOf(*config) : tables.field_maps[id - 1];
@@ -218,21 +227,22 @@ int32_t ZRTBWriteFieldMap(TableDatabase& tables, int id, const MapConfigRecord* 
   return NoteChange(tables);
 }
 
-int32_t ZRTBDeleteFieldMap(TableDatabase& tables, int id) {
+TableError ZRTBDeleteFieldMap(TableDatabase& tables, int id) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   RETURN_IF_ERROR(RequireWritable(tables));
-  const int32_t offset = RecordFileGetKeyOffset(tables.file, id);
-  const int32_t unlinked = RecordFileUnlinkKey(tables.file, id);
+  int32_t offset = 0;
+  static_cast<void>(RecordFileGetKeyOffset(tables.file, id, &offset));  // a valid map's key is in range
+  const TableError unlinked = RecordFileUnlinkKey(tables.file, id);
   if (FreeIdSearches* searches = FreeIdSearches::Instance()) searches->Freed(tables, id);
   RETURN_IF_ERROR(ZRTBSetLastError(tables, unlinked));
   // Without its key the map is gone, whether or not its record can be freed.
   tables.field_maps[id - 1] = {};
   --tables.header.field_map_count;
-  NoteChange(tables);
+  static_cast<void>(NoteChange(tables));  // cannot fail
   return Require(tables, RecordFileFreeRecord(tables.file, offset) == kTableOk, kTableIoFailed);
 }
 
-int32_t ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id) {
+TableError ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id) {
   const std::vector<MapConfigRecord> configs = FieldMapConfigs(tables);
   RETURN_IF_ERROR(Require(tables, !configs.empty(), kTableInconsistent));
   std::vector<int> copies;
@@ -242,7 +252,7 @@ int32_t ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id) {
   return DeleteFieldMapWithCopies(tables, id, copies);
 }
 
-int32_t DeleteFieldMapWithCopies(TableDatabase& tables, int id, std::span<const int> copies) {
+TableError DeleteFieldMapWithCopies(TableDatabase& tables, int id, std::span<const int> copies) {
   // Checked first because maps stored without a descriptor name the id 0.
   RETURN_IF_ERROR(Require(tables, IsFieldMapUsed(tables, id), kTableIoFailed));
   for (const int copy : copies) {

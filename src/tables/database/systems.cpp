@@ -19,7 +19,7 @@ constexpr LogSource kLog("SystemID");
 
 constexpr int kSystemTableGrowth = 32;
 
-int32_t LoadSystem(TableDatabase& tables, int id, Bytes* stored, System* system) {
+TableError LoadSystem(TableDatabase& tables, int id, Bytes* stored, System* system) {
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
   *stored = RecordFileReadAll(tables.file, tables.system_offsets[id - 1]);
   std::optional<System> parsed = ParseSystem(*stored);
@@ -30,19 +30,19 @@ int32_t LoadSystem(TableDatabase& tables, int id, Bytes* stored, System* system)
 }
 
 // Returns the error of the text conversion, if there is one; `stored` is filled all the same.
-int32_t EncodeSystem(const TableDatabase& tables, System system, Bytes* stored) {
-  const int32_t error = HoldsAnsiText(tables) ? ConvertTexts(ZRTBUtf8ToAnsiInPlace, &system) : kTableOk;
+TableError EncodeSystem(const TableDatabase& tables, System system, Bytes* stored) {
+  const TableError error = HoldsAnsiText(tables) ? ConvertTexts(ZRTBUtf8ToAnsiInPlace, &system) : kTableOk;
   *stored = RecordBytes(system);
   return error;
 }
 
-int32_t RequireStorable(TableDatabase& tables, const System& system) {
+TableError RequireStorable(TableDatabase& tables, const System& system) {
   RETURN_IF_ERROR(RequireWritable(tables));
   return Require(tables, system.sections.size() <= kMaxStoredCount, kTableInconsistent);
 }
 
 // The descriptors are read once: deleting maps changes no other map's descriptor.
-int32_t DeleteMapsOfSystem(TableDatabase& tables, int id) {
+TableError DeleteMapsOfSystem(TableDatabase& tables, int id) {
   const std::vector<MapConfigRecord> configs = FieldMapConfigs(tables);
   std::unordered_map<int, std::vector<int>> copies;  // by the id that their descriptor names
   for (const MapConfigRecord& config : configs) {
@@ -59,17 +59,17 @@ int32_t DeleteMapsOfSystem(TableDatabase& tables, int id) {
   return kTableOk;
 }
 
-int32_t DeleteFieldListsOfSystem(TableDatabase& tables, int id) {
+TableError DeleteFieldListsOfSystem(TableDatabase& tables, int id) {
   for (const int index : FieldListIndexesOf(tables, id)) RETURN_IF_ERROR(ZRTBDeleteFieldList(tables, index));
   return kTableOk;
 }
 
 template <typename Predicate>
-int32_t FindSystem(TableDatabase& tables, uint16_t* found_id, Predicate matches) {
+TableError FindSystem(TableDatabase& tables, uint16_t* found_id, Predicate matches) {
   for (const int id : UsedSystemIds(tables)) {
     System system;
-    if (const int32_t error = ZRTBReadSystem(tables, id, &system)) {
-      kLog.ErrorS("Cannot read the system record.", error);
+    if (const TableError error = ZRTBReadSystem(tables, id, &system); error != kTableOk) {
+      static_cast<void>(kLog.ErrorS("Cannot read the system record.", error));  // the search reports its own
       return ZRTBSetLastError(tables, kTableIoFailed);
     }
     if (matches(system.head)) {
@@ -89,7 +89,7 @@ bool ZRTBIsSystemFree(TableDatabase& tables, int id) { return CheckId(tables, Is
 int32_t ZRTBGetSystemLength(TableDatabase& tables, int id) {
   if (!ZRTBIsSystemValid(tables, id)) return 0;
   const int32_t length = RecordFileGetLength(tables.file, tables.system_offsets[id - 1]);
-  Require(tables, length > 0, kTableIoFailed);
+  static_cast<void>(Require(tables, length > 0, kTableIoFailed));  // the length of 0 tells the caller
   return length;
 }
 
@@ -102,12 +102,12 @@ int ZRTBFindFreeSystemId(TableDatabase& tables) {
   return GrowTable(tables, tables.system_offsets, capacity) == kTableOk ? id : kNoTableId;
 }
 
-int32_t ZRTBReadSystem(TableDatabase& tables, int id, System* system) {
+TableError ZRTBReadSystem(TableDatabase& tables, int id, System* system) {
   Bytes stored;
   return LoadSystem(tables, id, &stored, system);
 }
 
-int32_t ZRTBReadSystem(TableDatabase& tables, int id, WritableByteSpan buffer) {
+TableError ZRTBReadSystem(TableDatabase& tables, int id, WritableByteSpan buffer) {
   Bytes stored;
   System system;
   RETURN_IF_ERROR(LoadSystem(tables, id, &stored, &system));
@@ -117,36 +117,38 @@ int32_t ZRTBReadSystem(TableDatabase& tables, int id, WritableByteSpan buffer) {
   return kTableOk;
 }
 
-int32_t ZRTBAddSystem(TableDatabase& tables, int id, const System& system) {
+TableError ZRTBAddSystem(TableDatabase& tables, int id, const System& system) {
   RETURN_IF_ERROR(RequireStorable(tables, system));
   Bytes stored;
-  const int32_t text_error = EncodeSystem(tables, system, &stored);
+  const TableError text_error = EncodeSystem(tables, system, &stored);
   if (AddGrowsTable(tables.system_offsets, id, kSystemIdLimit)) {
     RETURN_IF_ERROR(GrowTable(tables, tables.system_offsets, id + kSystemTableGrowth));
   }
   if (!ZRTBIsSystemFree(tables, id)) return kTableBadId;
-  const int32_t offset = RecordFileAppend(tables.file, stored);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
+  int32_t offset = 0;
+  RETURN_IF_ERROR(
+      Require(tables, RecordFileAppend(tables.file, stored, &offset) == kTableOk, RecordFileWriteFailure(tables.file)));
   tables.system_offsets[id - 1] = offset;
   ++tables.header.system_count;
-  NoteChange(tables);
+  static_cast<void>(NoteChange(tables));  // cannot fail
   // A name that cannot be converted does not keep a connector out of the tables; only the last error tells.
-  ZRTBSetLastError(tables, text_error);
+  static_cast<void>(ZRTBSetLastError(tables, text_error));
   return kTableOk;
 }
 
-int32_t ZRTBWriteSystem(TableDatabase& tables, int id, const System& system) {
+TableError ZRTBWriteSystem(TableDatabase& tables, int id, const System& system) {
   RETURN_IF_ERROR(RequireStorable(tables, system));
   Bytes stored;
   RETURN_IF_ERROR(ZRTBSetLastError(tables, EncodeSystem(tables, system, &stored)));
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
-  const int32_t offset = RecordFileRewrite(tables.file, tables.system_offsets[id - 1], stored);
-  RETURN_IF_ERROR(Require(tables, IsRecordOffset(offset), RecordFileWriteFailure(tables.file)));
+  int32_t offset = tables.system_offsets[id - 1];
+  RETURN_IF_ERROR(Require(tables, RecordFileRewrite(tables.file, &offset, stored) == kTableOk,
+                          RecordFileWriteFailure(tables.file)));
   tables.system_offsets[id - 1] = offset;
   return NoteChange(tables);
 }
 
-int32_t ZRTBDeleteSystem(TableDatabase& tables, int id) {
+TableError ZRTBDeleteSystem(TableDatabase& tables, int id) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
   RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileFreeRecord(tables.file, tables.system_offsets[id - 1])));
@@ -155,13 +157,13 @@ int32_t ZRTBDeleteSystem(TableDatabase& tables, int id) {
   return NoteChange(tables);
 }
 
-int32_t ZRTBDeleteSystemAndMaps(TableDatabase& tables, int id) {
+TableError ZRTBDeleteSystemAndMaps(TableDatabase& tables, int id) {
   RETURN_IF_ERROR(Require(tables, ZRTBDeleteSystem(tables, id) == kTableOk, kTableInconsistent));
   RETURN_IF_ERROR(Require(tables, DeleteMapsOfSystem(tables, id) == kTableOk, kTableIoFailed));
   return Require(tables, DeleteFieldListsOfSystem(tables, id) == kTableOk, kTableIoFailed);
 }
 
-int32_t FindSystemByClsid(TableDatabase& tables, std::string_view clsid, uint16_t* id) {
+TableError FindSystemByClsid(TableDatabase& tables, std::string_view clsid, uint16_t* id) {
   RETURN_IF_ERROR(Require(tables, clsid.size() < sizeof(SystemRecord::IConnectorCLSID), kTableNotFound));
   return FindSystem(tables, id, [clsid](const SystemRecord& head) {
     return platform::EqualsIgnoreCase(FixedText(head.IConnectorCLSID), clsid) ||
@@ -169,7 +171,7 @@ int32_t FindSystemByClsid(TableDatabase& tables, std::string_view clsid, uint16_
   });
 }
 
-int32_t FindSystemByCode(TableDatabase& tables, std::string_view code, uint16_t* id) {
+TableError FindSystemByCode(TableDatabase& tables, std::string_view code, uint16_t* id) {
   return FindSystem(tables, id, [code](const SystemRecord& head) {
     return platform::EqualsIgnoreCase(FixedText(head.SystemCode), code);
   });

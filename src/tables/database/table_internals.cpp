@@ -4,7 +4,7 @@
 
 namespace zrbond {
 
-int32_t NoteChange(TableDatabase& tables) {
+TableError NoteChange(TableDatabase& tables) {
   tables.dirty = true;
   tables.header.system_capacity = static_cast<int16_t>(tables.system_offsets.size());
   tables.header.field_list_capacity = static_cast<int16_t>(tables.field_lists.size());

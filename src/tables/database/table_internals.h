@@ -15,20 +15,20 @@ namespace zrbond {
 constexpr size_t kMaxStoredCount = std::numeric_limits<int16_t>::max();
 
 // Returns 0 when the condition holds, else `error`.
-inline int32_t Require(TableDatabase& tables, bool condition, int32_t error) {
+inline TableError Require(TableDatabase& tables, bool condition, TableError error) {
   return ZRTBSetLastError(tables, condition ? kTableOk : error);
 }
 
-inline int32_t RequireWritable(TableDatabase& tables) { return Require(tables, tables.writable, kTableReadOnly); }
+inline TableError RequireWritable(TableDatabase& tables) { return Require(tables, tables.writable, kTableReadOnly); }
 
 // For the operations that tell whether an id is valid or free. Returns `holds`.
 inline bool CheckId(TableDatabase& tables, bool holds) { return Require(tables, holds, kTableBadId) == kTableOk; }
 
 // Ends a successful change: the tables are to be written back. Returns 0.
-int32_t NoteChange(TableDatabase& tables);
+TableError NoteChange(TableDatabase& tables);
 
 template <typename Slot>
-int32_t GrowTable(TableDatabase& tables, SharedVector<Slot>& table, size_t capacity) {
+TableError GrowTable(TableDatabase& tables, SharedVector<Slot>& table, size_t capacity) {
   RETURN_IF_ERROR(Require(tables, capacity <= kMaxStoredCount, kTableBadId));
   RETURN_IF_ERROR(Require(tables, TryResize(table, capacity), kTableOutOfMemory));
   return NoteChange(tables);
@@ -59,7 +59,7 @@ void ForgetFreeFieldMapSearch(const TableDatabase& tables);
 
 // ZRTBDeleteFieldMapAndCopies with the ids of the other maps whose descriptor names `id`, in ascending order, known
 // beforehand; those that are gone already are passed over.
-int32_t DeleteFieldMapWithCopies(TableDatabase& tables, int id, std::span<const int> copies);
+TableError DeleteFieldMapWithCopies(TableDatabase& tables, int id, std::span<const int> copies);
 
 // The descriptor of a used map.
 MapConfigRecord ConfigOfFieldMap(const TableDatabase& tables, int id);

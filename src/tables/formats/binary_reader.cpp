@@ -10,24 +10,25 @@ namespace {
 
 // These return `error`, and report it unless it is 0.
 
-int32_t Check(int32_t error, const TableLogFn& log, const std::string& text) {
+TableError Check(TableError error, const TableLogFn& log, const std::string& text) {
   if (error != kTableOk) Report(log, kTableLogError, text);
   return error;
 }
 
-int32_t CheckAction(int32_t error, const TableLogFn& log, const std::string& action) {
-  return Check(error, log, "Error " + std::to_string(error) + ' ' + action);
+TableError CheckAction(TableError error, const TableLogFn& log, const std::string& action) {
+  return Check(error, log, "Error " + std::to_string(NumberOf(error)) + ' ' + action);
 }
 
-int32_t CopySystems(TableDatabase& source, TableDatabase& tables, const TableLogFn& log) {
+TableError CopySystems(TableDatabase& source, TableDatabase& tables, const TableLogFn& log) {
   for (const int id : UsedSystemIds(source)) {
-    const int32_t error = ImportSystem(id, source, tables, log);
-    RETURN_IF_ERROR(Check(error, log, "***ERROR: Unable to copy system record, error " + std::to_string(error)));
+    const TableError error = ImportSystem(id, source, tables, log);
+    RETURN_IF_ERROR(
+        Check(error, log, "***ERROR: Unable to copy system record, error " + std::to_string(NumberOf(error))));
   }
   return kTableOk;
 }
 
-int32_t CopyCharMaps(TableDatabase& source, TableDatabase& tables, const TableLogFn& log) {
+TableError CopyCharMaps(TableDatabase& source, TableDatabase& tables, const TableLogFn& log) {
   for (const int id : UsedCharMapIds(source)) {
     if (ZRTBIsCharMapValid(tables, id)) RETURN_IF_ERROR(ZRTBDeleteCharMap(tables, id));
     RETURN_IF_ERROR(ImportCharMap(source, tables, id, log));
@@ -35,7 +36,7 @@ int32_t CopyCharMaps(TableDatabase& source, TableDatabase& tables, const TableLo
   return kTableOk;
 }
 
-int32_t CopyHeaderValues(const TableDatabase& source, TableDatabase& tables, const TableLogFn& log) {
+TableError CopyHeaderValues(const TableDatabase& source, TableDatabase& tables, const TableLogFn& log) {
   const int main_class = ZRTBGetMainClass(source);
   const int main_system = ZRTBGetMainSystem(source);
   const uint32_t product_id = ZRTBGetProductId(source);
@@ -48,7 +49,7 @@ int32_t CopyHeaderValues(const TableDatabase& source, TableDatabase& tables, con
   return CheckAction(ZRTBSetBundledFlag(tables, bundled), log, "writing bundled bit to new table");
 }
 
-int32_t CopyTables(const std::string& path, TableDatabase& tables, const TableLogFn& log) {
+TableError CopyTables(const std::string& path, TableDatabase& tables, const TableLogFn& log) {
   TableDatabase source;
   RETURN_IF_ERROR(CheckAction(ZRTBOpen(source, path, kTablesRead), log, "trying to open " + path));
   RETURN_IF_ERROR(CopySystems(source, tables, log));
@@ -60,10 +61,11 @@ int32_t CopyTables(const std::string& path, TableDatabase& tables, const TableLo
 
 }  // namespace
 
-int32_t ProcessZtbFile(const std::string& path, const TableLogFn& log, TableDatabase& tables) {
+TableError ProcessZtbFile(const std::string& path, const TableLogFn& log, TableDatabase& tables) {
   RETURN_IF_ERROR(CheckSourceExists(path, log));
-  const int32_t error = CopyTables(path, tables, log);
-  RETURN_IF_ERROR(Check(error, log, "Processing ZTB File aborted due to error code " + std::to_string(error)));
+  const TableError error = CopyTables(path, tables, log);
+  RETURN_IF_ERROR(
+      Check(error, log, "Processing ZTB File aborted due to error code " + std::to_string(NumberOf(error))));
   Report(log, kTableLogProgress, "Processing ZTB file completed successfully");
   return kTableOk;
 }

@@ -11,6 +11,6 @@ namespace zrbond {
 
 // Copies every record of the file into `tables` under the same id, and its header values unless they are all 0.
 // Systems and character maps replace those of the same id. Returns 0 or the first error (table_errors.h).
-int32_t ProcessZtbFile(const std::string& path, const TableLogFn& log, TableDatabase& tables);
+TableError ProcessZtbFile(const std::string& path, const TableLogFn& log, TableDatabase& tables);
 
 }  // namespace zrbond

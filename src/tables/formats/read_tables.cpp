@@ -28,47 +28,49 @@ struct ReadRequest {
   std::string* table_name;
 };
 
-int32_t ParseAndClose(const ReadRequest& request, TableLineSource& source) {
-  const int32_t parsed = ParseTableText(request.tables, source, request.version, request.log);
-  const int32_t closed = source.Close();
+TableError ParseAndClose(const ReadRequest& request, TableLineSource& source) {
+  const TableError parsed = ParseTableText(request.tables, source, request.version, request.log);
+  const TableError closed = source.Close();
   return parsed != kTableOk ? parsed : closed;
 }
 
-int32_t ReadBinary(const ReadRequest& request) { return ProcessZtbFile(request.path, request.log, request.tables); }
+TableError ReadBinary(const ReadRequest& request) { return ProcessZtbFile(request.path, request.log, request.tables); }
 
-int32_t ReadText(const ReadRequest& request) {
+TableError ReadText(const ReadRequest& request) {
   std::unique_ptr<TableLineSource> source;
   RETURN_IF_ERROR(OpenTextTable(request.path, request.log, &source));
   return ParseAndClose(request, *source);
 }
 
-int32_t ReadResourceScript(const ReadRequest& request) {
+TableError ReadResourceScript(const ReadRequest& request) {
   std::unique_ptr<TableLineSource> source;
   RETURN_IF_ERROR(OpenRc2Table(request.path, request.log, &source, request.table_name));
   return ParseAndClose(request, *source);
 }
 
-int32_t ReadModule(const ReadRequest& request) {
+TableError ReadModule(const ReadRequest& request) {
   std::unique_ptr<TableLineSource> source;
   RETURN_IF_ERROR(OpenModuleTable(request.path, request.log, &source));
   return ParseAndClose(request, *source);
 }
 
 // The body names the table; it is combined with its string list into a binary tables file, which is then read.
-int32_t ReadSplit4(const ReadRequest& request) {
+TableError ReadSplit4(const ReadRequest& request) {
   std::unique_ptr<TableLineSource> body;
-  if (OpenRc2Table(SplitBodyPath(request.path), request.log, &body, request.table_name) == kTableOk) body->Close();
+  if (OpenRc2Table(SplitBodyPath(request.path), request.log, &body, request.table_name) == kTableOk) {
+    static_cast<void>(body->Close());  // only the table's name was wanted
+  }
   platform::TemporaryFile combined;
-  const int32_t result = CombineZtr(request.path, request.log, &combined);
+  const TableError result = CombineZtr(request.path, request.log, &combined);
   if (result != kTableOk && result != kSplitFormReadOnly) return result;
   RETURN_IF_ERROR(ProcessZtbFile(combined.path(), request.log, request.tables));
   return result;
 }
 
-int32_t ReadXml(const ReadRequest& request) { return ReadXmlTable(request.path, request.log, request.tables); }
+TableError ReadXml(const ReadRequest& request) { return ReadXmlTable(request.path, request.log, request.tables); }
 
 // Version 3 of the split form can be written, but there is no way to combine it again.
-int32_t RefuseSplit3(const ReadRequest& request) {
+TableError RefuseSplit3(const ReadRequest& request) {
   Report(request.log, kTableLogError, "\nError: Version 3 ZTR files cannot be read (file " + request.path + " )");
   return kTableTypeNotAccepted;
 }
@@ -77,7 +79,7 @@ struct FileReader {
   TableFileType type;
   int version;
   std::string_view description;
-  int32_t (*read)(const ReadRequest& request);
+  TableError (*read)(const ReadRequest& request);
 };
 
 constexpr FileReader kFileReaders[] = {
@@ -95,13 +97,13 @@ constexpr FileReader kFileReaders[] = {
     {TableFileType::kXml, 0, "XML table file", ReadXml},
 };
 
-int32_t RefuseBinaryVersion(int version, const std::string& path, const TableLogFn& log) {
+TableError RefuseBinaryVersion(int version, const std::string& path, const TableLogFn& log) {
   Report(log, kTableLogError,
          "\nError: Version " + std::to_string(version) + " ZTB files not supported (file " + path + " )");
   return kTableVersionNotSupported;
 }
 
-int32_t RefuseType(TableFileType type, const std::string& path, const TableLogFn& log) {
+TableError RefuseType(TableFileType type, const std::string& path, const TableLogFn& log) {
   switch (type) {
     case TableFileType::kBinary2:
       return RefuseBinaryVersion(2, path, log);
@@ -120,8 +122,8 @@ int32_t RefuseType(TableFileType type, const std::string& path, const TableLogFn
 
 }  // namespace
 
-int32_t ReadTableFile(TableDatabase& tables, const std::string& path, TableFileType type, const TableLogFn& log,
-                      std::string* table_name) {
+TableError ReadTableFile(TableDatabase& tables, const std::string& path, TableFileType type, const TableLogFn& log,
+                         std::string* table_name) {
   RETURN_IF_ERROR(CheckSourceExists(path, log));
   const FileReader* reader = std::ranges::find(kFileReaders, type, &FileReader::type);
   if (reader == std::end(kFileReaders)) return RefuseType(type, path, log);
@@ -132,7 +134,7 @@ int32_t ReadTableFile(TableDatabase& tables, const std::string& path, TableFileT
   return reader->read({tables, path, reader->version, log, table_name ? table_name : &unwanted_name});
 }
 
-int32_t ReadTablesFromMemory(const char* text, TableDatabase& tables, TableFileType type) {
+TableError ReadTablesFromMemory(const char* text, TableDatabase& tables, TableFileType type) {
   if (!text) return kTableNotOpened;
   switch (type) {
     case TableFileType::kMemoryText3:

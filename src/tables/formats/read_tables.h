@@ -13,10 +13,10 @@ namespace zrbond {
 
 // Returns 0, kTableNotOpened for a missing file, kTableTypeNotAccepted, kTableVersionNotSupported, or the result of
 // the format's reader. The formats that name their table put the name into `table_name`, which may be null.
-int32_t ReadTableFile(TableDatabase& tables, const std::string& path, TableFileType type, const TableLogFn& log,
-                      std::string* table_name = nullptr);
+TableError ReadTableFile(TableDatabase& tables, const std::string& path, TableFileType type, const TableLogFn& log,
+                         std::string* table_name = nullptr);
 
 // Reads one of the three memory types from a NUL-terminated text, silently. A null text gives kTableNotOpened.
-int32_t ReadTablesFromMemory(const char* text, TableDatabase& tables, TableFileType type);
+TableError ReadTablesFromMemory(const char* text, TableDatabase& tables, TableFileType type);
 
 }  // namespace zrbond

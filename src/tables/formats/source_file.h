@@ -11,7 +11,7 @@
 namespace zrbond {
 
 // Reports a missing file and returns kTableNotOpened for it.
-inline int32_t CheckSourceExists(const std::string& path, const TableLogFn& log) {
+inline TableError CheckSourceExists(const std::string& path, const TableLogFn& log) {
   if (platform::PathExists(path)) return kTableOk;
   Report(log, kTableLogError, "File \"" + path + "\" not found.");
   return kTableNotOpened;

@@ -11,7 +11,8 @@ namespace zrbond {
 namespace {
 
 constexpr int kConverterLogThreshold = 50;
-constexpr int32_t kSplitReadOnlySource = kRecordFileReadOnly;  // read, but the source could not be opened for writing
+constexpr TableError kSplitReadOnlySource =
+    kRecordFileReadOnly;  // read, but the source could not be opened for writing
 
 }  // namespace
 
@@ -25,17 +26,17 @@ bool ConvertTable(const std::string& source, const std::string& target, TableFil
   if (working_file.Create("ZTB") != platform::kNoError) return false;
   const std::string working_path = working_file.path();
   TableDatabase tables;  // after its file, which can only be deleted once the tables are closed
-  if (const int32_t error = ZRTBCreate(working_path); error != kTableOk) {
+  if (const TableError error = ZRTBCreate(working_path); error != kTableOk) {
     std::fprintf(stderr, "Error %d tring to create %s\n", static_cast<int>(error), working_path.c_str());
     return false;
   }
-  if (const int32_t error = ZRTBOpen(tables, working_path, kTablesReadWrite); error != kTableOk) {
+  if (const TableError error = ZRTBOpen(tables, working_path, kTablesReadWrite); error != kTableOk) {
     std::fprintf(stderr, "Error %d tring to open %s\n", static_cast<int>(error), working_path.c_str());
     return false;
   }
 
   std::string name;
-  const int32_t read = ReadTableFile(tables, source, source_type, log, &name);
+  const TableError read = ReadTableFile(tables, source, source_type, log, &name);
   // A split form whose files are read-only has been read all the same.
   const bool is_read = read == kTableOk || (source_type == TableFileType::kSplit4 && read == kSplitReadOnlySource);
   if (!is_read) return false;
@@ -44,7 +45,7 @@ bool ConvertTable(const std::string& source, const std::string& target, TableFil
 
   // A failed write may have left the tables closed.
   if (ZRTBIsOpen(tables)) {
-    if (const int32_t error = ZRTBClose(tables); error != kTableOk) {
+    if (const TableError error = ZRTBClose(tables); error != kTableOk) {
       std::fprintf(stderr, "Error %d closing %s\n", static_cast<int>(error), working_path.c_str());
     }
   }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "tables/table_errors.h"
+
 namespace zrbond {
 
 // A format and its version. Any number may be passed; those without a name are refused.
@@ -30,8 +32,8 @@ enum class TableFileType : int32_t {
 };
 
 // Results of reading and writing table files, beside those of table_errors.h.
-inline constexpr int32_t kTableTextRefused = -1;  // a malformed record in table text
-inline constexpr int32_t kTableTypeNotAccepted = 51;
-inline constexpr int32_t kTableVersionNotSupported = 53;
+inline constexpr TableError kTableTextRefused{-1};  // a malformed record in table text
+inline constexpr TableError kTableTypeNotAccepted{51};
+inline constexpr TableError kTableVersionNotSupported{53};
 
 }  // namespace zrbond

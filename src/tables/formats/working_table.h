@@ -9,14 +9,14 @@
 
 namespace zrbond {
 
-// Closed and deleted with this object. Both steps return 0 or a number of table_errors.h.
+// Closed and deleted with this object.
 class WorkingTable {
  public:
-  int32_t Create() {
+  TableError Create() {
     const platform::Error error = file_.Create("ZTB");
     return error == platform::kNoError ? ZRTBCreate(path()) : WriteFailureOf(error, kTableNotCreated);
   }
-  int32_t Open() { return ZRTBOpen(tables_, path(), kTablesReadWrite); }
+  TableError Open() { return ZRTBOpen(tables_, path(), kTablesReadWrite); }
 
   const std::string& path() const { return file_.path(); }
   TableDatabase& tables() { return tables_; }

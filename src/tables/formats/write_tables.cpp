@@ -16,7 +16,7 @@ namespace zrbond {
 namespace {
 
 constexpr size_t kMaxReportedPath = 80;
-constexpr int32_t kSplitFailed = 1;
+constexpr TableError kSplitFailed{1};
 
 struct WriteRequest {
   TableDatabase& tables;
@@ -27,52 +27,54 @@ struct WriteRequest {
   const TableLogFn& log;
 };
 
-int32_t Reopen(const WriteRequest& request) {
-  const int32_t error = ZRTBOpen(request.tables, request.working_path, kTablesReadWrite);
+TableError Reopen(const WriteRequest& request) {
+  const TableError error = ZRTBOpen(request.tables, request.working_path, kTablesReadWrite);
   if (error != kTableOk) {
-    Report(request.log, kTableLogError, "Error " + std::to_string(error) + " trying to open " + request.working_path);
+    Report(request.log, kTableLogError,
+           "Error " + std::to_string(NumberOf(error)) + " trying to open " + request.working_path);
   }
   return error;
 }
 
-int32_t CloseWorkingTable(const WriteRequest& request) {
-  const int32_t error = ZRTBClose(request.tables);
+TableError CloseWorkingTable(const WriteRequest& request) {
+  const TableError error = ZRTBClose(request.tables);
   if (error != kTableOk) {
-    Report(request.log, kTableLogError, "## Error " + std::to_string(error) + " closing " + request.working_path);
+    Report(request.log, kTableLogError,
+           "## Error " + std::to_string(NumberOf(error)) + " closing " + request.working_path);
   }
   return error;
 }
 
-int32_t WriteText(const WriteRequest& request) {
+TableError WriteText(const WriteRequest& request) {
   return WriteTextTable(request.tables, request.path, request.version, request.log);
 }
 
-int32_t WriteResourceScript(const WriteRequest& request) {
+TableError WriteResourceScript(const WriteRequest& request) {
   return WriteRc2Table(request.tables, request.path, request.version, request.table_name, request.log);
 }
 
-int32_t WriteXml(const WriteRequest& request) { return WriteXmlTable(request.tables, request.path, request.log); }
+TableError WriteXml(const WriteRequest& request) { return WriteXmlTable(request.tables, request.path, request.log); }
 
-int32_t WriteBinary(const WriteRequest& request) {
+TableError WriteBinary(const WriteRequest& request) {
   return WriteZtbFile(request.tables, request.working_path, request.path, request.log);
 }
 
 // Version 3 is split from a copy of the tables, and names no table.
-int32_t WriteSplit3(const WriteRequest& request) {
+TableError WriteSplit3(const WriteRequest& request) {
   platform::TemporaryFile copy;
   if (copy.Create("ztb", ".ztb") != platform::kNoError) return kSplitFailed;
   RETURN_IF_ERROR(WriteZtbFile(request.tables, request.working_path, copy.path(), request.log));
   return SplitZtr(3, copy.path(), request.path, nullptr);
 }
 
-int32_t WriteSplit4(const WriteRequest& request) {
+TableError WriteSplit4(const WriteRequest& request) {
   RETURN_IF_ERROR(CloseWorkingTable(request));
-  const int32_t split = SplitZtr(4, request.working_path, request.path, &request.table_name);
+  const TableError split = SplitZtr(4, request.working_path, request.path, &request.table_name);
   if (split != kTableOk) {
     Report(request.log, kTableLogError,
-           "Error " + std::to_string(split) + " trying to split .ztf/.ztr " + request.working_path);
+           "Error " + std::to_string(NumberOf(split)) + " trying to split .ztf/.ztr " + request.working_path);
   }
-  const int32_t reopened = Reopen(request);
+  const TableError reopened = Reopen(request);
   return split != kTableOk ? split : reopened;
 }
 
@@ -80,7 +82,7 @@ struct FileWriter {
   TableFileType type;
   int version;
   std::string_view description;
-  int32_t (*write)(const WriteRequest& request);
+  TableError (*write)(const WriteRequest& request);
 };
 
 constexpr FileWriter kFileWriters[] = {
@@ -95,7 +97,7 @@ constexpr FileWriter kFileWriters[] = {
     {TableFileType::kBinary5, 5, "\nWriting Version 5 ZTB table file ", WriteBinary},
 };
 
-int32_t RefuseType(TableFileType type, const std::string& path, const TableLogFn& log) {
+TableError RefuseType(TableFileType type, const std::string& path, const TableLogFn& log) {
   switch (type) {
     case TableFileType::kBinary2:
     case TableFileType::kBinary3:
@@ -123,21 +125,22 @@ int32_t RefuseType(TableFileType type, const std::string& path, const TableLogFn
 
 }  // namespace
 
-int32_t WriteZtbFile(TableDatabase& tables, const std::string& working_path, const std::string& path,
-                     const TableLogFn& log) {
+TableError WriteZtbFile(TableDatabase& tables, const std::string& working_path, const std::string& path,
+                        const TableLogFn& log) {
   const std::string no_name;
   const WriteRequest request = {tables, path, working_path, 0, no_name, log};
   RETURN_IF_ERROR(CloseWorkingTable(request));
-  const int32_t copied = CopyTableFile(working_path, path);
+  const TableError copied = CopyTableFile(working_path, path);
   if (copied != kTableOk) {
-    Report(log, kTableLogError, "## Error " + std::to_string(copied) + " copying from " + working_path + " to " + path);
+    Report(log, kTableLogError,
+           "## Error " + std::to_string(NumberOf(copied)) + " copying from " + working_path + " to " + path);
   }
-  const int32_t reopened = Reopen(request);
+  const TableError reopened = Reopen(request);
   return copied != kTableOk ? copied : reopened;
 }
 
-int32_t WriteTableFile(TableDatabase& tables, const std::string& path, const std::string& working_path,
-                       TableFileType type, const std::string& table_name, const TableLogFn& log) {
+TableError WriteTableFile(TableDatabase& tables, const std::string& path, const std::string& working_path,
+                          TableFileType type, const std::string& table_name, const TableLogFn& log) {
   const FileWriter* writer = std::ranges::find(kFileWriters, type, &FileWriter::type);
   if (writer == std::end(kFileWriters)) return RefuseType(type, path, log);
   Report(log, kTableLogProgress,

@@ -13,11 +13,11 @@ namespace zrbond {
 // `working_path` is the file of the tables, which the binary and split formats copy; they close the tables for that
 // and open them again for reading and writing. `table_name` names the block of the resource-script and split forms.
 // Returns 0, kTableTypeNotAccepted, kTableVersionNotSupported, or the error of the format's writer.
-int32_t WriteTableFile(TableDatabase& tables, const std::string& path, const std::string& working_path,
-                       TableFileType type, const std::string& table_name, const TableLogFn& log);
+TableError WriteTableFile(TableDatabase& tables, const std::string& path, const std::string& working_path,
+                          TableFileType type, const std::string& table_name, const TableLogFn& log);
 
 // Copies the live records of the tables' file to `path`. 0 or the first error.
-int32_t WriteZtbFile(TableDatabase& tables, const std::string& working_path, const std::string& path,
-                     const TableLogFn& log);
+TableError WriteZtbFile(TableDatabase& tables, const std::string& working_path, const std::string& path,
+                        const TableLogFn& log);
 
 }  // namespace zrbond

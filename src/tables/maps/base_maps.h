@@ -16,11 +16,11 @@ bool JoinsSystems(const MapConfigRecord& config, int system_a, int system_b);
 bool JoinsSections(const MapConfigRecord& config, MapEnd a, MapEnd b);
 
 // Stores the map as a template map under a free id; 0 or kTableIoFailed.
-int32_t AddTemplateMap(TableDatabase& tables, MapConfigRecord config, FieldMap map);
+TableError AddTemplateMap(TableDatabase& tables, MapConfigRecord config, FieldMap map);
 
 // For the operations that return an id: sets the last error and returns kNoTableId.
-inline int FailWithoutId(TableDatabase& tables, int32_t error) {
-  ZRTBSetLastError(tables, error);
+inline int FailWithoutId(TableDatabase& tables, TableError error) {
+  static_cast<void>(ZRTBSetLastError(tables, error));  // the caller's answer is the missing id
   return kNoTableId;
 }
 

@@ -58,22 +58,23 @@ int ZRTBCreateDefaultMap(TableDatabase& tables, int section_type, int system_a, 
   if (index_b == kNoTableId) return kNoTableId;
 
   FieldDefinitionSelection selection;
-  if (SelectFieldDefinitionTable(&selection, section_type) != 0) return FailWithoutId(tables, kTableInconsistent);
-  if (BuildDefaultFieldMap(&selection, &a, &b) != 0) return FailWithoutId(tables, kTableNoFieldMap);
+  if (SelectFieldDefinitionTable(&selection, section_type) != kTableOk)
+    return FailWithoutId(tables, kTableInconsistent);
+  if (BuildDefaultFieldMap(&selection, &a, &b) != kTableOk) return FailWithoutId(tables, kTableNoFieldMap);
 
   const FieldMap map{{.source_list = static_cast<uint16_t>(index_a), .target_list = static_cast<uint16_t>(index_b)},
                      MapEntriesFromLinks(a)};
   return AddBaseMap(tables, section_type, MakeMapEnd(system_a, list_a), MakeMapEnd(system_b, list_b), map);
 }
 
-int32_t ZRTBCreateSystemMaps(TableDatabase& tables, int system_a, int system_b) {
+TableError ZRTBCreateSystemMaps(TableDatabase& tables, int system_a, int system_b) {
   const std::vector<SectionPair> pairs = ZRTBListSectionPairs(tables, system_a, system_b);
   if (pairs.empty()) return ZRTBSetLastError(tables, kLog.Error(kTableNoFieldMap));
   for (const SectionPair& pair : pairs) {
     const int base_id =
         ZRTBCreateDefaultMap(tables, pair.section_type, system_a, pair.section_a, system_b, pair.section_b);
-    if (base_id == kNoTableId) {  // the other sections can still be synchronized
-      kLog.Error(ZRTBGetLastError(tables));
+    if (base_id == kNoTableId) {                                // the other sections can still be synchronized
+      static_cast<void>(kLog.Error(ZRTBGetLastError(tables)));  // logged only
       continue;
     }
     MapConfigRecord config{};

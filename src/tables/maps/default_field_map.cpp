@@ -175,9 +175,9 @@ void LinkParallelGroupsByHead(ListPair lists) {
 
 }  // namespace
 
-int32_t BuildDefaultFieldMap(FieldDefinitionSelection* selection, FieldList* a, FieldList* b) {
+TableError BuildDefaultFieldMap(FieldDefinitionSelection* selection, FieldList* a, FieldList* b) {
   if (a->head.SECTYPE != b->head.SECTYPE) return kLog.ErrorS("Field list section types do not match", kMapBuildFailed);
-  if (SelectFieldDefinitionTable(selection, a->head.SECTYPE) != 0) {
+  if (SelectFieldDefinitionTable(selection, a->head.SECTYPE) != kTableOk) {
     return kLog.ErrorS("Invalid section type", kMapBuildFailed);
   }
   const ListPair forward{*a, *b};
@@ -185,7 +185,7 @@ int32_t BuildDefaultFieldMap(FieldDefinitionSelection* selection, FieldList* a, 
   DropStrayLinks(forward);
   DropStrayLinks(backward);
 
-  if (const int32_t error = ApplySectionRules(selection, forward)) return kLog.Error(error);
+  if (const TableError error = ApplySectionRules(selection, forward); error != kTableOk) return kLog.Error(error);
   MatchCodes(forward);
   PlaceIntoFreeFields(selection, forward);
   PlaceIntoFreeFields(selection, backward);
@@ -195,7 +195,7 @@ int32_t BuildDefaultFieldMap(FieldDefinitionSelection* selection, FieldList* a, 
   UnlinkHeadsOfLinkedSubItems(forward);
   UnlinkHeadsOfLinkedSubItems(backward);
   LinkParallelGroupsByHead(forward);
-  return 0;
+  return kTableOk;
 }
 
 }  // namespace zrbond

@@ -11,6 +11,6 @@ namespace zrbond {
 // Records the result in the map links of both lists, which must come in cleared (ClearMapLinks). Selects the table of
 // the lists' section type in `selection`. Returns 0, or -1 when the section types differ or are unknown or a rule that
 // the type depends on cannot be met; the links made until then stay.
-int32_t BuildDefaultFieldMap(FieldDefinitionSelection* selection, FieldList* a, FieldList* b);
+TableError BuildDefaultFieldMap(FieldDefinitionSelection* selection, FieldList* a, FieldList* b);
 
 }  // namespace zrbond

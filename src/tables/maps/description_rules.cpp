@@ -38,11 +38,11 @@ bool LinkTexts(const DescriptionCodes& codes, ListPair lists) {
 
 }  // namespace
 
-int32_t ApplyDescriptionRules(const DescriptionCodes& codes, ListPair lists) {
+TableError ApplyDescriptionRules(const DescriptionCodes& codes, ListPair lists) {
   if (!HasCode(lists.x, codes.description) || !HasCode(lists.y, codes.description)) {
     return kLog.ErrorS("Invalid description field codes.", kMapBuildFailed);
   }
-  return LinkTexts(codes, lists) ? 0 : kLog.Error(kMapBuildFailed);
+  return LinkTexts(codes, lists) ? kTableOk : kLog.Error(kMapBuildFailed);
 }
 
 }  // namespace zrbond

@@ -5,10 +5,11 @@
 
 #include "tables/maps/field_links.h"
 #include "tables/maps/map_codes.h"
+#include "tables/table_errors.h"
 
 namespace zrbond {
 
 // Returns 0, or kMapBuildFailed when a list has no Description or a link cannot be made.
-int32_t ApplyDescriptionRules(const map_code::DescriptionCodes& codes, ListPair lists);
+TableError ApplyDescriptionRules(const map_code::DescriptionCodes& codes, ListPair lists);
 
 }  // namespace zrbond

@@ -634,7 +634,7 @@ constexpr std::span<const FieldDefinitionRow> kStandardTables[] = {
 
 }  // namespace
 
-int32_t SelectFieldDefinitionTable(FieldDefinitionSelection* selection, int section_type) {
+TableError SelectFieldDefinitionTable(FieldDefinitionSelection* selection, int section_type) {
   if (section_type >= kFirstCustomSectionType) {
     selection->rows = kCustomFields;
   } else if (InRange(section_type, kStandardTables)) {
@@ -644,11 +644,11 @@ int32_t SelectFieldDefinitionTable(FieldDefinitionSelection* selection, int sect
   }
   selection->current_row = 0;
   selection->section_type = static_cast<uint16_t>(section_type);
-  return 0;
+  return kTableOk;
 }
 
 const FieldDefinitionRow* FindFieldDefinitionRow(FieldDefinitionSelection* selection, int32_t map_code) {
-  if (selection->rows.empty()) kLog.Error(kMapBuildFailed);
+  if (selection->rows.empty()) static_cast<void>(kLog.Error(kMapBuildFailed));
   for (size_t row = 0; row < selection->rows.size(); ++row) {
     if (selection->rows[row].map_code != map_code) continue;
     selection->current_row = row;

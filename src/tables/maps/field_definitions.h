@@ -3,12 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include <span>
+#include "tables/table_errors.h"
 
 namespace zrbond {
 
 // The one error number of the map builder.
-constexpr int32_t kMapBuildFailed = -1;
+constexpr TableError kMapBuildFailed{-1};
 
 // FieldDefinitionRow::flags that the map builder acts on. The other bits only describe the field.
 constexpr uint32_t kDefinitionFitsFreeField = 0x4;
@@ -33,7 +35,7 @@ struct FieldDefinitionSelection {
 };
 
 // 0, or kMapBuildFailed for a section type that has no table.
-int32_t SelectFieldDefinitionTable(FieldDefinitionSelection* selection, int section_type);
+TableError SelectFieldDefinitionTable(FieldDefinitionSelection* selection, int section_type);
 
 // Makes the row of that map code the current one and returns it; null when there is none.
 const FieldDefinitionRow* FindFieldDefinitionRow(FieldDefinitionSelection* selection, int32_t map_code);

@@ -45,7 +45,7 @@ class RemapContext {
   RemapContext(TableDatabase& main_tables, TableDatabase& new_tables, int system_id)
       : main_(main_tables), new_(new_tables), system_id_(system_id) {}
 
-  int32_t Run() {
+  TableError Run() {
     // All reading comes first: until then a failure costs nothing, and no map has lost the record that it shares.
     System system;
     RETURN_IF_ERROR(ReadNewSystem(&system));
@@ -60,7 +60,7 @@ class RemapContext {
   }
 
  private:
-  int32_t ReadNewSystem(System* system) {
+  TableError ReadNewSystem(System* system) {
     RETURN_IF_ERROR(ZRTBReadSystem(new_, system_id_, system));
     if (!ZRTBIsSystemValid(main_, system_id_)) return kTableOk;
     System old_system;
@@ -69,7 +69,7 @@ class RemapContext {
     return kTableOk;
   }
 
-  int32_t ReadAndRebuildMaps() {
+  TableError ReadAndRebuildMaps() {
     for (const int id : UsedFieldMapIds(main_)) {
       if (ZRTBGetFieldMapLength(main_, id) == 0) return ZRTBGetLastError(main_);
       StoredMap stored;
@@ -112,7 +112,7 @@ class RemapContext {
   }
 
   // A map that stays must not go on using the record of one that is about to be deleted.
-  int32_t UnshareRecordsOfRebuiltMaps() {
+  TableError UnshareRecordsOfRebuiltMaps() {
     for (StoredMap& stored : unchanged_) {
       if (!IsRebuilt(stored.config.config_id)) continue;
       stored.config.config_id = stored.config.map_id;
@@ -121,7 +121,7 @@ class RemapContext {
     return kTableOk;
   }
 
-  int32_t ReplaceFieldList(int new_index) {
+  TableError ReplaceFieldList(int new_index) {
     FieldList list;
     RETURN_IF_ERROR(ZRTBReadFieldList(new_, new_index, &list));
     FieldList old_list;
@@ -136,8 +136,8 @@ class RemapContext {
   }
 
   // One map that cannot be stored does not cost the others.
-  int32_t StoreRebuiltMaps() {
-    int32_t first_error = kTableOk;
+  TableError StoreRebuiltMaps() {
+    TableError first_error = kTableOk;
     for (const StoredMap& rebuilt : rebuilt_) {
       const bool stored = AddFieldMapUnderFreeId(main_, rebuilt.config, rebuilt.map) != kNoTableId;
       if (!stored && first_error == kTableOk) first_error = ZRTBGetLastError(main_);
@@ -154,7 +154,7 @@ class RemapContext {
 
 }  // namespace
 
-int32_t RemapFieldMaps(TableDatabase& main_tables, TableDatabase& new_tables, int system_id) {
+TableError RemapFieldMaps(TableDatabase& main_tables, TableDatabase& new_tables, int system_id) {
   return RemapContext(main_tables, new_tables, system_id).Run();
 }
 

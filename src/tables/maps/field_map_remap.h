@@ -11,6 +11,6 @@ namespace zrbond {
 // against the new lists. Rebuilt maps get new ids. The user's enabling of the system and its sections is kept. A new
 // list whose index is taken is renumbered in `new_tables`, so both must be open for writing.
 // Returns 0 or the first error (table_errors.h); what was changed until then stays.
-int32_t RemapFieldMaps(TableDatabase& main_tables, TableDatabase& new_tables, int system_id);
+TableError RemapFieldMaps(TableDatabase& main_tables, TableDatabase& new_tables, int system_id);
 
 }  // namespace zrbond

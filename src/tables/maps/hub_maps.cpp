@@ -53,14 +53,14 @@ void TidyCombinedGroups(const FieldList& source, std::vector<uint16_t>* entries)
   }
 }
 
-int32_t ReadComposed(TableDatabase& tables, const MapConfigRecord& x, const MapConfigRecord& y, FieldMap* composed) {
+TableError ReadComposed(TableDatabase& tables, const MapConfigRecord& x, const MapConfigRecord& y, FieldMap* composed) {
   FieldMap y_to_hub;
   RETURN_IF_ERROR(ZRTBReadFieldMap(tables, x.map_id, nullptr, composed));
   RETURN_IF_ERROR(ZRTBReadFieldMap(tables, y.map_id, nullptr, &y_to_hub));
   return ZRTBComposeHubMaps(tables, composed, y_to_hub);
 }
 
-int32_t AddTemplateCopy(TableDatabase& tables, const MapConfigRecord& base) {
+TableError AddTemplateCopy(TableDatabase& tables, const MapConfigRecord& base) {
   FieldMap map;
   RETURN_IF_ERROR(ZRTBReadFieldMap(tables, base.map_id, nullptr, &map));
   return AddTemplateMap(tables, base, map);
@@ -68,7 +68,7 @@ int32_t AddTemplateCopy(TableDatabase& tables, const MapConfigRecord& base) {
 
 // Adds a template map from the source of `to_hub` to each list of system B that meets it in the hub, unless the two
 // have a base map of their own.
-int32_t AddComposedTemplates(TableDatabase& tables, const MapConfigRecord& to_hub, int system_b, int* added) {
+TableError AddComposedTemplates(TableDatabase& tables, const MapConfigRecord& to_hub, int system_b, int* added) {
   for (const MapConfigRecord& other : WithTarget(BaseMapsToHub(tables, system_b), to_hub.target)) {
     if (ZRTBFindBaseMap(tables, to_hub.source.system, system_b, to_hub.source.list_number, other.source.list_number)) {
       continue;
@@ -85,7 +85,7 @@ int32_t AddComposedTemplates(TableDatabase& tables, const MapConfigRecord& to_hu
 
 }  // namespace
 
-int32_t ZRTBComposeHubMaps(TableDatabase& tables, FieldMap* x_to_hub, const FieldMap& y_to_hub) {
+TableError ZRTBComposeHubMaps(TableDatabase& tables, FieldMap* x_to_hub, const FieldMap& y_to_hub) {
   FieldList source;
   RETURN_IF_ERROR(ZRTBReadFieldList(tables, x_to_hub->head.source_list, &source));
   RETURN_IF_ERROR(Require(tables, source.fields.size() == x_to_hub->entries.size(), kTableBadHeader));
@@ -115,7 +115,7 @@ int ZRTBCreateHubDefaultMap(TableDatabase& tables, int section_type, int system_
                     from_a->second_id);
 }
 
-int32_t ZRTBCreateHubSystemMaps(TableDatabase& tables, int system_a, int system_b) {
+TableError ZRTBCreateHubSystemMaps(TableDatabase& tables, int system_a, int system_b) {
   int added = 0;
   for (const MapConfigRecord& base : BaseMapConfigs(tables)) {
     const bool joins_hub = JoinsSystems(base, system_a, kHubSystemId);

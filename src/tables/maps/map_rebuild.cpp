@@ -115,7 +115,7 @@ class DefaultPartners {
     ClearMapLinks(&a);
     ClearMapLinks(&b);
     FieldDefinitionSelection selection;
-    BuildDefaultFieldMap(&selection, &a, &b);  // after a failure the links made so far still serve
+    static_cast<void>(BuildDefaultFieldMap(&selection, &a, &b));  // after a failure the links made so far still serve
     return MapEntriesFromLinks(a);
   }
 

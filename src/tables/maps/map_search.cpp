@@ -49,7 +49,7 @@ std::vector<MapConfigRecord> ZRTBListFieldMaps(TableDatabase& tables, int system
     if (ZRTBCreateDefaultMapsForSystems(tables, system_a, system_b) != kTableOk) return {};
     configs = OrdinaryMapsBetween(tables, system_a, system_b);
   }
-  Require(tables, !configs.empty(), kTableNoFieldMap);
+  static_cast<void>(Require(tables, !configs.empty(), kTableNoFieldMap));  // the answer tells; this sets the last error
   return configs;
 }
 
@@ -61,12 +61,12 @@ int ZRTBFindFieldMap(TableDatabase& tables, int system_a, int list_a, int system
     if (direction) *direction = config.source == a ? MapDirection::kAToB : MapDirection::kBToA;
     return config.map_id;
   }
-  ZRTBSetLastError(tables, kTableNoFieldMap);
+  static_cast<void>(ZRTBSetLastError(tables, kTableNoFieldMap));  // the answer tells; this sets the last error
   return 0;
 }
 
 int ZRTBFindBaseMap(TableDatabase& tables, int system_x, int system_y, int list_x, int list_y) {
-  ZRTBSetLastError(tables, kTableOk);
+  static_cast<void>(ZRTBSetLastError(tables, kTableOk));  // the answer tells; this sets the last error
   for (const MapConfigRecord& config : BaseMapConfigs(tables)) {
     if (JoinsSections(config, MakeMapEnd(system_x, list_x), MakeMapEnd(system_y, list_y))) return config.map_id;
   }
@@ -79,7 +79,7 @@ int ZRTBCreateDefaultMapForLists(TableDatabase& tables, int section_type, int sy
   return create(tables, section_type, system_a, list_a, system_b, list_b);
 }
 
-int32_t ZRTBCreateDefaultMapsForSystems(TableDatabase& tables, int system_a, int system_b) {
+TableError ZRTBCreateDefaultMapsForSystems(TableDatabase& tables, int system_a, int system_b) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!AreSystemsValid(tables, system_a, system_b)) return kTableBadId;
   const auto create = tables.no_hub ? ZRTBCreateSystemMaps : ZRTBCreateHubSystemMaps;
@@ -120,7 +120,7 @@ int AddBaseMap(TableDatabase& tables, int section_type, MapEnd source, MapEnd ta
   return id != kNoTableId ? id : FailWithoutId(tables, kTableIoFailed);
 }
 
-int32_t AddTemplateMap(TableDatabase& tables, MapConfigRecord config, FieldMap map) {
+TableError AddTemplateMap(TableDatabase& tables, MapConfigRecord config, FieldMap map) {
   MakeTemplateMap(&config, &map);
   return Require(tables, AddFieldMapUnderFreeId(tables, config, map) != kNoTableId, kTableIoFailed);
 }

@@ -42,12 +42,12 @@ std::optional<FieldMap> ZRTBCreateTemplateMap(TableDatabase& tables, int section
                                               int system_b, int list_b, MapConfigRecord* config);
 
 // Stores a template map for every pair of sections of two systems. The first chooses between the other two.
-int32_t ZRTBCreateDefaultMapsForSystems(TableDatabase& tables, int system_a, int system_b);
-int32_t ZRTBCreateSystemMaps(TableDatabase& tables, int system_a, int system_b);
-int32_t ZRTBCreateHubSystemMaps(TableDatabase& tables, int system_a, int system_b);
+TableError ZRTBCreateDefaultMapsForSystems(TableDatabase& tables, int system_a, int system_b);
+TableError ZRTBCreateSystemMaps(TableDatabase& tables, int system_a, int system_b);
+TableError ZRTBCreateHubSystemMaps(TableDatabase& tables, int system_a, int system_b);
 
 // Turns a map from X to the hub into one from X to Y, given Y's map to the same list of the hub.
-int32_t ZRTBComposeHubMaps(TableDatabase& tables, FieldMap* x_to_hub, const FieldMap& y_to_hub);
+TableError ZRTBComposeHubMaps(TableDatabase& tables, FieldMap* x_to_hub, const FieldMap& y_to_hub);
 
 // The index of a section's field list. A section without one gets a marked copy of the system's last list of the same
 // type. kNoTableId when there is none of that type either.

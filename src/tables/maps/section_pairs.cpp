@@ -48,7 +48,7 @@ std::vector<SectionPair> ZRTBListSectionPairs(TableDatabase& tables, int system_
   if (!ReadEnabledSections(tables, system_a, &a) || !ReadEnabledSections(tables, system_b, &b)) return {};
   std::vector<SectionPair> pairs;
   for (const SectionRecord& section : a.sections) AddPairsOf(section, a, b, &pairs);
-  Require(tables, !pairs.empty(), kTableNoFieldMap);
+  static_cast<void>(Require(tables, !pairs.empty(), kTableNoFieldMap));  // the answer tells; this sets the last error
   return pairs;
 }
 

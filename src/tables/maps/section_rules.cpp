@@ -55,7 +55,8 @@ constexpr Alternative kAppointmentAlternatives[] = {
 };
 
 void LogAppointmentField(const FieldList& list, size_t index) {
-  kAppointmentLog.ErrorSL(std::string(FixedText(list.fields[index].Name)), list.head.APP, kMapBuildFailed);
+  static_cast<void>(kAppointmentLog.ErrorSL(std::string(FixedText(list.fields[index].Name)), list.head.APP,
+                                            kMapBuildFailed));  // logged only
 }
 
 void LinkAppointmentTimes(ListPair lists) {
@@ -86,13 +87,15 @@ void ApplyAppointmentRules(ListPair lists) {
   LinkAppointmentTimes(lists);
   LinkAppointmentAlternatives(lists);
   // An appointment is still worth synchronizing without its description.
-  if (const int32_t error = ApplyDescriptionRules(appointment::kTexts, lists)) kAppointmentLog.Error(error);
+  if (const TableError error = ApplyDescriptionRules(appointment::kTexts, lists); error != kTableOk) {
+    static_cast<void>(kAppointmentLog.Error(error));  // logged only
+  }
   LinkAppointmentFolderGroups(lists);
 }
 
 bool HasTodoDate(const FieldList& list) { return HasCode(list, todo::kStartDate) || HasCode(list, todo::kDueDate); }
 
-int32_t ApplyTodoRules(ListPair lists) {
+TableError ApplyTodoRules(ListPair lists) {
   lists.LinkSameCodes(
       {todo::kAlarmFlag, todo::kCompletedFlag, todo::kCompletedDate, todo::kCompletedTime, todo::kFolderGroup});
   if (HasTodoDate(lists.x) && HasTodoDate(lists.y)) {
@@ -121,7 +124,7 @@ void LinkBusinessToHomeAddress(ListPair lists) {
 void LinkFirstToFirstMiddleName(ListPair lists, const char* failure_text) {
   if (!SplitBetween(lists, address::kFirstName, address::kFirstMiddleName)) return;
   if (!lists.LinkCodes(address::kFirstName, address::kFirstMiddleName)) {
-    kAddressLog.ErrorS(failure_text, kMapBuildFailed);
+    static_cast<void>(kAddressLog.ErrorS(failure_text, kMapBuildFailed));  // logged only
   }
 }
 
@@ -134,7 +137,7 @@ void ApplyAddressRules(ListPair lists) {
   LinkFirstToFirstMiddleName(lists.Reversed(), "Target First to Source First/Middle");
 }
 
-int32_t ApplyExpenseRules(ListPair lists) {
+TableError ApplyExpenseRules(ListPair lists) {
   lists.LinkSameCodes({expense::kDate, expense::kTime, expense::kFolderGroup});
   return ApplyDescriptionRules(expense::kTexts, lists);
 }
@@ -163,27 +166,27 @@ void PairDatabaseDataFields(FieldDefinitionSelection* selection, ListPair lists)
 
 }  // namespace
 
-int32_t ApplySectionRules(FieldDefinitionSelection* selection, ListPair lists) {
+TableError ApplySectionRules(FieldDefinitionSelection* selection, ListPair lists) {
   switch (selection->section_type) {
     case kSectionTypeAppointments:
       ApplyAppointmentRules(lists);
-      return 0;
+      return kTableOk;
     case kSectionTypeDatabases:
       LinkDatabaseKeys(selection, lists);
       PairDatabaseDataFields(selection, lists);
-      return 0;
+      return kTableOk;
     case kSectionTypeAddresses:
       ApplyAddressRules(lists);
-      return 0;
+      return kTableOk;
     case kSectionTypeTodos:
       return ApplyTodoRules(lists);
     case kSectionTypeNotes:
       lists.LinkSameCodes({note::kFolderGroup, note::kFullText, note::kTitle, note::kBody});
-      return 0;
+      return kTableOk;
     case kSectionTypeExpenses:
       return ApplyExpenseRules(lists);
     default:
-      return 0;
+      return kTableOk;
   }
 }
 

@@ -10,6 +10,6 @@ namespace zrbond {
 
 // Applies the rules of the selected section type, if it has any. A link that cannot be made fails no rule, except that
 // to-dos and expenses need their descriptions linked. Returns 0 or kMapBuildFailed.
-int32_t ApplySectionRules(FieldDefinitionSelection* selection, ListPair lists);
+TableError ApplySectionRules(FieldDefinitionSelection* selection, ListPair lists);
 
 }  // namespace zrbond

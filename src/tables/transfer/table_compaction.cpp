@@ -26,10 +26,11 @@ class TableCopier {
  public:
   TableCopier(RecordFile& source, RecordFile& destination) : source_(source), destination_(destination) {}
 
-  int32_t CopyAll() {
+  TableError CopyAll() {
     RETURN_IF_ERROR(CopyTableRecords());
     for (int32_t key = kTableHeaderKey + 1; key < source_.header.key_capacity; ++key) {
-      int32_t offset = RecordFileGetKeyOffset(source_, key);
+      int32_t offset = 0;
+      RETURN_IF_ERROR(RecordFileGetKeyOffset(source_, key, &offset));
       if (offset == 0) continue;
       RETURN_IF_ERROR(CopyRecord(&offset));
       RETURN_IF_ERROR(LinkKey(key, offset));
@@ -39,7 +40,7 @@ class TableCopier {
 
  private:
   // The header, the four tables, and the records that only they reach.
-  int32_t CopyTableRecords() {
+  TableError CopyTableRecords() {
     TableHeader header{};
     RETURN_IF_ERROR(ReadHeader(&header));
     int32_t header_offset = 0;
@@ -67,9 +68,11 @@ class TableCopier {
     return LinkKey(kTableHeaderKey, header_offset);
   }
 
-  int32_t ReadHeader(TableHeader* header) {
-    const int32_t offset = RecordFileGetKeyOffset(source_, kTableHeaderKey);
-    if (!IsRecordOffset(offset)) return kTableBadHeader;
+  TableError ReadHeader(TableHeader* header) {
+    int32_t offset = 0;
+    if (RecordFileGetKeyOffset(source_, kTableHeaderKey, &offset) != kTableOk || !IsRecordOffset(offset)) {
+      return kTableBadHeader;
+    }
     const Bytes stored = RecordFileReadAll(source_, offset);
     if (stored.empty()) return kTableIoFailed;
     *header = ByteReader(stored).ReadOver(TableHeader{});
@@ -79,7 +82,7 @@ class TableCopier {
   }
 
   template <typename Slot>
-  int32_t CopyTable(int32_t offset, int16_t capacity, CopiedTable<Slot>* table) {
+  TableError CopyTable(int32_t offset, int16_t capacity, CopiedTable<Slot>* table) {
     if (capacity <= 0) return kTableBadHeader;
     if (!TryResize(table->slots, capacity)) return kTableOutOfMemory;
     const WritableByteSpan bytes = WritableItemBytes(table->slots);
@@ -88,35 +91,37 @@ class TableCopier {
   }
 
   template <typename Slot>
-  int32_t CopyRecordsOf(CopiedTable<Slot>* table) {
+  TableError CopyRecordsOf(CopiedTable<Slot>* table) {
     for (Slot& slot : table->slots) RETURN_IF_ERROR(CopyRecord(&slot));
     return RewriteInPlace(table->offset, ItemBytes(table->slots));
   }
 
   // Replaces the record's offset by that of its copy. 0 is no record.
-  int32_t CopyRecord(int32_t* offset) {
+  TableError CopyRecord(int32_t* offset) {
     if (*offset == 0) return kTableOk;
     const Bytes record = RecordFileReadAll(source_, *offset);
     return record.empty() ? kTableIoFailed : Append(record, offset);
   }
 
-  int32_t CopyRecord(FieldListSlot* slot) {
+  TableError CopyRecord(FieldListSlot* slot) {
     int32_t offset = slot->offset;
     RETURN_IF_ERROR(CopyRecord(&offset));
     slot->offset = offset;
     return kTableOk;
   }
 
-  int32_t Append(ByteSpan record, int32_t* offset) {
-    *offset = RecordFileAppend(destination_, record);
-    return IsRecordOffset(*offset) ? kTableOk : RecordFileWriteFailure(destination_);
+  TableError Append(ByteSpan record, int32_t* offset) {
+    return RecordFileAppend(destination_, record, offset) == kTableOk ? kTableOk : RecordFileWriteFailure(destination_);
   }
 
-  int32_t RewriteInPlace(int32_t offset, ByteSpan record) {
-    return RecordFileRewrite(destination_, offset, record) == offset ? kTableOk : RecordFileWriteFailure(destination_);
+  TableError RewriteInPlace(int32_t offset, ByteSpan record) {
+    int32_t placed = offset;
+    return RecordFileRewrite(destination_, &placed, record) == kTableOk && placed == offset
+               ? kTableOk
+               : RecordFileWriteFailure(destination_);
   }
 
-  int32_t LinkKey(int32_t key, int32_t offset) {
+  TableError LinkKey(int32_t key, int32_t offset) {
     return RecordFileLinkKey(destination_, key, offset) == kTableOk ? kTableOk : RecordFileWriteFailure(destination_);
   }
 
@@ -126,7 +131,7 @@ class TableCopier {
 
 }  // namespace
 
-int32_t CompactTableFile(const std::string& path) {
+TableError CompactTableFile(const std::string& path) {
   const std::string temporary = platform::WithExtension(path, kCompactionCopyExtension);
   const std::string backup = platform::WithExtension(path, kCompactionBackupExtension);
   if (platform::EqualsIgnoreCase(path, temporary) || platform::EqualsIgnoreCase(path, backup)) return kTableNotOpened;
@@ -134,20 +139,23 @@ int32_t CompactTableFile(const std::string& path) {
   platform::RemoveFile(temporary);
   RETURN_IF_ERROR(CopyTableFile(path, temporary));
   platform::RemoveFile(backup);
-  RETURN_IF_ERROR(platform::RenameFile(path, backup));
+  // A failed renaming hands up the system's own number.
+  if (const platform::Error error = platform::RenameFile(path, backup); error != platform::kNoError) {
+    return TableErrorFromNumber(error);
+  }
   const platform::Error error = platform::RenameFile(temporary, path);
   if (error != platform::kNoError) platform::RenameFile(backup, path);
-  return error;
+  return TableErrorFromNumber(error);
 }
 
-int32_t CopyTableFile(const std::string& source_path, const std::string& destination_path) {
+TableError CopyTableFile(const std::string& source_path, const std::string& destination_path) {
   RecordFile source;
   RecordFile destination;
   RETURN_IF_ERROR(RecordFileOpen(source, source_path, kRecordFileRead));
   RETURN_IF_ERROR(RecordFileCreate(destination_path, source.header.key_capacity));
   RETURN_IF_ERROR(RecordFileOpen(destination, destination_path, kRecordFileReadWrite));
   RETURN_IF_ERROR(TableCopier(source, destination).CopyAll());
-  const int32_t written = RecordFileClose(destination);
+  const TableError written = RecordFileClose(destination);
   if (written != kTableOk) return written == kTableDiskFull ? kTableDiskFull : kTableIoFailed;
   return RecordFileClose(source) == kTableOk ? kTableOk : kTableIoFailed;
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+
+#include "tables/table_errors.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,9 +16,9 @@ inline constexpr std::string_view kCompactionBackupExtension = ".OLD";
 // Replaces the file by a compact copy, made beside it with the extension "TMP". The file as it was stays behind with
 // the extension "OLD"; a path that has one of these two is refused. After any failure the file is unchanged.
 // A failed renaming gives the system's error number.
-int32_t CompactTableFile(const std::string& path);
+TableError CompactTableFile(const std::string& path);
 
 // Writes a new file that holds the live records of the source and nothing else.
-int32_t CopyTableFile(const std::string& source_path, const std::string& destination_path);
+TableError CopyTableFile(const std::string& source_path, const std::string& destination_path);
 
 }  // namespace zrbond

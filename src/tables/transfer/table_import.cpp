@@ -12,7 +12,7 @@ using std::to_string;
 
 std::string MapEndText(MapEnd end) { return to_string(end.system) + "/" + to_string(end.list_number); }
 
-int32_t ImportFieldList(TableDatabase& source, TableDatabase& destination, int index, const TableLogFn& log) {
+TableError ImportFieldList(TableDatabase& source, TableDatabase& destination, int index, const TableLogFn& log) {
   FieldList list;
   RETURN_IF_ERROR(ZRTBReadFieldList(source, index, &list));
   RETURN_IF_ERROR(ZRTBAddFieldList(destination, index, list));
@@ -24,7 +24,7 @@ int32_t ImportFieldList(TableDatabase& source, TableDatabase& destination, int i
 }
 
 // Adding pads the map when the destination's source list is the longer one.
-int32_t ImportFieldMap(TableDatabase& source, TableDatabase& destination, int id, const TableLogFn& log) {
+TableError ImportFieldMap(TableDatabase& source, TableDatabase& destination, int id, const TableLogFn& log) {
   MapConfigRecord config{};
   FieldMap map;
   RETURN_IF_ERROR(ZRTBReadFieldMap(source, id, &config, &map));
@@ -37,7 +37,7 @@ int32_t ImportFieldMap(TableDatabase& source, TableDatabase& destination, int id
 
 }  // namespace
 
-int32_t ImportSystem(int id, TableDatabase& source, TableDatabase& destination, const TableLogFn& log) {
+TableError ImportSystem(int id, TableDatabase& source, TableDatabase& destination, const TableLogFn& log) {
   System system;
   RETURN_IF_ERROR(ZRTBReadSystem(source, id, &system));
   if (ZRTBIsSystemValid(destination, id)) {
@@ -56,19 +56,19 @@ int32_t ImportSystem(int id, TableDatabase& source, TableDatabase& destination, 
   return kTableOk;
 }
 
-int32_t ImportFieldLists(TableDatabase& source, TableDatabase& destination, const TableLogFn& log) {
+TableError ImportFieldLists(TableDatabase& source, TableDatabase& destination, const TableLogFn& log) {
   for (const int index : UsedFieldListIndexes(source)) {
     RETURN_IF_ERROR(ImportFieldList(source, destination, index, log));
   }
   return kTableOk;
 }
 
-int32_t ImportFieldMaps(TableDatabase& source, TableDatabase& destination, const TableLogFn& log) {
+TableError ImportFieldMaps(TableDatabase& source, TableDatabase& destination, const TableLogFn& log) {
   for (const int id : UsedFieldMapIds(source)) RETURN_IF_ERROR(ImportFieldMap(source, destination, id, log));
   return kTableOk;
 }
 
-int32_t ImportCharMap(TableDatabase& source, TableDatabase& destination, int id, const TableLogFn& log) {
+TableError ImportCharMap(TableDatabase& source, TableDatabase& destination, int id, const TableLogFn& log) {
   CharMapRecord map{};
   RETURN_IF_ERROR(ZRTBReadCharMap(source, id, &map));
   RETURN_IF_ERROR(ZRTBAddCharMap(destination, id, &map));

@@ -11,10 +11,10 @@ namespace zrbond {
 
 // Also copies the character maps that the system names and the destination lacks. A system that the destination holds
 // under that id is deleted first, with its field lists and maps.
-int32_t ImportSystem(int id, TableDatabase& source, TableDatabase& destination, const TableLogFn& log);
+TableError ImportSystem(int id, TableDatabase& source, TableDatabase& destination, const TableLogFn& log);
 
-int32_t ImportFieldLists(TableDatabase& source, TableDatabase& destination, const TableLogFn& log);
-int32_t ImportFieldMaps(TableDatabase& source, TableDatabase& destination, const TableLogFn& log);
-int32_t ImportCharMap(TableDatabase& source, TableDatabase& destination, int id, const TableLogFn& log);
+TableError ImportFieldLists(TableDatabase& source, TableDatabase& destination, const TableLogFn& log);
+TableError ImportFieldMaps(TableDatabase& source, TableDatabase& destination, const TableLogFn& log);
+TableError ImportCharMap(TableDatabase& source, TableDatabase& destination, int id, const TableLogFn& log);
 
 }  // namespace zrbond

@@ -6,13 +6,13 @@
 namespace zrbond {
 namespace {
 
-int32_t AddListWithMark(TableDatabase& tables, int index, const FieldList& list, int mark) {
+TableError AddListWithMark(TableDatabase& tables, int index, const FieldList& list, int mark) {
   RETURN_IF_ERROR(ZRTBAddFieldList(tables, index, list));
   return mark != 0 ? ZRTBSetFieldListMark(tables, index) : kTableOk;
 }
 
 // Deletes and adds, because a rewrite would clear the map links.
-int32_t GiveListToSystem(TableDatabase& tables, int index, uint16_t system_id) {
+TableError GiveListToSystem(TableDatabase& tables, int index, uint16_t system_id) {
   FieldList list;
   RETURN_IF_ERROR(ZRTBReadFieldList(tables, index, &list));
   list.head.APP = system_id;
@@ -21,14 +21,14 @@ int32_t GiveListToSystem(TableDatabase& tables, int index, uint16_t system_id) {
   return AddListWithMark(tables, index, list, mark);
 }
 
-int32_t RepointSystem(TableDatabase& tables, MapConfigRecord config, int old_id, uint16_t new_id) {
+TableError RepointSystem(TableDatabase& tables, MapConfigRecord config, int old_id, uint16_t new_id) {
   if (config.source.system != old_id && config.target.system != old_id) return kTableOk;
   if (config.source.system == old_id) config.source.system = new_id;
   if (config.target.system == old_id) config.target.system = new_id;
   return ZRTBWriteFieldMap(tables, config.map_id, &config, nullptr);
 }
 
-int32_t RepointList(TableDatabase& tables, int map_id, int from, uint16_t to) {
+TableError RepointList(TableDatabase& tables, int map_id, int from, uint16_t to) {
   FieldMap map;
   RETURN_IF_ERROR(ZRTBReadFieldMap(tables, map_id, nullptr, &map));
   if (map.head.source_list != from && map.head.target_list != from) return kTableOk;
@@ -39,7 +39,7 @@ int32_t RepointList(TableDatabase& tables, int map_id, int from, uint16_t to) {
 
 }  // namespace
 
-int32_t ChangeSystemId(TableDatabase& tables, int old_id, int new_id) {
+TableError ChangeSystemId(TableDatabase& tables, int old_id, int new_id) {
   if (!ZRTBIsSystemValid(tables, old_id) || !CanAddSystem(tables, new_id)) return kTableIdConflict;
   System system;
   RETURN_IF_ERROR(ZRTBReadSystem(tables, old_id, &system));
@@ -55,7 +55,7 @@ int32_t ChangeSystemId(TableDatabase& tables, int old_id, int new_id) {
   return kTableOk;
 }
 
-int32_t MoveFieldList(TableDatabase& tables, int from, int to) {
+TableError MoveFieldList(TableDatabase& tables, int from, int to) {
   if (!ZRTBIsFieldListValid(tables, from) || !CanAddFieldList(tables, to)) return kTableIdConflict;
   FieldList list;
   RETURN_IF_ERROR(ZRTBReadFieldList(tables, from, &list));

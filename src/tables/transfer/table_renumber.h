@@ -8,7 +8,7 @@
 
 namespace zrbond {
 
-int32_t ChangeSystemId(TableDatabase& tables, int old_id, int new_id);
-int32_t MoveFieldList(TableDatabase& tables, int from, int to);
+TableError ChangeSystemId(TableDatabase& tables, int old_id, int new_id);
+TableError MoveFieldList(TableDatabase& tables, int from, int to);
 
 }  // namespace zrbond

@@ -97,9 +97,12 @@ ConnectorArchive::Check ConnectorArchive::CheckEntry(std::string_view class_text
   return Check::kChanged;
 }
 
-int32_t ConnectorArchive::AddEntry(std::string_view tracked_file, std::string_view class_text) {
+TableError ConnectorArchive::AddEntry(std::string_view tracked_file, std::string_view class_text) {
   std::string server_path;
-  RETURN_IF_ERROR(ReadServerPath(class_text, &server_path));
+  // A server key that does not open hands up the registry's own number.
+  if (const platform::Error error = ReadServerPath(class_text, &server_path); error != platform::kNoError) {
+    return TableErrorFromNumber(error);
+  }
   const std::optional<std::string> stamp = ReadStamp(server_path, tracked_file);
   if (!stamp) return kTableNotOpened;
   new_entries_.push_back(MakeLine(*stamp, class_text, server_path, tracked_file));

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <cstdint>
+
+#include "tables/table_errors.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +41,7 @@ class ConnectorArchive {
 
   // Adds a line for the connector as it is now. `tracked_file` is empty when its server is the file to watch. Returns
   // 0, the registry's error, or kTableNotOpened when the file to watch does not open.
-  int32_t AddEntry(std::string_view tracked_file, std::string_view class_text);
+  TableError AddEntry(std::string_view tracked_file, std::string_view class_text);
 
   void RemoveLine(std::string_view class_text);
 

@@ -30,17 +30,17 @@ class ConnectorMerge {
   ConnectorMerge(std::string class_text, TableDatabase& working, TableDatabase& tables)
       : class_text_(std::move(class_text)), working_(working), tables_(tables) {}
 
-  int32_t Run(const CategoryMask& mask);
+  TableError Run(const CategoryMask& mask);
 
  private:
-  int32_t CollectCandidates(const CategoryMask& mask);
+  TableError CollectCandidates(const CategoryMask& mask);
   std::optional<int> FindMatchingSystem(const SystemRecord& head);
-  int32_t ReplaceSystem(const Candidate& candidate, int id);
-  int32_t AddSystem(const Candidate& candidate);
-  int32_t Renumber(int from, int to);
-  int32_t MoveToFreeId(int from);
-  int32_t MergeConnectorFieldList(int index);
-  int32_t MoveToFreeIndex(int* index);
+  TableError ReplaceSystem(const Candidate& candidate, int id);
+  TableError AddSystem(const Candidate& candidate);
+  TableError Renumber(int from, int to);
+  TableError MoveToFreeId(int from);
+  TableError MergeConnectorFieldList(int index);
+  TableError MoveToFreeIndex(int* index);
 
   std::string class_text_;
   TableDatabase& working_;
@@ -48,7 +48,7 @@ class ConnectorMerge {
   std::vector<Candidate> candidates_;
 };
 
-int32_t ConnectorMerge::Run(const CategoryMask& mask) {
+TableError ConnectorMerge::Run(const CategoryMask& mask) {
   RETURN_IF_ERROR(CollectCandidates(mask));
   for (const Candidate& candidate : candidates_) {
     const std::optional<int> match = FindMatchingSystem(candidate.head);
@@ -57,7 +57,7 @@ int32_t ConnectorMerge::Run(const CategoryMask& mask) {
   return kTableOk;
 }
 
-int32_t ConnectorMerge::CollectCandidates(const CategoryMask& mask) {
+TableError ConnectorMerge::CollectCandidates(const CategoryMask& mask) {
   for (const int id : ConnectorSystemIds(working_)) {
     System system;
     RETURN_IF_ERROR(ZRTBReadSystem(working_, id, &system));
@@ -81,7 +81,7 @@ std::optional<int> ConnectorMerge::FindMatchingSystem(const SystemRecord& head) 
   return std::nullopt;
 }
 
-int32_t ConnectorMerge::ReplaceSystem(const Candidate& candidate, int id) {
+TableError ConnectorMerge::ReplaceSystem(const Candidate& candidate, int id) {
   if (candidate.id != id) {
     if (ZRTBIsSystemValid(working_, id)) RETURN_IF_ERROR(MoveToFreeId(id));
     RETURN_IF_ERROR(Renumber(candidate.id, id));
@@ -89,28 +89,28 @@ int32_t ConnectorMerge::ReplaceSystem(const Candidate& candidate, int id) {
   return RemapFieldMaps(tables_, working_, id);
 }
 
-int32_t ConnectorMerge::AddSystem(const Candidate& candidate) {
+TableError ConnectorMerge::AddSystem(const Candidate& candidate) {
   if (ZRTBIsSystemValid(tables_, candidate.id)) RETURN_IF_ERROR(MoveToFreeId(candidate.id));
   for (const int index : FieldListIndexesOf(working_, candidate.id)) RETURN_IF_ERROR(MergeConnectorFieldList(index));
   return ImportSystem(candidate.id, working_, tables_, nullptr);
 }
 
 // Moves a system of the working table; its candidate, if it has one, follows.
-int32_t ConnectorMerge::Renumber(int from, int to) {
+TableError ConnectorMerge::Renumber(int from, int to) {
   for (Candidate& candidate : candidates_) {
     if (candidate.id == from) candidate.id = to;
   }
   return ChangeSystemId(working_, from, to);
 }
 
-int32_t ConnectorMerge::MoveToFreeId(int from) {
+TableError ConnectorMerge::MoveToFreeId(int from) {
   for (int id = kFirstConnectorSystemId; id < kSystemIdLimit; ++id) {
     if (CanAddSystem(tables_, id) && CanAddSystem(working_, id)) return Renumber(from, id);
   }
   return kTableIdConflict;
 }
 
-int32_t ConnectorMerge::MergeConnectorFieldList(int index) {
+TableError ConnectorMerge::MergeConnectorFieldList(int index) {
   FieldList list;
   FieldList stored;
   RETURN_IF_ERROR(ZRTBReadFieldList(working_, index, &list));
@@ -126,7 +126,7 @@ int32_t ConnectorMerge::MergeConnectorFieldList(int index) {
   return ZRTBGetFieldListMark(working_, index) == kFieldListMarked ? ZRTBSetFieldListMark(tables_, index) : kTableOk;
 }
 
-int32_t ConnectorMerge::MoveToFreeIndex(int* index) {
+TableError ConnectorMerge::MoveToFreeIndex(int* index) {
   const int free_index = FindFieldListFreeInBoth(tables_, working_, *index + 1);
   if (free_index == kNoTableId) return kTableIdConflict;
   return MoveFieldList(working_, std::exchange(*index, free_index), free_index);
@@ -134,10 +134,10 @@ int32_t ConnectorMerge::MoveToFreeIndex(int* index) {
 
 }  // namespace
 
-int32_t MergeConnectorSystem(const Guid& class_id, TableDatabase& working, TableDatabase& tables,
-                             const CategoryMask& mask) {
+TableError MergeConnectorSystem(const Guid& class_id, TableDatabase& working, TableDatabase& tables,
+                                const CategoryMask& mask) {
   if (class_id == Guid{}) return kUpdateLog.Error(kUpdateNullClass);
-  const int32_t error = ConnectorMerge(platform::GuidToText(class_id), working, tables).Run(mask);
+  const TableError error = ConnectorMerge(platform::GuidToText(class_id), working, tables).Run(mask);
   return error == kTableOk ? kTableOk : kUpdateLog.Error(error);
 }
 

@@ -15,7 +15,7 @@ namespace zrbond {
 //
 // Both must be open for writing, since `working` is renumbered. Returns 0 or the first error, which is logged and may
 // leave the tables half changed: kUpdateNullClass, kTableIdConflict when no number is free, or an error of the tables.
-int32_t MergeConnectorSystem(const Guid& class_id, TableDatabase& working, TableDatabase& tables,
-                             const CategoryMask& mask);
+TableError MergeConnectorSystem(const Guid& class_id, TableDatabase& working, TableDatabase& tables,
+                                const CategoryMask& mask);
 
 }  // namespace zrbond

@@ -82,46 +82,46 @@ HostAnswer AskConnectorHost(const std::string& module_folder, const Guid& class_
   return answer;
 }
 
-int32_t ReadAnswer(const HostAnswer& answer, const std::string& tables_path, TableDatabase& working) {
-  const int32_t error = ReadTablesFromMemory(answer.text.get(), working, answer.type);
+TableError ReadAnswer(const HostAnswer& answer, const std::string& tables_path, TableDatabase& working) {
+  const TableError error = ReadTablesFromMemory(answer.text.get(), working, answer.type);
   return error == kTableOk ? kTableOk : kUpdateLog.ErrorS(tables_path + " could not be read from memory", error);
 }
 
-int32_t ReadOwnModule(const Guid& class_id, TableDatabase& working) {
+TableError ReadOwnModule(const Guid& class_id, TableDatabase& working) {
   std::string server_path;
   ReadServerPath(platform::GuidToText(class_id), &server_path);  // an empty path fails as a missing file
-  const int32_t error = ReadTableFile(working, server_path, TableFileType::kModule4, nullptr);
+  const TableError error = ReadTableFile(working, server_path, TableFileType::kModule4, nullptr);
   return error == kTableOk ? kTableOk : kUpdateLog.ErrorS(server_path + " table could not be read", error);
 }
 
 // A full disk is told apart from the other reasons why a file cannot be made.
-int32_t CreationFailure(int32_t error) { return error == kTableDiskFull ? kTableDiskFull : kTablesFileNotOpened; }
+TableError CreationFailure(TableError error) { return error == kTableDiskFull ? kTableDiskFull : kTablesFileNotOpened; }
 
-int32_t OpenWorkingTable(WorkingTable* working) {
-  if (const int32_t error = working->Create(); error != kTableOk) {
+TableError OpenWorkingTable(WorkingTable* working) {
+  if (const TableError error = working->Create(); error != kTableOk) {
     return kUpdateLog.ErrorS(working->path() + " could not be created", CreationFailure(error));
   }
-  if (const int32_t error = working->Open(); error != kTableOk) {
+  if (const TableError error = working->Open(); error != kTableOk) {
     return kUpdateLog.ErrorS(working->path() + " could not be opened", CreationFailure(error));
   }
   return kTableOk;
 }
 
-int32_t CreateTablesIfMissing(const std::string& path) {
+TableError CreateTablesIfMissing(const std::string& path) {
   // A failed creation leaves no file of its own under the name, so that whatever stands there now is someone else's.
   if (!IsTablesFileMissing(path)) return kTableOk;
-  const int32_t error = ZRTBCreate(path);
+  const TableError error = ZRTBCreate(path);
   return error == kTableOk ? kTableOk : kUpdateLog.ErrorS(path + " could not be created", CreationFailure(error));
 }
 
 // Fills the working table with what the connector hands over.
-int32_t ReadConnector(const TablesUpdateBatch::Request& request, const Guid& class_id, WorkingTable* working,
-                      std::string* tracked_file) {
+TableError ReadConnector(const TablesUpdateBatch::Request& request, const Guid& class_id, WorkingTable* working,
+                         std::string* tracked_file) {
   RETURN_IF_ERROR(OpenWorkingTable(working));
   RETURN_IF_ERROR(CreateTablesIfMissing(request.tables_path));
 
   const HostAnswer answer = AskConnectorHost(request.module_folder, class_id, request.ready);
-  RETURN_IF_ERROR(answer.code);
+  RETURN_IF_ERROR(TableErrorFromNumber(answer.code));  // the host's own refusal
   *tracked_file = answer.tracked_file;
   return answer.text ? ReadAnswer(answer, request.tables_path, working->tables())
                      : ReadOwnModule(class_id, working->tables());
@@ -131,24 +131,24 @@ int32_t ReadConnector(const TablesUpdateBatch::Request& request, const Guid& cla
 
 TablesUpdateBatch::~TablesUpdateBatch() = default;
 
-int32_t TablesUpdateBatch::Update(const Guid& class_id, std::string* tracked_file) {
+TableError TablesUpdateBatch::Update(const Guid& class_id, std::string* tracked_file) {
   tracked_file->clear();
   WorkingTable working;
   RETURN_IF_ERROR(ReadConnector(request_, class_id, &working, tracked_file));
-  const int32_t error = Merge(class_id, working.tables());
+  const TableError error = Merge(class_id, working.tables());
   if (error == kTableOk) merged_.push_back(class_id);
   return error;
 }
 
-int32_t TablesUpdateBatch::Commit() {
+TableError TablesUpdateBatch::Commit() {
   merged_.clear();
   if (!transaction_) return kTableOk;
-  const int32_t error = transaction_->Commit();
+  const TableError error = transaction_->Commit();
   transaction_.reset();
   return error;
 }
 
-int32_t TablesUpdateBatch::Merge(const Guid& class_id, TableDatabase& working) {
+TableError TablesUpdateBatch::Merge(const Guid& class_id, TableDatabase& working) {
   if (!transaction_) {
     transaction_.emplace(request_.tables_path);
     if (transaction_->Open() != kTableOk) {
@@ -156,9 +156,9 @@ int32_t TablesUpdateBatch::Merge(const Guid& class_id, TableDatabase& working) {
       return kTablesFileNotOpened;
     }
   }
-  const int32_t error = MergeConnectorSystem(class_id, working, transaction_->tables(), request_.mask);
+  const TableError error = MergeConnectorSystem(class_id, working, transaction_->tables(), request_.mask);
   if (error == kTableOk) return kTableOk;
-  kUpdateLog.ErrorS("Problem Updating System", error);
+  static_cast<void>(kUpdateLog.ErrorS("Problem Updating System", error));  // logged only
   Redo();
   return error;
 }
@@ -176,9 +176,9 @@ void TablesUpdateBatch::Redo() {
   }
 }
 
-int32_t UpdateSystemFromConnector(const std::string& tables_path, const CategoryMask& mask,
-                                  const CConnectorReady& ready, const std::string& module_folder,
-                                  std::string* tracked_file, const Guid& class_id) {
+TableError UpdateSystemFromConnector(const std::string& tables_path, const CategoryMask& mask,
+                                     const CConnectorReady& ready, const std::string& module_folder,
+                                     std::string* tracked_file, const Guid& class_id) {
   TablesUpdateBatch batch({tables_path, mask, ready, module_folder});
   RETURN_IF_ERROR(batch.Update(class_id, tracked_file));
   return batch.Commit();

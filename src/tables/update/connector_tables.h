@@ -20,9 +20,9 @@ namespace zrbond {
 //
 // After a failure, which is logged, the tables are as they were. Returns 0, kTablesFileNotOpened, the host module's
 // answer, or the error of reading, merging or writing.
-int32_t UpdateSystemFromConnector(const std::string& tables_path, const CategoryMask& mask,
-                                  const CConnectorReady& ready, const std::string& module_folder,
-                                  std::string* tracked_file, const Guid& class_id);
+TableError UpdateSystemFromConnector(const std::string& tables_path, const CategoryMask& mask,
+                                     const CConnectorReady& ready, const std::string& module_folder,
+                                     std::string* tracked_file, const Guid& class_id);
 
 // The same for the connectors of one update, which keeps the tables open between them, so that the file is copied and
 // written once for all rather than once for each. Each connector's changes are all kept or all left out: after a
@@ -43,16 +43,16 @@ class TablesUpdateBatch {
   ~TablesUpdateBatch();
 
   // As UpdateSystemFromConnector, but the changes reach the file only with Commit.
-  int32_t Update(const Guid& class_id, std::string* tracked_file);
+  TableError Update(const Guid& class_id, std::string* tracked_file);
   // Writes the tables, when a connector has changed them. After a failure, which is logged, none of the changes since
   // the last commit are kept.
-  int32_t Commit();
+  TableError Commit();
   // The connectors that the next Commit writes: those whose Update succeeded and that a failed merge after them did
   // not cost their place.
   const std::vector<Guid>& merged() const { return merged_; }
 
  private:
-  int32_t Merge(const Guid& class_id, TableDatabase& working);
+  TableError Merge(const Guid& class_id, TableDatabase& working);
   void Redo();
 
   Request request_;

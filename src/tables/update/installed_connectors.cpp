@@ -38,13 +38,13 @@ void TraceError(const std::string& what, int32_t error, LogSource::Place place =
 }
 
 // 0 for a success. A failure is traced and becomes `number`, unless access was denied.
-int32_t CheckManager(Result result, const char* what, int32_t number) {
-  if (Succeeded(result)) return 0;
+TableError CheckManager(Result result, const char* what, TableError number) {
+  if (Succeeded(result)) return kTableOk;
   TraceError(what, result);
   return result == E_ACCESSDENIED ? kUpdateAccessDenied : number;
 }
 
-int32_t FetchClassesFromCategoryManager(std::span<const Guid> categories, std::vector<Guid>* classes) {
+TableError FetchClassesFromCategoryManager(std::span<const Guid> categories, std::vector<Guid>* classes) {
   constexpr char kNotCreated[] = "CoCreateInstance of CLSID_StdComponentCategoriesMgr failed";
   // Without a manager (Linux, or a private registry) the registry is scanned, which is no failure worth a trace.
   if (!platform::CategoryManager::Exists()) return kUpdateNoCategoryManager;
@@ -103,12 +103,12 @@ std::vector<Guid> FindClassesInRegistry(std::span<const Guid> categories) {
 
 }  // namespace
 
-int32_t GetCategoryClasses(const CategoryMask& mask, std::vector<Guid>* classes) {
+TableError GetCategoryClasses(const CategoryMask& mask, std::vector<Guid>* classes) {
   classes->clear();
   const std::optional<std::vector<Guid>> categories = SelectedCategories(mask);
   if (!categories) return kUpdateOutOfMemory;
-  if (FetchClassesFromCategoryManager(*categories, classes) != 0) *classes = FindClassesInRegistry(*categories);
-  return 0;
+  if (FetchClassesFromCategoryManager(*categories, classes) != kTableOk) *classes = FindClassesInRegistry(*categories);
+  return kTableOk;
 }
 
 platform::Error ReadServerPath(std::string_view class_text, std::string* path) {

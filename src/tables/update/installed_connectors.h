@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+
+#include "tables/table_errors.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +17,7 @@ namespace zrbond {
 
 // The classes that implement at least one of the selected categories, each once. The registry is scanned when the
 // manager fails or there is none. Returns 0 or kUpdateOutOfMemory.
-int32_t GetCategoryClasses(const CategoryMask& mask, std::vector<Guid>* classes);
+TableError GetCategoryClasses(const CategoryMask& mask, std::vector<Guid>* classes);
 
 // The path of the class's module; empty when its server key names none. Fails when that key does not open.
 platform::Error ReadServerPath(std::string_view class_text, std::string* path);

@@ -22,12 +22,12 @@ void RemoveIfUnwanted(int id, TableDatabase& tables, ConnectorArchive& archive, 
   const bool installed = ClassKeyExists(class_text);
   if (installed && SystemMatchesMask(system.head, mask)) return;
 
-  const int32_t error = ZRTBDeleteSystemAndMaps(tables, id);
-  if (error != kTableOk) kUpdateLog.ErrorS("Failed to delete system record - " + class_text, error);
+  const TableError error = ZRTBDeleteSystemAndMaps(tables, id);
+  if (error != kTableOk) static_cast<void>(kUpdateLog.ErrorS("Failed to delete system record - " + class_text, error));
   if (!installed) archive.RemoveLine(class_text);
 }
 
-int32_t RemoveUnwantedSystems(ConnectorArchive& archive, const std::string& tables_path, const CategoryMask& mask) {
+TableError RemoveUnwantedSystems(ConnectorArchive& archive, const std::string& tables_path, const CategoryMask& mask) {
   TablesTransaction transaction(tables_path);
   RETURN_IF_ERROR(transaction.Open());
   for (const int id : ConnectorSystemIds(transaction.tables())) {
@@ -38,9 +38,9 @@ int32_t RemoveUnwantedSystems(ConnectorArchive& archive, const std::string& tabl
 
 }  // namespace
 
-int32_t CleanupTables(ConnectorArchive& archive, const std::string& tables_path, const CategoryMask& mask) {
+TableError CleanupTables(ConnectorArchive& archive, const std::string& tables_path, const CategoryMask& mask) {
   RETURN_IF_ERROR(RemoveUnwantedSystems(archive, tables_path, mask));
-  const int32_t error = CompactTableFile(tables_path);
+  const TableError error = CompactTableFile(tables_path);
   if (error != kTableOk) return kUpdateLog.ErrorS("Failed to compress tables file - " + tables_path, error);
   platform::RemoveFile(platform::WithExtension(tables_path, kCompactionBackupExtension));
   return kTableOk;

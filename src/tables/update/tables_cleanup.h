@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tables/table_errors.h"
 #include "tables/update/connector_archive.h"
 #include "zrbond/category_mask.h"
 
@@ -12,6 +13,6 @@ namespace zrbond {
 // Deletes, with its field lists and maps, every system whose class is uninstalled or that the mask does not select, and
 // compacts the closed file. Only an uninstalled class loses its line in the archive. Returns 0, kTablesFileNotOpened
 // when the file cannot be copied, or the error of opening, writing or compacting it, which is logged.
-int32_t CleanupTables(ConnectorArchive& archive, const std::string& tables_path, const CategoryMask& mask);
+TableError CleanupTables(ConnectorArchive& archive, const std::string& tables_path, const CategoryMask& mask);
 
 }  // namespace zrbond

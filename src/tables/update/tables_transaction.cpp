@@ -13,14 +13,14 @@ bool IsTablesFileMissing(const std::string& path) {
 // The tables file takes the changes only when it is closed, which the commit alone does.
 TablesTransaction::~TablesTransaction() { ZRTBAbandon(tables_); }
 
-int32_t TablesTransaction::Open() {
-  const int32_t error = ZRTBOpen(tables_, path_, kTablesReadWrite);
+TableError TablesTransaction::Open() {
+  const TableError error = ZRTBOpen(tables_, path_, kTablesReadWrite);
   if (error != kTableOk) return kUpdateLog.ErrorS(path_ + " could not be opened", error);
   return kTableOk;
 }
 
-int32_t TablesTransaction::Commit() {
-  const int32_t error = ZRTBClose(tables_);
+TableError TablesTransaction::Commit() {
+  const TableError error = ZRTBClose(tables_);
   if (error != kTableOk) return kUpdateLog.ErrorS(path_ + " could not be written", error);
   return kTableOk;
 }

@@ -20,10 +20,10 @@ class TablesTransaction {
   ~TablesTransaction();
 
   // Opens the tables for writing, with the result of ZRTBOpen.
-  int32_t Open();
+  TableError Open();
   TableDatabase& tables() { return tables_; }
   // Closes the tables, which writes them, with the result of ZRTBClose.
-  int32_t Commit();
+  TableError Commit();
 
  private:
   std::string path_;

@@ -50,7 +50,7 @@ std::string LibraryFolder() {
 
 // A compaction that stopped between its two renamings has left the tables, and the user's maps, only in its backup.
 // Beside the tables, a backup is what a finished compaction could not remove: older than them, and only in the way.
-int32_t RestoreFromBackup(const std::string& tables_path) {
+TableError RestoreFromBackup(const std::string& tables_path) {
   const std::string backup = platform::WithExtension(tables_path, kCompactionBackupExtension);
   if (!platform::PathExists(backup)) return kTableOk;
   if (platform::PathExists(tables_path)) {
@@ -68,15 +68,15 @@ struct ReadConnector {
 };
 
 // The tables could not be stored, as opposed to a connector whose tables cannot be used.
-bool IsStorageFailure(int32_t error) {
+bool IsStorageFailure(TableError error) {
   return error == kTableIoFailed || error == kTableDiskFull || error == kTableNotCreated || error == kTableNotOpened ||
          error == kTablesFileNotOpened;
 }
 
 // A failure is logged, so that one broken connector does not keep out the others. One that lost the connector's
 // update on the way to the disk is returned, for the caller to hear of it once the others are done.
-int32_t UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive,
-                        TablesUpdateBatch& batch, std::vector<ReadConnector>* read) {
+TableError UpdateConnector(const UpdateRequest& request, const Guid& class_id, ConnectorArchive& archive,
+                           TablesUpdateBatch& batch, std::vector<ReadConnector>* read) {
   const std::string class_text = platform::GuidToText(class_id);
   const auto is_read = [&](const ReadConnector& connector) { return connector.class_text == class_text; };
   if (std::any_of(read->begin(), read->end(), is_read)) return kTableOk;  // named twice; its entry is not made yet
@@ -87,9 +87,9 @@ int32_t UpdateConnector(const UpdateRequest& request, const Guid& class_id, Conn
   }
 
   std::string tracked_file;
-  const int32_t error = batch.Update(class_id, &tracked_file);
-  if (error != 0) {
-    kUpdateLog.ErrorS("Load System Failed - " + class_text, error);
+  const TableError error = batch.Update(class_id, &tracked_file);
+  if (error != kTableOk) {
+    static_cast<void>(kUpdateLog.ErrorS("Load System Failed - " + class_text, error));  // logged only
     return IsStorageFailure(error) ? error : kTableOk;
   }
   read->push_back({class_text, tracked_file});
@@ -98,29 +98,30 @@ int32_t UpdateConnector(const UpdateRequest& request, const Guid& class_id, Conn
 
 // Once the tables hold them, the archive tells that the connectors were read. The tables that could not be written
 // lose every connector read into them, so that failure is returned.
-int32_t ArchiveConnectors(TablesUpdateBatch& batch, std::vector<ReadConnector> read, ConnectorArchive& archive) {
+TableError ArchiveConnectors(TablesUpdateBatch& batch, std::vector<ReadConnector> read, ConnectorArchive& archive) {
   // A connector that could not be merged again after a later one failed is not in the tables.
-  int32_t lost = kTableOk;
+  TableError lost = kTableOk;
   std::erase_if(read, [&](const ReadConnector& connector) {
     const bool merged = std::ranges::any_of(
         batch.merged(), [&](const Guid& class_id) { return platform::GuidToText(class_id) == connector.class_text; });
     if (!merged) lost = kTableIoFailed;
     return !merged;
   });
-  if (const int32_t error = batch.Commit(); error != 0) {
+  if (const TableError error = batch.Commit(); error != kTableOk) {
     for (const ReadConnector& connector : read)
-      kUpdateLog.ErrorS("Load System Failed - " + connector.class_text, error);
+      static_cast<void>(kUpdateLog.ErrorS("Load System Failed - " + connector.class_text, error));  // logged only
     return error;
   }
   for (const ReadConnector& connector : read) {
     archive.RemoveLine(connector.class_text);
-    const int32_t error = archive.AddEntry(connector.tracked_file, connector.class_text);
-    if (error != 0) kUpdateLog.ErrorS("Failure to add CLSID to Archive - " + connector.class_text, error);
+    const TableError error = archive.AddEntry(connector.tracked_file, connector.class_text);
+    if (error != kTableOk)
+      static_cast<void>(kUpdateLog.ErrorS("Failure to add CLSID to Archive - " + connector.class_text, error));
   }
   return lost;
 }
 
-int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
+TableError Update(const UpdateRequest& request, const std::string& archive_path) {
   request.ReportProgress(kTablesProgressFindingConnectors);
   std::vector<Guid> classes;
   RETURN_IF_ERROR(GetCategoryClasses(request.mask, &classes));
@@ -134,30 +135,30 @@ int32_t Update(const UpdateRequest& request, const std::string& archive_path) {
   }
   const std::string module_folder = LibraryFolder();
   std::vector<ReadConnector> read;
-  int32_t lost = kTableOk;
+  TableError lost = kTableOk;
   {
     TablesUpdateBatch batch({request.tables_path, request.mask, request.ready, module_folder});
     for (const Guid& class_id : classes) {
-      const int32_t error = UpdateConnector(request, class_id, archive, batch, &read);
+      const TableError error = UpdateConnector(request, class_id, archive, batch, &read);
       if (lost == kTableOk) lost = error;
     }
-    const int32_t error = ArchiveConnectors(batch, read, archive);
+    const TableError error = ArchiveConnectors(batch, read, archive);
     if (lost == kTableOk) lost = error;
   }
-  const int32_t result = CleanupTables(archive, request.tables_path, request.mask);
-  if (result != 0) kUpdateLog.ErrorS("CleanupTables failed", result);
+  const TableError result = CleanupTables(archive, request.tables_path, request.mask);
+  if (result != kTableOk) static_cast<void>(kUpdateLog.ErrorS("CleanupTables failed", result));
 
   // Without its archive the next update only has more to read.
-  if (const int32_t error = archive.Write(archive_path); error != 0) {
-    kUpdateLog.ErrorS(archive_path + " could not be written", error);
+  if (const platform::Error error = archive.Write(archive_path); error != platform::kNoError) {
+    static_cast<void>(kUpdateLog.ErrorS(archive_path + " could not be written", error));  // logged only
   }
   return result != kTableOk ? result : lost;
 }
 
 }  // namespace
 
-int32_t UpdateTablesFromConnectors(const CategoryMask* mask, TablesProgressFn progress, const CConnectorReady* ready,
-                                   const std::string& tables_path, TranslatorContext* context) {
+TableError UpdateTablesFromConnectors(const CategoryMask* mask, TablesProgressFn progress, const CConnectorReady* ready,
+                                      const std::string& tables_path, TranslatorContext* context) {
   if (!mask || !ready) return kUpdateLog.Error(kUpdateNullArgument);
   const std::optional<std::string> archive_path = MakeArchiveName(tables_path);
   if (!archive_path || HasReservedEnding(tables_path)) {

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+
+#include "tables/table_errors.h"
+
 #include <string>
 
 #include "tables/update/connector_ready.h"
@@ -27,7 +30,7 @@ using TablesProgressFn = Result(ZRBOND_CDECL*)(uint32_t code, uint32_t, uint32_t
 // legacy number: 15133 for a null mask and 15011 for a path that cannot have an archive and a backup beside it, both
 // with nothing changed; 15009 when there is no tables file and no connector to make one from; else the failure of
 // finding the connectors or of rewriting the tables.
-int32_t UpdateTablesFromConnectors(const CategoryMask* mask, TablesProgressFn progress, const CConnectorReady* ready,
-                                   const std::string& tables_path, TranslatorContext* context);
+TableError UpdateTablesFromConnectors(const CategoryMask* mask, TablesProgressFn progress, const CConnectorReady* ready,
+                                      const std::string& tables_path, TranslatorContext* context);
 
 }  // namespace zrbond

@@ -4,16 +4,17 @@
 #include <cstdint>
 
 #include "runtime/log/logging.h"
+#include "tables/table_errors.h"
 
 namespace zrbond {
 
-inline constexpr int32_t kUpdateOutOfMemory = 15008;
-inline constexpr int32_t kUpdateBadTablesPath = 15011;
-inline constexpr int32_t kUpdateEnumerationFailed = 15012;
-inline constexpr int32_t kUpdateNullClass = 15127;
-inline constexpr int32_t kUpdateNoCategoryManager = 15130;
-inline constexpr int32_t kUpdateNullArgument = 15133;
-inline constexpr int32_t kUpdateAccessDenied = 15343;
+inline constexpr TableError kUpdateOutOfMemory{15008};
+inline constexpr TableError kUpdateBadTablesPath{15011};
+inline constexpr TableError kUpdateEnumerationFailed{15012};
+inline constexpr TableError kUpdateNullClass{15127};
+inline constexpr TableError kUpdateNoCategoryManager{15130};
+inline constexpr TableError kUpdateNullArgument{15133};
+inline constexpr TableError kUpdateAccessDenied{15343};
 
 inline constexpr LogSource kUpdateLog("zruptbl");
 

@@ -29,7 +29,7 @@ void OpenConfiguration::Initialize(std::string_view name) {
   if (!platform::PathExists(configuration_->GetTablesPath())) {
     ASSERT_EQ(NumberOf(ZRUTCreateDirectoryPath(configuration_->GetFilesFolder().c_str())), 0);
     const std::string tables_path = MakeSampleTables(configuration_->GetFilesFolder());
-    ASSERT_EQ(SetMainSystemForConnector(standin::kDesk.class_text, tables_path), 0);
+    ASSERT_EQ(SetMainSystemForConnector(standin::kDesk.class_text, tables_path), kTableOk);
   }
   ASSERT_EQ(StartStandInTranslator(&context(), name, folder_), TranslatorCode::kOk);
   configuration_->SetInitialized(true);

@@ -70,9 +70,9 @@ void UnopenedEngineFixture::ChangeSystem(const standin::SampleConnector& connect
                                          const std::function<void(System&)>& change) {
   const Result result = WithTables(engine_->configuration(), [&](TableDatabase& tables) {
     System system;
-    RETURN_IF_ERROR(ZRTBReadSystem(tables, connector.system_id, &system));
+    RETURN_IF_FAILED(ResultFromTableError(ZRTBReadSystem(tables, connector.system_id, &system)));
     change(system);
-    return ZRTBWriteSystem(tables, connector.system_id, system);
+    return ResultFromTableError(ZRTBWriteSystem(tables, connector.system_id, system));
   });
   EXPECT_EQ(result, kOk);
 }

@@ -11,7 +11,7 @@
 namespace zrbond::test {
 namespace {
 
-int32_t AddConnector(const standin::SampleConnector& connector, TableDatabase& tables) {
+TableError AddConnector(const standin::SampleConnector& connector, TableDatabase& tables) {
   WorkingTable working;
   RETURN_IF_ERROR(working.Create());
   RETURN_IF_ERROR(working.Open());
@@ -19,7 +19,7 @@ int32_t AddConnector(const standin::SampleConnector& connector, TableDatabase& t
   return MergeConnectorSystem(connector.class_id, working.tables(), tables, standin::kSampleCategories);
 }
 
-int32_t WriteSampleTables(const std::string& path) {
+TableError WriteSampleTables(const std::string& path) {
   TableDatabase tables;
   RETURN_IF_ERROR(ZRTBCreate(path));
   RETURN_IF_ERROR(ZRTBOpen(tables, path, kTablesReadWrite));
@@ -33,7 +33,7 @@ int32_t WriteSampleTables(const std::string& path) {
 
 std::string MakeSampleTables(std::string_view folder) {
   std::string path = platform::JoinPath(folder, "Tables.ztb");
-  EXPECT_EQ(WriteSampleTables(path), 0) << path;
+  EXPECT_EQ(WriteSampleTables(path), kTableOk) << path;
   return path;
 }
 

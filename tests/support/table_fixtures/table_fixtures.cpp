@@ -52,39 +52,39 @@ FieldList MakeFieldList(int system, int section_id, int section_type, const std:
 
 System SystemOf(TableDatabase& tables, int id) {
   System system;
-  EXPECT_EQ(ZRTBReadSystem(tables, id, &system), 0) << "system " << id;
+  EXPECT_EQ(ZRTBReadSystem(tables, id, &system), kTableOk) << "system " << id;
   return system;
 }
 
 FieldList ListOf(TableDatabase& tables, int index) {
   FieldList list;
-  EXPECT_EQ(ZRTBReadFieldList(tables, index, &list), 0) << "field list " << index;
+  EXPECT_EQ(ZRTBReadFieldList(tables, index, &list), kTableOk) << "field list " << index;
   return list;
 }
 
 FieldMap MapOf(TableDatabase& tables, int id) {
   FieldMap map;
-  EXPECT_EQ(ZRTBReadFieldMap(tables, id, nullptr, &map), 0) << "field map " << id;
+  EXPECT_EQ(ZRTBReadFieldMap(tables, id, nullptr, &map), kTableOk) << "field map " << id;
   return map;
 }
 
 TestTables::TestTables(std::string path) : path_(std::move(path)) {
-  EXPECT_EQ(ZRTBCreate(path_), 0);
+  EXPECT_EQ(ZRTBCreate(path_), kTableOk);
   Reopen();
 }
 
-void TestTables::Close() { EXPECT_EQ(ZRTBClose(db_), 0); }
+void TestTables::Close() { EXPECT_EQ(ZRTBClose(db_), kTableOk); }
 
 void TestTables::Reopen(int mode) {
   Close();
-  EXPECT_EQ(ZRTBOpen(db_, path_, mode), 0);
+  EXPECT_EQ(ZRTBOpen(db_, path_, mode), kTableOk);
 }
 
-void TestTables::AddSystem(const System& system) { EXPECT_EQ(ZRTBAddSystem(db_, system.head.SysID, system), 0); }
+void TestTables::AddSystem(const System& system) { EXPECT_EQ(ZRTBAddSystem(db_, system.head.SysID, system), kTableOk); }
 
 int TestTables::AddList(const FieldList& list) {
   const int index = ZRTBFindFreeFieldList(db_);
-  EXPECT_EQ(ZRTBAddFieldList(db_, index, list), 0);
+  EXPECT_EQ(ZRTBAddFieldList(db_, index, list), kTableOk);
   return index;
 }
 
@@ -106,7 +106,7 @@ int TestTables::AddSharingMap(int owner, MapEnd source, MapEnd target) {
   config.source = source;
   config.target = target;
   const int id = ZRTBFindFreeFieldMapId(db_);
-  EXPECT_EQ(ZRTBAddFieldMap(db_, id, &config, nullptr), 0);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, id, &config, nullptr), kTableOk);
   return id;
 }
 
@@ -119,13 +119,13 @@ int TestTables::AddMap(const FieldMap& map, uint32_t config_flags) {
                                .second_id = kNoSecondMapId,
                                .flags = config_flags};
   const int id = ZRTBFindFreeFieldMapId(db_);
-  EXPECT_EQ(ZRTBAddFieldMap(db_, id, &config, &map), 0);
+  EXPECT_EQ(ZRTBAddFieldMap(db_, id, &config, &map), kTableOk);
   return id;
 }
 
 MapConfigRecord TestTables::ReadConfig(int id) {
   MapConfigRecord config{};
-  EXPECT_EQ(ZRTBReadFieldMap(db_, id, &config, nullptr), 0);
+  EXPECT_EQ(ZRTBReadFieldMap(db_, id, &config, nullptr), kTableOk);
   return config;
 }
 

@@ -92,21 +92,21 @@ std::string TableModule(const std::string& text, const std::string& resource_nam
 
 void ReadFixture::StartOver() {
   working_ = std::make_unique<WorkingTable>();
-  EXPECT_EQ(working_->Create(), 0);
-  EXPECT_EQ(working_->Open(), 0);
+  EXPECT_EQ(working_->Create(), kTableOk);
+  EXPECT_EQ(working_->Open(), kTableOk);
   reports_.clear();
 }
 
-int32_t ReadFixture::ReadPath(const std::string& path, TableFileType type) {
+TableError ReadFixture::ReadPath(const std::string& path, TableFileType type) {
   const TableLogFn log = [this](int level, const char* text) { reports_.emplace_back(level, text); };
   return ReadTableFile(tables(), path, type, log, &table_name_);
 }
 
-int32_t ReadFixture::Read(std::string_view bytes, TableFileType type) {
+TableError ReadFixture::Read(std::string_view bytes, TableFileType type) {
   return ReadPath(folder_.Write("table", bytes), type);
 }
 
-int32_t ReadFixture::ReadMemory(const std::string& text, TableFileType type) {
+TableError ReadFixture::ReadMemory(const std::string& text, TableFileType type) {
   return ReadTablesFromMemory(text.c_str(), tables(), type);
 }
 

@@ -35,10 +35,10 @@ class ReadFixture : public testing::Test {
   void StartOver();
   TableDatabase& tables() { return working_->tables(); }
 
-  int32_t ReadPath(const std::string& path, TableFileType type);
+  TableError ReadPath(const std::string& path, TableFileType type);
   // Reads the bytes from a file.
-  int32_t Read(std::string_view bytes, TableFileType type = TableFileType::kText4);
-  int32_t ReadMemory(const std::string& text, TableFileType type = TableFileType::kMemoryText4);
+  TableError Read(std::string_view bytes, TableFileType type = TableFileType::kText4);
+  TableError ReadMemory(const std::string& text, TableFileType type = TableFileType::kMemoryText4);
 
   // The texts reported at one level, in order.
   std::vector<std::string> Reports(int level) const;

@@ -5,6 +5,7 @@
 #include "support/environment.h"
 #include "support/temp_folder.h"
 #include "tables/formats/read_fixture.h"
+#include "tables/formats/split/split_form.h"
 #include "tables/formats/table_snapshot.h"
 #include "tables/formats/working_table.h"
 #include "tables/formats/write_tables.h"
@@ -112,9 +113,9 @@ TEST_F(ConvertTableTest, ReadOnlySplitFormIsConverted) {
   ASSERT_EQ(platform::SetReadOnly(list, true), platform::kNoError);
 
   WorkingTable working;
-  ASSERT_EQ(working.Create(), 0);
-  ASSERT_EQ(working.Open(), 0);
-  EXPECT_EQ(ReadTableFile(working.tables(), list, TableFileType::kSplit4, nullptr), 16);
+  ASSERT_EQ(working.Create(), kTableOk);
+  ASSERT_EQ(working.Open(), kTableOk);
+  EXPECT_EQ(ReadTableFile(working.tables(), list, TableFileType::kSplit4, nullptr), kSplitFormReadOnly);
   EXPECT_TRUE(ConvertTable(list, folder_.Path("back.ztb"), TableFileType::kSplit4, TableFileType::kBinary5));
   EXPECT_EQ(Difference(ReadSnapshot(binary, 24), ReadSnapshot(folder_.Path("back.ztb"), 24)), "");
   EXPECT_EQ(platform::SetReadOnly(list, false), platform::kNoError);
@@ -122,21 +123,23 @@ TEST_F(ConvertTableTest, ReadOnlySplitFormIsConverted) {
 
 TEST_F(ConvertTableTest, RefusesTypesThatItCannotWrite) {
   WorkingTable working;
-  ASSERT_EQ(working.Create(), 0);
-  ASSERT_EQ(working.Open(), 0);
+  ASSERT_EQ(working.Create(), kTableOk);
+  ASSERT_EQ(working.Open(), kTableOk);
   const std::string target = folder_.Path("out");
   const struct {
     int type;
-    int32_t result;
+    TableError result;
     std::string message;
   } cases[] = {
-      {2, 53, "Output to Version 2 Binary table file not supported (filename " + target + " )"},
-      {4, 53, "Output to Version 4 Binary table file not supported (filename " + target + " )"},
-      {11, 51, "\nOutput to Version 3 Binary (Resource) file not supported (filename " + target + " )"},
-      {12, 51, "\nOutput to Version 4 Binary (Resource) file not supported (filename " + target + " )"},
-      {13, 51, "\nError: Modifier file " + target + " wound up in Write file request. "},
-      {5, 51, "\nInternal Error: unrecognized filetype attempting to write file " + target},
-      {25, 51, "\nInternal Error: unrecognized filetype attempting to write file " + target},
+      {2, kTableVersionNotSupported, "Output to Version 2 Binary table file not supported (filename " + target + " )"},
+      {4, kTableVersionNotSupported, "Output to Version 4 Binary table file not supported (filename " + target + " )"},
+      {11, kTableTypeNotAccepted,
+       "\nOutput to Version 3 Binary (Resource) file not supported (filename " + target + " )"},
+      {12, kTableTypeNotAccepted,
+       "\nOutput to Version 4 Binary (Resource) file not supported (filename " + target + " )"},
+      {13, kTableTypeNotAccepted, "\nError: Modifier file " + target + " wound up in Write file request. "},
+      {5, kTableTypeNotAccepted, "\nInternal Error: unrecognized filetype attempting to write file " + target},
+      {25, kTableTypeNotAccepted, "\nInternal Error: unrecognized filetype attempting to write file " + target},
   };
   for (const auto& [type, result, message] : cases) {
     std::vector<std::string> reports;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tables/formats/read_tables.h"
+#include "tables/formats/split/split_form.h"
 #include "tables/formats/working_table.h"
 #include "tables/table_operations.h"
 #include "tables/table_walks.h"
@@ -44,17 +45,18 @@ void Clear(char (&text)[N]) {
 TableSnapshot TakeSnapshot(TableDatabase& tables) {
   TableSnapshot snapshot;
   for (const int id : UsedSystemIds(tables)) {
-    EXPECT_EQ(ZRTBReadSystem(tables, id, &snapshot.systems.emplace_back()), 0);
+    EXPECT_EQ(ZRTBReadSystem(tables, id, &snapshot.systems.emplace_back()), kTableOk);
   }
   for (const int index : UsedFieldListIndexes(tables)) {
     snapshot.field_list_indexes.push_back(index);
-    EXPECT_EQ(ZRTBReadFieldList(tables, index, &snapshot.field_lists.emplace_back()), 0);
+    EXPECT_EQ(ZRTBReadFieldList(tables, index, &snapshot.field_lists.emplace_back()), kTableOk);
   }
   for (const int id : UsedFieldMapIds(tables)) {
-    EXPECT_EQ(ZRTBReadFieldMap(tables, id, &snapshot.map_configs.emplace_back(), &snapshot.maps.emplace_back()), 0);
+    EXPECT_EQ(ZRTBReadFieldMap(tables, id, &snapshot.map_configs.emplace_back(), &snapshot.maps.emplace_back()),
+              kTableOk);
   }
   for (const int id : UsedCharMapIds(tables)) {
-    EXPECT_EQ(ZRTBReadCharMap(tables, id, &snapshot.char_maps.emplace_back()), 0);
+    EXPECT_EQ(ZRTBReadCharMap(tables, id, &snapshot.char_maps.emplace_back()), kTableOk);
   }
   snapshot.main_system = ZRTBGetMainSystem(tables);
   snapshot.main_class = ZRTBGetMainClass(tables);
@@ -144,10 +146,10 @@ std::string Difference(const TableSnapshot& expected, const TableSnapshot& actua
 
 TableSnapshot ReadSnapshot(const std::string& path, int type) {
   WorkingTable working;
-  EXPECT_EQ(working.Create(), 0);
-  EXPECT_EQ(working.Open(), 0);
-  const int32_t result = ReadTableFile(working.tables(), path, static_cast<TableFileType>(type), nullptr);
-  EXPECT_TRUE(result == 0 || result == 16) << path << " as " << type << ": " << result;
+  EXPECT_EQ(working.Create(), kTableOk);
+  EXPECT_EQ(working.Open(), kTableOk);
+  const TableError result = ReadTableFile(working.tables(), path, static_cast<TableFileType>(type), nullptr);
+  EXPECT_TRUE(result == kTableOk || result == kSplitFormReadOnly) << path << " as " << type << ": " << NumberOf(result);
   return TakeSnapshot(working.tables());
 }
 

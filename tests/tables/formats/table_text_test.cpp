@@ -29,7 +29,7 @@ std::string WithoutExtensionLines(std::string text) {
 }
 
 TEST_F(TableText, StoresEveryValueOfASystem) {
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
 
   const System expected = {.head = {.SysClass = 1,
                                     .SysID = 7,
@@ -81,7 +81,7 @@ TEST_F(TableText, StoresEveryValueOfASystem) {
 }
 
 TEST_F(TableText, StoresListsMapsAndHeaderValues) {
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
 
   const FieldList list = {
       .head = {3, 7, 1, 3, "Cards, all of them", {}},
@@ -93,13 +93,13 @@ TEST_F(TableText, StoresListsMapsAndHeaderValues) {
 
   MapConfigRecord config{};
   FieldMap map;
-  ASSERT_EQ(ZRTBReadFieldMap(tables(), 3, &config, &map), 0);
+  ASSERT_EQ(ZRTBReadFieldMap(tables(), 3, &config, &map), kTableOk);
   EXPECT_EQ(RecordBytes(map), RecordBytes(FieldMap{{4, 9, "Cards to more", 0x10}, {65535, 1, 0}}));
   EXPECT_EQ(ByteReader(BytesOf(config)).ReadArray<uint16_t>(10),
             (std::vector<uint16_t>{3, 3, 1, 7, 2, 7, 3, 65535, 0x82, 0}));
 
   CharMapRecord characters{};
-  ASSERT_EQ(ZRTBReadCharMap(tables(), 5, &characters), 0);
+  ASSERT_EQ(ZRTBReadCharMap(tables(), 5, &characters), kTableOk);
   EXPECT_STREQ(characters.name, "Reversed");
   EXPECT_EQ(+characters.flags, 0x11);
   for (int code = 0; code < 256; ++code) EXPECT_EQ(+characters.table[code], 255 - code);
@@ -111,7 +111,7 @@ TEST_F(TableText, StoresListsMapsAndHeaderValues) {
 }
 
 TEST_F(TableText, ReportsItsProgressByLevel) {
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
 
   EXPECT_THAT(Reports(60),
               ElementsAre(_, "Number of system records: 1", "   System 7: Planner", "Number of Field list records: 2",
@@ -130,7 +130,7 @@ class MalformedTableText : public ReadFixture {
     for (const Edit& edit : edits) {
       SCOPED_TRACE(edit.part + " -> " + edit.replacement);
       StartOver();
-      EXPECT_EQ(Read(edit.Text()), -1);
+      EXPECT_EQ(Read(edit.Text()), kTableTextRefused);
       const std::string message = edit.message.starts_with('*') ? edit.message : "***ERROR: " + edit.message;
       EXPECT_THAT(Reports(100), ElementsAre(message, "***ERROR: Code = -1 from " + reader,
                                             "Processing aborted due to error code -1"));
@@ -218,14 +218,14 @@ TEST_F(MalformedTableText, FaultBetweenRecordsGives4) {
                         {"PRODUCTID=", "#", "Expected PRODUCTID record"}};
   for (const Edit& edit : edits) {
     StartOver();
-    EXPECT_EQ(Read(edit.Text()), 4) << edit.message;
+    EXPECT_EQ(Read(edit.Text()), kTableBadHeader) << edit.message;
     EXPECT_THAT(Reports(100), ElementsAre("***ERROR: " + edit.message, "Processing aborted due to error code 0"));
     EXPECT_EQ(ZRTBGetMainSystem(tables()), 0);
   }
 }
 
 TEST_F(MalformedTableText, RecordThatTheTablesRefuseGivesTheirError) {
-  EXPECT_EQ(Read(Replaced(FullTableText(), "SYSTEM=7,", "SYSTEM=300,")), 13);
+  EXPECT_EQ(Read(Replaced(FullTableText(), "SYSTEM=7,", "SYSTEM=300,")), kTableBadId);
   EXPECT_THAT(Reports(100),
               ElementsAre("***ERROR: code 13 adding new system record300",
                           "***ERROR: Code = 13 from ZRTBUGetText3System", "Processing aborted due to error code 13"));
@@ -233,9 +233,9 @@ TEST_F(MalformedTableText, RecordThatTheTablesRefuseGivesTheirError) {
 
 TEST_F(MalformedTableText, LeavesNothingBehindForTheNextRead) {
   // This one stops with a line pending, and with 2 as the last item number.
-  ASSERT_EQ(ReadMemory(Replaced(FullTableText(), "FIELD=3,", "STRAY=3,")), -1);
-  EXPECT_EQ(ReadMemory(Replaced(FullTableText(), "First\",1,", "First\",3,")), -1);
-  EXPECT_EQ(ReadMemory(FullTableText()), 0);
+  ASSERT_EQ(ReadMemory(Replaced(FullTableText(), "FIELD=3,", "STRAY=3,")), kTableTextRefused);
+  EXPECT_EQ(ReadMemory(Replaced(FullTableText(), "First\",1,", "First\",3,")), kTableTextRefused);
+  EXPECT_EQ(ReadMemory(FullTableText()), kTableOk);
 }
 
 TEST_F(MalformedTableText, CutAnywhereBeforeItsLastRequiredLineIsRefused) {
@@ -243,7 +243,7 @@ TEST_F(MalformedTableText, CutAnywhereBeforeItsLastRequiredLineIsRefused) {
   for (size_t length = 0; length < text.find("MAPID"); length += 3) {
     const std::string start = text.substr(0, length);
     if (start.ends_with("MAPS\r\nCOUNT=")) continue;  // a whole text, without maps
-    EXPECT_NE(ReadMemory(start + "\r\n"), 0) << start;
+    EXPECT_NE(ReadMemory(start + "\r\n"), kTableOk) << start;
   }
 }
 
@@ -264,7 +264,7 @@ TEST_F(TableText, WarnsAndReadsOn) {
       {"ENABLEDPRODUCTS", "#", "***WARNING: Expected ENABLEDPRODUCTS record"}};
   for (const Edit& edit : edits) {
     StartOver();
-    EXPECT_EQ(Read(edit.Text()), 0) << edit.message;
+    EXPECT_EQ(Read(edit.Text()), kTableOk) << edit.message;
     EXPECT_THAT(Reports(80), ElementsAre(edit.message));
   }
 }
@@ -276,11 +276,11 @@ TEST_F(TableText, ShortAndOddLinesGetDefaults) {
   text = Replaced(text, "NAME=More", "NAME=");
   text = Replaced(text, "SECTION=2,3,More cards", "SECTION=-5,3,");
   text = Replaced(text, "0X11,256", "0X11,30000");
-  ASSERT_EQ(Read(text), 0);
+  ASSERT_EQ(Read(text), kTableOk);
 
   MapConfigRecord config{};
   FieldMap map;
-  ASSERT_EQ(ZRTBReadFieldMap(tables(), 3, &config, &map), 0);
+  ASSERT_EQ(ZRTBReadFieldMap(tables(), 3, &config, &map), kTableOk);
   EXPECT_THAT(map.entries, ElementsAre(65535, 1, 65535));
   EXPECT_EQ(+config.source.list_number, 0);
   EXPECT_THAT(Reports(40), Contains("Missing section ID for field list 4"));
@@ -302,7 +302,7 @@ TEST_F(TableText, NamesLoseTheirQuotesAndAreCutToFit) {
       {fill + "\xC3\xA9", fill},
       {"\xFF" + fill.substr(1) + "\xC3\xA9", "\xFF" + fill.substr(1) + "\xC3"}};  // not UTF-8, so cut at the byte
   for (const auto& [written, stored] : names) {
-    ASSERT_EQ(ReadMemory(Replaced(Replaced(FullTableText(), "\"Planner\"", written), "More cards", written)), 0);
+    ASSERT_EQ(ReadMemory(Replaced(Replaced(FullTableText(), "\"Planner\"", written), "More cards", written)), kTableOk);
     const System system = SystemOf(tables(), 7);
     EXPECT_EQ(system.head.SysName, stored);
     EXPECT_EQ(system.sections.at(1).Name, stored);
@@ -315,38 +315,38 @@ TEST_F(TableText, CaretInAFieldNameIsACommaUnlessItIsHalfACharacter) {
       {"\xE3\x81\x82^x", "\xE3\x81\x82,x"},  // UTF-8 whose last byte is a lead byte of the code page
       {"\x83^^x", "\x83^,x"}};
   for (const auto& [written, stored] : names) {
-    ASSERT_EQ(ReadMemory(Replaced(FullTableText(), "Last^ First", written)), 0);
+    ASSERT_EQ(ReadMemory(Replaced(FullTableText(), "Last^ First", written)), kTableOk);
     EXPECT_EQ(ListOf(tables(), 4).fields.at(0).Name, stored);
   }
 }
 
 TEST_F(TableText, KeysMayBeShortenedAndInAnyCase) {
-  EXPECT_EQ(Read(Replaced(Replaced(FullTableText(), "SYSTEM=7", "Sys=7"), "LISTID=4", "listid=4")), 0);
+  EXPECT_EQ(Read(Replaced(Replaced(FullTableText(), "SYSTEM=7", "Sys=7"), "LISTID=4", "listid=4")), kTableOk);
 }
 
 TEST_F(TableText, SystemLineIsNotTakenForAMissingExtensionLine) {
   const std::string text = Replaced(FullTableText(), "COUNT=1\r\n", "COUNT=2\r\nSYSTEM=8,1,1,Bare,X,,0,,,,,B,0,,0\r\n");
-  ASSERT_EQ(Read(text), 0);
+  ASSERT_EQ(Read(text), kTableOk);
   EXPECT_THAT(UsedSystemIds(tables()), ElementsAre(7, 8));
   EXPECT_EQ(Reports(80).size(), 3U);
 }
 
 TEST_F(TableText, OlderVersionsCarryLess) {
   const std::string text = WithoutExtensionLines(FullTableText());
-  ASSERT_EQ(Read(text, TableFileType::kText3), 0);
+  ASSERT_EQ(Read(text, TableFileType::kText3), kTableOk);
   EXPECT_EQ(+ListOf(tables(), 4).fields.at(0).MapCode, 21010);
-  ASSERT_EQ(ReadMemory(text, TableFileType::kMemoryText3), 0);
+  ASSERT_EQ(ReadMemory(text, TableFileType::kMemoryText3), kTableOk);
   EXPECT_EQ(ZRTBGetMainSystem(tables()), 0);
 
-  ASSERT_EQ(Read(Replaced(text, ",0,21020", ",0"), TableFileType::kText2), 0);
+  ASSERT_EQ(Read(Replaced(text, ",0,21020", ",0"), TableFileType::kText2), kTableOk);
   EXPECT_EQ(+ListOf(tables(), 4).fields.at(0).MapCode, 0);
   EXPECT_THAT(Reports(80), IsEmpty());
 }
 
 TEST_F(TableText, TableBlockMayFollowTheMapsAndZerosChangeNothing) {
   const std::string empty_blocks = "TYPE=SYSTEM\nCOUNT=0\nTYPE=FIELDS\nCOUNT=-1\nTYPE=MAPS\nCOUNT=\nTYPE=TABLE\n";
-  ASSERT_EQ(Read(WithCrLf(empty_blocks + "MAINSYSTEM=5\nMAINCLASS=0\nPRODUCTID=0\nBUNDLEDFLAG=0\n")), 0);
-  ASSERT_EQ(Read(WithCrLf(empty_blocks + "MAINSYSTEM=0\nMAINCLASS=0\nPRODUCTID=0\nBUNDLEDFLAG=0\n")), 0);
+  ASSERT_EQ(Read(WithCrLf(empty_blocks + "MAINSYSTEM=5\nMAINCLASS=0\nPRODUCTID=0\nBUNDLEDFLAG=0\n")), kTableOk);
+  ASSERT_EQ(Read(WithCrLf(empty_blocks + "MAINSYSTEM=0\nMAINCLASS=0\nPRODUCTID=0\nBUNDLEDFLAG=0\n")), kTableOk);
   EXPECT_EQ(ZRTBGetMainSystem(tables()), 5);
 }
 

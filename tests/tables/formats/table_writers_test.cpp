@@ -29,7 +29,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class TableWriters : public ReadFixture {
  protected:
-  std::string WriteText(int version, int32_t expected_result = 0) {
+  std::string WriteText(int version, TableError expected_result = kTableOk) {
     const std::string path = folder_.Path("out" + std::to_string(version) + ".txt");
     EXPECT_EQ(WriteTextTable(tables(), path, version, nullptr), expected_result);
     return folder_.Has(FileNameOf(path)) ? ReadFileText(path) : std::string();
@@ -39,7 +39,7 @@ class TableWriters : public ReadFixture {
 };
 
 TEST_F(TableWriters, VersionsWriteWhatTheirReadersRead) {
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
   const std::string system = R"(SYSTEM=7,1,5,"Planner",PLAN,extra,3,1,2,C:\apps\plan,11,PL,7,,0X80000002,5,6,2)";
   const std::string field = R"(FIELD=1,"Who","Last^ First",1,A,70000,13,pre,text,0X80,-1)";
   const std::string section =
@@ -93,51 +93,51 @@ TEST_F(TableWriters, VersionsWriteWhatTheirReadersRead) {
 
 TEST_F(TableWriters, TextsGoOutInTheCodePage) {
   const ScopedCodePage western(kWesternCodePage);
-  ASSERT_EQ(Read(Replaced(FullTableText(), "\"Planner\"", "\"Caf\xE9\"")), 0);
+  ASSERT_EQ(Read(Replaced(FullTableText(), "\"Planner\"", "\"Caf\xE9\"")), kTableOk);
   System system;
-  ASSERT_EQ(ZRTBReadSystem(tables(), 7, &system), 0);
+  ASSERT_EQ(ZRTBReadSystem(tables(), 7, &system), kTableOk);
   ASSERT_STREQ(system.head.SysName, "Café");
   // Text that is no UTF-8 is written as it is stored.
   SetFixedText(system.head.AppLoc, "C:\\\xE9t\xE9");
-  ASSERT_EQ(ZRTBWriteSystem(tables(), 7, system), 0);
+  ASSERT_EQ(ZRTBWriteSystem(tables(), 7, system), kTableOk);
 
   const std::string text = WriteText(4);
   EXPECT_THAT(text, HasSubstr("SYSTEM=7,1,5,\"Caf\xE9\",PLAN,extra,3,1,2,C:\\\xE9t\xE9,"));
   StartOver();
-  ASSERT_EQ(ReadPath(folder_.Path("out4.txt"), TableFileType::kText4), 0);
-  ASSERT_EQ(ZRTBReadSystem(tables(), 7, &system), 0);
+  ASSERT_EQ(ReadPath(folder_.Path("out4.txt"), TableFileType::kText4), kTableOk);
+  ASSERT_EQ(ZRTBReadSystem(tables(), 7, &system), kTableOk);
   EXPECT_STREQ(system.head.SysName, "Café");
 }
 
 // Texts that table text cannot hold, put in through the tables.
 void EditSystem(TableDatabase& tables, void (*edit)(System*)) {
   System system;
-  ASSERT_EQ(ZRTBReadSystem(tables, 7, &system), 0);
+  ASSERT_EQ(ZRTBReadSystem(tables, 7, &system), kTableOk);
   edit(&system);
-  ASSERT_EQ(ZRTBWriteSystem(tables, 7, system), 0);
+  ASSERT_EQ(ZRTBWriteSystem(tables, 7, system), kTableOk);
 }
 
 void EditFieldList(TableDatabase& tables, void (*edit)(FieldList*)) {
   FieldList list;
-  ASSERT_EQ(ZRTBReadFieldList(tables, 9, &list), 0);
+  ASSERT_EQ(ZRTBReadFieldList(tables, 9, &list), kTableOk);
   edit(&list);
-  ASSERT_EQ(ZRTBWriteFieldList(tables, 9, list), 0);
+  ASSERT_EQ(ZRTBWriteFieldList(tables, 9, list), kTableOk);
 }
 
 void EditMapName(TableDatabase& tables, const char* name) {
   MapConfigRecord config{};
   FieldMap map;
-  ASSERT_EQ(ZRTBReadFieldMap(tables, 3, &config, &map), 0);
+  ASSERT_EQ(ZRTBReadFieldMap(tables, 3, &config, &map), kTableOk);
   SetFixedText(map.head.name, name);
-  ASSERT_EQ(ZRTBWriteFieldMap(tables, 3, &config, &map), 0);
+  ASSERT_EQ(ZRTBWriteFieldMap(tables, 3, &config, &map), kTableOk);
 }
 
 void EditCharMapName(TableDatabase& tables, const char* name) {
   CharMapRecord map{};
-  ASSERT_EQ(ZRTBReadCharMap(tables, 5, &map), 0);
+  ASSERT_EQ(ZRTBReadCharMap(tables, 5, &map), kTableOk);
   SetFixedText(map.name, name);
-  ASSERT_EQ(ZRTBDeleteCharMap(tables, 5), 0);
-  ASSERT_EQ(ZRTBAddCharMap(tables, 5, &map), 0);
+  ASSERT_EQ(ZRTBDeleteCharMap(tables, 5), kTableOk);
+  ASSERT_EQ(ZRTBAddCharMap(tables, 5, &map), kTableOk);
 }
 
 TEST_F(TableWriters, TextThatWouldBreakItsLineFailsTheBlock) {
@@ -167,9 +167,9 @@ TEST_F(TableWriters, TextThatWouldBreakItsLineFailsTheBlock) {
   };
   for (const auto& [error_line, edit] : cases) {
     StartOver();
-    ASSERT_EQ(Read(FullTableText()), 0);
+    ASSERT_EQ(Read(FullTableText()), kTableOk);
     edit(tables());
-    const std::vector<std::string> lines = Lines(WriteText(4, error_line.empty() ? 0 : kTableBadText));
+    const std::vector<std::string> lines = Lines(WriteText(4, error_line.empty() ? kTableOk : kTableBadText));
     if (error_line.empty()) {
       EXPECT_EQ(lines.back(), "# Processing completed successfully");
     } else {
@@ -177,18 +177,18 @@ TEST_F(TableWriters, TextThatWouldBreakItsLineFailsTheBlock) {
     }
   }
   StartOver();
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
   EditFieldList(tables(), [](FieldList* l) { SetFixedText(l->fields[0].Name, "A,B"); });
   EXPECT_THAT(Lines(WriteText(4)), Contains(R"(FIELD=1,"Day","A^B",1,D,8,0,,,0X0,0,21460)"));
 }
 
 TEST_F(TableWriters, MapsThatShareARecordAreWrittenUnderTheirOwnKeys) {
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
   MapConfigRecord config{};
-  ASSERT_EQ(ZRTBReadFieldMap(tables(), 3, &config, static_cast<FieldMap*>(nullptr)), 0);
+  ASSERT_EQ(ZRTBReadFieldMap(tables(), 3, &config, static_cast<FieldMap*>(nullptr)), kTableOk);
   config.map_id = 8;
   config.config_id = 3;
-  ASSERT_EQ(ZRTBAddFieldMap(tables(), 8, &config, nullptr), 0);
+  ASSERT_EQ(ZRTBAddFieldMap(tables(), 8, &config, nullptr), kTableOk);
 
   const std::vector<std::string> lines = Lines(WriteText(4));
   EXPECT_THAT(lines, Contains("MAPID=3"));
@@ -197,9 +197,9 @@ TEST_F(TableWriters, MapsThatShareARecordAreWrittenUnderTheirOwnKeys) {
   EXPECT_THAT(lines, Contains("# Map Planner Cards to Planner More cards"));
 
   StartOver();
-  ASSERT_EQ(ReadPath(folder_.Path("out4.txt"), TableFileType::kText4), 0);
+  ASSERT_EQ(ReadPath(folder_.Path("out4.txt"), TableFileType::kText4), kTableOk);
   FieldMap copy;
-  ASSERT_EQ(ZRTBReadFieldMap(tables(), 8, nullptr, &copy), 0);
+  ASSERT_EQ(ZRTBReadFieldMap(tables(), 8, nullptr, &copy), kTableOk);
   EXPECT_EQ(copy.entries, (std::vector<uint16_t>{kUnmapped, 1, 0}));
 }
 
@@ -228,13 +228,13 @@ TEST(WrapTextAsRc2, QuotesEachLineAndAddsTheEnabledProducts) {
 }
 
 TEST_F(TableWriters, ResourceScriptReadsBackWithItsName) {
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
   const TableSnapshot original = TakeSnapshot(tables());
   const std::string path = folder_.Path("table.rc2");
-  ASSERT_EQ(WriteRc2Table(tables(), path, 4, "Planner", nullptr), 0);
+  ASSERT_EQ(WriteRc2Table(tables(), path, 4, "Planner", nullptr), kTableOk);
   EXPECT_TRUE(ReadFileText(path).starts_with("_VORQ_ZTB_TABLE_PLANNER RCDATA BEGIN\r\n"));
   StartOver();
-  ASSERT_EQ(ReadPath(path, TableFileType::kResourceScript4), 0);
+  ASSERT_EQ(ReadPath(path, TableFileType::kResourceScript4), kTableOk);
   EXPECT_EQ(table_name_, "planner");
   EXPECT_EQ(Difference(Kept(original, Carried::kText4), Kept(TakeSnapshot(tables()), Carried::kText4)), "");
 }
@@ -245,10 +245,10 @@ TEST_F(TableWriters, ResourceCompilerAcceptsTheTableBlock) {
                                 "command -v i686-w64-mingw32-gcc >/dev/null") != 0) {
     GTEST_SKIP() << "needs the MinGW-w64 resource compiler and linker";
   }
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
   const TableSnapshot original = TakeSnapshot(tables());
   const std::string script = folder_.Path("table.rc2");
-  ASSERT_EQ(WriteRc2Table(tables(), script, 4, "", nullptr), 0);
+  ASSERT_EQ(WriteRc2Table(tables(), script, 4, "", nullptr), kTableOk);
   // The block of enabled products holds 32-bit numbers in a form that the compiler refuses.
   const std::string text = ReadFileText(script);
   WriteFileText(script, text.substr(0, text.find("END\r\n") + 5));
@@ -259,7 +259,7 @@ TEST_F(TableWriters, ResourceCompilerAcceptsTheTableBlock) {
                                "' && i686-w64-mingw32-gcc -shared -nostdlib -o '" + module + "' '" + object + "'";
   ASSERT_EQ(std::system(commands.c_str()), 0);
   StartOver();
-  ASSERT_EQ(ReadPath(module, TableFileType::kModule4), 0);
+  ASSERT_EQ(ReadPath(module, TableFileType::kModule4), kTableOk);
   EXPECT_EQ(Difference(Kept(original, Carried::kText4), Kept(TakeSnapshot(tables()), Carried::kText4)), "");
 }
 

@@ -44,7 +44,7 @@ class XmlTables : public ReadFixture {
  protected:
   XmlTables() { folder_.Write("system.dtd", SystemDefinitionText()); }
 
-  int32_t ReadXml(const std::string& document) { return ReadMemory(document, TableFileType::kMemoryXml); }
+  TableError ReadXml(const std::string& document) { return ReadMemory(document, TableFileType::kMemoryXml); }
 
   ScopedCurrentFolder current_{folder_.path()};
 };
@@ -54,9 +54,9 @@ TEST_F(XmlTables, ShippedDefinitionIsTheBuiltInOne) {
 }
 
 TEST_F(XmlTables, WrittenDocumentIsValidAndOneTagToALine) {
-  ASSERT_EQ(Read(FullTableText()), 0);
+  ASSERT_EQ(Read(FullTableText()), kTableOk);
   const std::string path = folder_.Path("tables.xml");
-  ASSERT_EQ(WriteXmlTable(tables(), path, nullptr), 0);
+  ASSERT_EQ(WriteXmlTable(tables(), path, nullptr), kTableOk);
   const std::string text = ReadFileText(path);
   const std::vector<std::string> lines = Lines(text);
   ASSERT_GE(lines.size(), 14U);
@@ -82,13 +82,13 @@ TEST_F(XmlTables, WrittenDocumentIsValidAndOneTagToALine) {
 }
 
 TEST_F(XmlTables, EmptyTablesAndEmptyListsKeepTheLayout) {
-  ASSERT_EQ(WriteXmlTable(tables(), folder_.Path("empty.xml"), nullptr), 0);
+  ASSERT_EQ(WriteXmlTable(tables(), folder_.Path("empty.xml"), nullptr), kTableOk);
   EXPECT_THAT(folder_.Read("empty.xml"), testing::EndsWith("\r\n<SYSTEMS>\r\n</SYSTEMS>"));
 
   ASSERT_EQ(ReadXml(Document("<SYSTEM SysID='2' SysName='a &gt; b' SectionType='3'/>" +
                              Section("SectionID='1' SectionType='3'", ""))),
-            0);
-  ASSERT_EQ(WriteXmlTable(tables(), folder_.Path("one.xml"), nullptr), 0);
+            kTableOk);
+  ASSERT_EQ(WriteXmlTable(tables(), folder_.Path("one.xml"), nullptr), kTableOk);
   const std::vector<std::string> lines = Lines(folder_.Read("one.xml"));
   ASSERT_EQ(lines.size(), 8U) << folder_.Read("one.xml");
   EXPECT_THAT(lines[3], HasSubstr("SysName=\"a &gt; b\""));
@@ -104,10 +104,10 @@ TEST_F(XmlTables, ReadsValuesAsTheFormatGivesThem) {
                              Section("SectionID='1' SectionType='3' SectionCustomGUID="
                                      "'{01020304-0506-0708-090A-0B0C0D0E0F10}'",
                                      "<FIELD Name='Who' Label='" + label + "' Attribs='-1' Type='65' ItemNo='1x'/>"))),
-            0);
+            kTableOk);
   EXPECT_THAT(UsedSystemIds(tables()), ElementsAre(2));
   System system;
-  ASSERT_EQ(ZRTBReadSystem(tables(), 2, &system), 0);
+  ASSERT_EQ(ZRTBReadSystem(tables(), 2, &system), kTableOk);
   EXPECT_EQ(system.head.SysAttrib, 0xFFFFFFFF);
   EXPECT_STREQ(system.head.SysName, "Désk");
   EXPECT_EQ(system.head.ProductFlag[0], 1U);
@@ -118,7 +118,7 @@ TEST_F(XmlTables, ReadsValuesAsTheFormatGivesThem) {
   EXPECT_EQ(system.sections.at(0).SectionCustomGUID.data1, 0x01020304U);
 
   FieldList list;
-  ASSERT_EQ(ZRTBReadFieldList(tables(), 0, &list), 0);
+  ASSERT_EQ(ZRTBReadFieldList(tables(), 0, &list), kTableOk);
   EXPECT_EQ(list.head.SECID, 1);
   EXPECT_EQ(list.head.SECTYPE, 3);
   ASSERT_EQ(list.fields.size(), 1U);
@@ -130,8 +130,8 @@ TEST_F(XmlTables, ReadsValuesAsTheFormatGivesThem) {
   StartOver();
   ASSERT_EQ(ReadXml(Document("<SYSTEM SysID='2' SectionType='3'/><SECTION SectionID='1'><FIELDLIST SectionType='3' "
                              "SectionID='5'/></SECTION>")),
-            0);
-  ASSERT_EQ(ZRTBReadFieldList(tables(), 0, &list), 0);
+            kTableOk);
+  ASSERT_EQ(ZRTBReadFieldList(tables(), 0, &list), kTableOk);
   EXPECT_EQ(list.head.SECTYPE, 5);
 }
 
@@ -184,7 +184,7 @@ TEST_F(XmlTables, DefinitionMustBeAtHand) {
   EXPECT_EQ(ReadPath(path, TableFileType::kXml), kXmlNoDefinition);
   EXPECT_THAT(Reports(100), Contains("Could not retrieve product path."));
   elsewhere.Write("SYSTEM.DTD", SystemDefinitionText());
-  EXPECT_EQ(ReadPath(path, TableFileType::kXml), 0);
+  EXPECT_EQ(ReadPath(path, TableFileType::kXml), kTableOk);
 
   std::vector<std::string> reports;
   const TableLogFn log = [&reports](int, const char* text) { reports.emplace_back(text); };

@@ -37,7 +37,7 @@ std::string Build(int type, const Fields& a_fields, const Fields& b_fields, int 
   FieldList a = MakeFieldList(system_a, 1, type, a_fields);
   FieldList b = MakeFieldList(system_b, 1, type, b_fields);
   FieldDefinitionSelection selection;
-  return BuildDefaultFieldMap(&selection, &a, &b) == 0 ? PairsOf(a, b) : "failed";
+  return BuildDefaultFieldMap(&selection, &a, &b) == kTableOk ? PairsOf(a, b) : "failed";
 }
 
 TEST(FieldDefinitionsTest, EachSectionTypeSelectsItsTable) {
@@ -46,12 +46,12 @@ TEST(FieldDefinitionsTest, EachSectionTypeSelectsItsTable) {
   FieldDefinitionSelection selection;
   EXPECT_EQ(FindFieldDefinitionRow(&selection, kFree), nullptr);
   for (const auto& [type, size] : sizes) {
-    EXPECT_EQ(SelectFieldDefinitionTable(&selection, type), 0);
+    EXPECT_EQ(SelectFieldDefinitionTable(&selection, type), kTableOk);
     EXPECT_EQ(selection.rows.size(), size) << type;
   }
-  for (const int type : {-1, 10, 16383}) EXPECT_EQ(SelectFieldDefinitionTable(&selection, type), -1);
+  for (const int type : {-1, 10, 16383}) EXPECT_EQ(SelectFieldDefinitionTable(&selection, type), kMapBuildFailed);
 
-  ASSERT_EQ(SelectFieldDefinitionTable(&selection, 1), 0);
+  ASSERT_EQ(SelectFieldDefinitionTable(&selection, 1), kTableOk);
   EXPECT_STREQ(FindFieldDefinitionRow(&selection, 0x6CCA)->name, "Data Field 150");
   EXPECT_EQ(selection.current_row, 161u);
 }
@@ -60,7 +60,7 @@ TEST(DefaultFieldMapTest, ListsOfDifferentOrUnknownTypesAreRefused) {
   FieldList a = MakeFieldList(2, 1, 3, {{0x5208, "Company"}});
   FieldList b = MakeFieldList(3, 1, 4, {{0x5208, "Company"}});
   FieldDefinitionSelection selection;
-  EXPECT_EQ(BuildDefaultFieldMap(&selection, &a, &b), -1);
+  EXPECT_EQ(BuildDefaultFieldMap(&selection, &a, &b), kMapBuildFailed);
   EXPECT_EQ(Build(10, {{1, "A"}}, {{1, "A"}}), "failed");
 }
 
@@ -204,7 +204,7 @@ TEST(DefaultFieldMapTest, LinkOutsideTheOtherListCountsAsNone) {
   a.fields[0].map_link = 900;
   b.fields[0].map_link = -7;
   FieldDefinitionSelection selection;
-  ASSERT_EQ(BuildDefaultFieldMap(&selection, &a, &b), 0);
+  ASSERT_EQ(BuildDefaultFieldMap(&selection, &a, &b), kTableOk);
   EXPECT_EQ(PairsOf(a, b), "B>B");
 }
 

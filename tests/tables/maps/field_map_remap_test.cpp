@@ -118,7 +118,7 @@ class FieldMapRemapTest : public testing::Test {
     new_.AddList(ListOf({{12, "B"}, {11, "A"}}));
   }
 
-  int32_t Remap() { return RemapFieldMaps(main_.db(), new_.db(), 2); }
+  TableError Remap() { return RemapFieldMaps(main_.db(), new_.db(), 2); }
 
   // The entries of the one map between the two ends.
   Entries EntriesOf(MapEnd source, MapEnd target) {
@@ -143,7 +143,7 @@ TEST_F(FieldMapRemapTest, MapsAtEitherOrBothEndsFollowTheList) {
   main_.AddBaseMap(other_, changed_, {0, 1});
   main_.AddUserMap(changed_, changed_, {1, kNone});
   main_.AddUserMap(other_, other_, {1, 0});
-  ASSERT_EQ(Remap(), 0);
+  ASSERT_EQ(Remap(), kTableOk);
   main_.Reopen();
 
   EXPECT_EQ(RecordBytes(main_.ReadList(changed_)), RecordBytes(new_.ReadList(0)));
@@ -159,17 +159,17 @@ TEST_F(FieldMapRemapTest, MapsThatShareARecordDoNotLoseIt) {
   const int owner = main_.AddUserMap(changed_, other_, {0, 1});
   main_.AddSharingMap(owner, kChanged, MakeMapEnd(4, 1));
   main_.AddSharingMap(owner, MakeMapEnd(5, 1), kOther);
-  ASSERT_EQ(Remap(), 0);
+  ASSERT_EQ(Remap(), kTableOk);
   EXPECT_THAT(EntriesOf(kChanged, MakeMapEnd(4, 1)), ElementsAre(1, 0));
   EXPECT_THAT(EntriesOf(MakeMapEnd(5, 1), kOther), ElementsAre(0, 1));
 }
 
 TEST_F(FieldMapRemapTest, ShortMapIsPaddedAndAMapWithoutANewListStays) {
   main_.AddUserMap(other_, changed_, {0, 1});
-  ASSERT_EQ(ZRTBWriteFieldList(main_.db(), other_, ListOf({{11, "A"}, {12, "B"}, {13, "C"}}, 3)), 0);
+  ASSERT_EQ(ZRTBWriteFieldList(main_.db(), other_, ListOf({{11, "A"}, {12, "B"}, {13, "C"}}, 3)), kTableOk);
   const int retired = main_.AddList(MakeFieldList(2, 9, 0, {{11, "A"}, {12, "B"}}));
   const int stays = main_.AddUserMap(retired, other_, {0, 1});
-  ASSERT_EQ(Remap(), 0);
+  ASSERT_EQ(Remap(), kTableOk);
   EXPECT_THAT(EntriesOf(kOther, kChanged), ElementsAre(1, 0, kNone));
   EXPECT_THAT(main_.ReadMap(stays).entries, ElementsAre(0, 1));
   EXPECT_TRUE(ZRTBIsFieldListValid(main_.db(), retired));
@@ -179,13 +179,13 @@ TEST_F(FieldMapRemapTest, MapThatCannotBeStoredIsReportedAndCostsNoOther) {
   main_.AddUserMap(other_, changed_, {0, 1});
   main_.AddUserMap(changed_, other_, {0, 1});
   main_.db().field_lists[other_].field_count = -1;
-  EXPECT_EQ(Remap(), 51);
+  EXPECT_EQ(Remap(), kTableBadFieldMap);
   EXPECT_THAT(EntriesOf(kChanged, kOther), ElementsAre(1, 0));
 }
 
 TEST_F(FieldMapRemapTest, SystemMissingFromTheNewTablesCostsNothing) {
   main_.AddUserMap(other_, changed_, {0, 1});
-  EXPECT_EQ(RemapFieldMaps(main_.db(), new_.db(), 3), 13);
+  EXPECT_EQ(RemapFieldMaps(main_.db(), new_.db(), 3), kTableBadId);
   EXPECT_THAT(UsedSystemIds(main_.db()), ElementsAre(2, 3));
   EXPECT_THAT(EntriesOf(kOther, kChanged), ElementsAre(0, 1));
 }
@@ -196,7 +196,7 @@ TEST_F(FieldMapRemapTest, ListsWithoutASectionIdAreToldApartByType) {
   main_.AddUserMap(notes, other_, {1});
   const int new_todos = new_.AddList(MakeFieldList(2, 0, 4, {{21, "Todo"}, {22, "Due"}}));
   const int new_notes = new_.AddList(MakeFieldList(2, 0, 6, {{32, "Color"}, {31, "Note"}}));
-  ASSERT_EQ(Remap(), 0);
+  ASSERT_EQ(Remap(), kTableOk);
   EXPECT_EQ(RecordBytes(main_.ReadList(todos)), RecordBytes(new_.ReadList(new_todos)));
   EXPECT_EQ(RecordBytes(main_.ReadList(notes)), RecordBytes(new_.ReadList(new_notes)));
   EXPECT_THAT(EntriesOf(MakeMapEnd(2, 0), kOther), ElementsAre(kNone, 1));
@@ -205,8 +205,8 @@ TEST_F(FieldMapRemapTest, ListsWithoutASectionIdAreToldApartByType) {
 TEST_F(FieldMapRemapTest, NewListKeepsItsIndexOrMovesToOneFreeInBoth) {
   new_.AddList(MakeFieldList(2, 2, 4, {{21, "Clashes"}}));
   new_.AddList(MakeFieldList(7, 1, 4, {{21, "Bystander"}}));
-  ASSERT_EQ(ZRTBAddFieldList(new_.db(), 600, MakeFieldList(2, 3, 6, {{31, "Far"}})), 0);
-  ASSERT_EQ(Remap(), 0);
+  ASSERT_EQ(ZRTBAddFieldList(new_.db(), 600, MakeFieldList(2, 3, 6, {{31, "Far"}})), kTableOk);
+  ASSERT_EQ(Remap(), kTableOk);
   EXPECT_THAT(FieldListIndexesOf(main_.db(), 2), ElementsAre(1, 3, 600));
   EXPECT_THAT(FieldListIndexesOf(new_.db(), 2), ElementsAre(0, 3, 600));
 }
@@ -214,11 +214,11 @@ TEST_F(FieldMapRemapTest, NewListKeepsItsIndexOrMovesToOneFreeInBoth) {
 TEST_F(FieldMapRemapTest, WhatTheUserEnabledSurvivesTheNewSystemRecord) {
   System old_system = MakeSystem(2, {{1, 0, 0, 0x10}, {2, 0, 5, 0x2}});
   old_system.head.SysAttrib = 0x100;
-  ASSERT_EQ(ZRTBWriteSystem(main_.db(), 2, old_system), 0);
+  ASSERT_EQ(ZRTBWriteSystem(main_.db(), 2, old_system), kTableOk);
   System new_system = MakeSystem(2, {{7, 0, 5, 0x40}, {8, 0, 0, 0x42}, {9, 4, 0, 0x2}});
   new_system.head.SysAttrib = 0x202;
-  ASSERT_EQ(ZRTBWriteSystem(new_.db(), 2, new_system), 0);
-  ASSERT_EQ(Remap(), 0);
+  ASSERT_EQ(ZRTBWriteSystem(new_.db(), 2, new_system), kTableOk);
+  ASSERT_EQ(Remap(), kTableOk);
 
   System expected = MakeSystem(2, {{7, 0, 5, 0x42}, {8, 0, 0, 0x40}, {9, 4, 0, 0x2}});
   expected.head.SysAttrib = 0x200;
@@ -227,9 +227,9 @@ TEST_F(FieldMapRemapTest, WhatTheUserEnabledSurvivesTheNewSystemRecord) {
 
 TEST_F(FieldMapRemapTest, SectionsOfOneKindKeepTheirOwnEnabling) {
   const System chosen = MakeSystem(2, {{1, 0, 0, 0x0}, {2, 0, 0, 0x2}});
-  ASSERT_EQ(ZRTBWriteSystem(main_.db(), 2, chosen), 0);
-  ASSERT_EQ(ZRTBWriteSystem(new_.db(), 2, MakeSystem(2, {{1, 0, 0, 0x2}, {2, 0, 0, 0x0}})), 0);
-  ASSERT_EQ(Remap(), 0);
+  ASSERT_EQ(ZRTBWriteSystem(main_.db(), 2, chosen), kTableOk);
+  ASSERT_EQ(ZRTBWriteSystem(new_.db(), 2, MakeSystem(2, {{1, 0, 0, 0x2}, {2, 0, 0, 0x0}})), kTableOk);
+  ASSERT_EQ(Remap(), kTableOk);
   EXPECT_EQ(RecordBytes(main_.ReadSystem(2)), RecordBytes(chosen));
 }
 

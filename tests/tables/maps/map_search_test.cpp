@@ -68,24 +68,24 @@ TEST_F(MapSearchTest, FirstSearchMakesBaseAndTemplateMapsAndSkipsPairsWithoutLis
   tables_.AddList(MakeFieldList(2, 2, 4, {{0x4B00, "Text"}}));
   tables_.AddList(MakeFieldList(3, 6, 4, {{0x4B00, "Text"}}));
   EXPECT_EQ(ZRTBFindFieldMap(db_, 2, 2, 3, 6, nullptr), 0);
-  EXPECT_EQ(ZRTBGetLastError(db_), 52);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableNoFieldMap);
   EXPECT_THAT(UsedFieldMapIds(db_), ElementsAre(1, 2));
 }
 
 TEST_F(MapSearchTest, FailuresLeaveTheirCauseAsTheLastError) {
   tables_.AddSystem(MakeSystem(4, {{1, 0}}));
   EXPECT_EQ(ZRTBCreateDefaultMapForLists(db_, 0, 4, 1, 4, 1), -1);
-  EXPECT_EQ(ZRTBGetLastError(db_), 50);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableInconsistent);
   AddNoteSystems();
   EXPECT_THAT(ZRTBListFieldMaps(db_, 2, 9), IsEmpty());
-  EXPECT_EQ(ZRTBGetLastError(db_), 13);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableBadId);
   EXPECT_THAT(ZRTBListFieldMaps(db_, 2, 4), IsEmpty());
-  EXPECT_EQ(ZRTBGetLastError(db_), 52);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableNoFieldMap);
 
   tables_.AddList(MakeFieldList(2, 2, 4, {{0x4A4C, "Due"}}));
   tables_.AddList(MakeFieldList(3, 6, 4, {{0x4A4C, "Due"}}));
   EXPECT_EQ(ZRTBCreateDefaultMapForLists(db_, 4, 2, 2, 3, 6), -1);
-  EXPECT_EQ(ZRTBGetLastError(db_), 52);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableNoFieldMap);
 }
 
 TEST_F(MapSearchTest, TemplateCopyIsHandedOutAsStoredAndNotKept) {
@@ -139,7 +139,7 @@ TEST_P(HubMapOfEachTypeTest, ComposesThroughTheHubOnce) {
   const int borrowed = ZRTBCreateDefaultMapForLists(db_, GetParam(), 2, 6, 3, 7);
   EXPECT_EQ(tables_.ReadConfig(borrowed).source, MakeMapEnd(2, 6));
   EXPECT_EQ(ZRTBCreateDefaultMapForLists(db_, 5, 2, 8, 3, 8), -1);
-  EXPECT_EQ(ZRTBGetLastError(db_), 52);
+  EXPECT_EQ(ZRTBGetLastError(db_), kTableNoFieldMap);
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionTypes, HubMapOfEachTypeTest, testing::Values(0, 1, 2, 3, 4, 6, 7, 9, 16384));
@@ -168,9 +168,9 @@ TEST_F(MapSearchTest, DirectBaseMapWinsOverTheHub) {
 TEST_F(MapSearchTest, ComposingRefusesMapsThatDoNotFitTheirLists) {
   AddHubSystems({{0, "A"}, {0, "A"}}, {0, 1}, {0, 1});
   FieldMap map = tables_.ReadMap(1);
-  EXPECT_EQ(ZRTBComposeHubMaps(db_, &map, FieldMap{{.source_list = 40}}), 13);
+  EXPECT_EQ(ZRTBComposeHubMaps(db_, &map, FieldMap{{.source_list = 40}}), kTableBadId);
   map.entries.pop_back();
-  EXPECT_EQ(ZRTBComposeHubMaps(db_, &map, tables_.ReadMap(2)), 4);
+  EXPECT_EQ(ZRTBComposeHubMaps(db_, &map, tables_.ReadMap(2)), kTableBadHeader);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ namespace {
 
 // Runs `operation` while no file can be written beyond `size` bytes.
 template <typename Operation>
-int32_t WithFileSizeLimit(rlim_t size, Operation operation) {
+TableError WithFileSizeLimit(rlim_t size, Operation operation) {
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
   const rlimit limit{size, before.rlim_max};
   const auto handler = std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &limit);
-  const int32_t result = operation();
+  const TableError result = operation();
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, handler);
   return result;

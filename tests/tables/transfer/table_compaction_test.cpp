@@ -15,12 +15,12 @@ class TableCompactionTest : public testing::Test {
   // One live record of each kind, and dead ones between them.
   TableCompactionTest() {
     tables_.AddSystem(MakeSystem(2));
-    EXPECT_EQ(ZRTBWriteSystem(tables_.db(), 2, system_), 0);
+    EXPECT_EQ(ZRTBWriteSystem(tables_.db(), 2, system_), kTableOk);
     tables_.AddList(list_);
-    EXPECT_EQ(ZRTBDeleteFieldList(tables_.db(), tables_.AddList(list_)), 0);
+    EXPECT_EQ(ZRTBDeleteFieldList(tables_.db(), tables_.AddList(list_)), kTableOk);
     tables_.AddBaseMap(0, 0, {1, 0});
     CharMapRecord char_map{.name = "Upper"};
-    EXPECT_EQ(ZRTBAddCharMap(tables_.db(), 3, &char_map), 0);
+    EXPECT_EQ(ZRTBAddCharMap(tables_.db(), 3, &char_map), kTableOk);
     system_at_ = tables_.db().system_offsets[1];
     tables_.Close();
   }
@@ -37,7 +37,7 @@ TEST_F(TableCompactionTest, KeepsOneCopyOfEachLiveRecordAndABackup) {
   PokeFile<uint32_t>(path_, 8, 1);  // "longest record" is not to be trusted
   const Bytes before = ReadFileBytes(path_);
   folder_.Write("Tables.OLD", "an earlier backup");
-  ASSERT_EQ(CompactTableFile(path_), 0);
+  ASSERT_EQ(CompactTableFile(path_), kTableOk);
 
   EXPECT_THAT(folder_.List(), testing::ElementsAre("Tables.OLD", "Tables.ztb"));
   EXPECT_EQ(ReadFileBytes(folder_.Path("Tables.OLD")), before);
@@ -51,7 +51,7 @@ TEST_F(TableCompactionTest, KeepsOneCopyOfEachLiveRecordAndABackup) {
   EXPECT_EQ(RecordBytes(tables_.ReadList(0)), RecordBytes(list_));
   EXPECT_THAT(tables_.ReadMap(1).entries, testing::ElementsAre(1, 0));
   CharMapRecord char_map{};
-  EXPECT_EQ(ZRTBReadCharMap(tables_.db(), 3, &char_map), 0);
+  EXPECT_EQ(ZRTBReadCharMap(tables_.db(), 3, &char_map), kTableOk);
   EXPECT_EQ(FixedText(char_map.name), "Upper");
 }
 
@@ -60,11 +60,11 @@ TEST_F(TableCompactionTest, DamagedTablesAreNotReplacedByAPartialCopy) {
   const struct {
     size_t offset;
     uint16_t value;
-    int32_t error;
-  } cases[] = {{kTableHeaderAt, 0, 4},
-               {Peek<uint32_t>(good, 20), 0, 4},  // the header's key
-               {kTableHeaderAt + 12, 300, 6},
-               {system_at_ + 2, 1, 6}};
+    TableError error;
+  } cases[] = {{kTableHeaderAt, 0, kTableBadHeader},
+               {Peek<uint32_t>(good, 20), 0, kTableBadHeader},  // the header's key
+               {kTableHeaderAt + 12, 300, kTableIoFailed},
+               {system_at_ + 2, 1, kTableIoFailed}};
   for (const auto& damage : cases) {
     Bytes damaged = good;
     Poke(damaged, damage.offset, damage.value);
@@ -77,7 +77,7 @@ TEST_F(TableCompactionTest, DamagedTablesAreNotReplacedByAPartialCopy) {
 TEST_F(TableCompactionTest, FailedRenamingLeavesTheTablesInPlace) {
   const Bytes before = ReadFileBytes(path_);
   // An open file cannot be renamed or replaced: first the tables, then the copy.
-  for (const auto& [held_path, error] : {std::pair(path_, int32_t{platform::kErrorSharingViolation}),
+  for (const auto& [held_path, error] : {std::pair(path_, TableErrorFromNumber(platform::kErrorSharingViolation)),
                                          std::pair(folder_.Write("Tables.TMP", ""), kTableIoFailed)}) {
     platform::File held;
     ASSERT_EQ(held.Open(held_path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);
@@ -89,7 +89,7 @@ TEST_F(TableCompactionTest, FailedRenamingLeavesTheTablesInPlace) {
 TEST_F(TableCompactionTest, FileNamedLikeItsOwnCopyOrBackupIsRefused) {
   const std::string bytes = ReadFileText(path_);
   for (const char* name : {"a.tmp", "b.Old"}) {
-    EXPECT_EQ(CompactTableFile(folder_.Write(name, bytes)), 9);
+    EXPECT_EQ(CompactTableFile(folder_.Write(name, bytes)), kTableNotOpened);
     EXPECT_EQ(folder_.Read(name), bytes);
   }
 }

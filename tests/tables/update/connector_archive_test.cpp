@@ -48,7 +48,7 @@ TEST_F(Archive, WritesItsKeptLinesBeforeTheNewEntries) {
   const std::string other = "{BE7A0000-0000-4000-8000-0000000000CD}";
   registry_.Set("CLSID\\" + other + "\\InprocServer32", "", server_);
   Load("1 {first} x \r\n1 " + kClass + " elsewhere.dll \r\n2 {third} y \r\ncut sh");
-  ASSERT_EQ(archive_.AddEntry(tracked_, other), 0);
+  ASSERT_EQ(archive_.AddEntry(tracked_, other), kTableOk);
   ASSERT_EQ(archive_.CheckEntry(kClass), Check::kChanged);  // its line is rewritten, and stays a kept one
   archive_.RemoveLine("x");
   archive_.RemoveLine("{FIRST}");
@@ -56,8 +56,8 @@ TEST_F(Archive, WritesItsKeptLinesBeforeTheNewEntries) {
   EXPECT_EQ(Saved(), "2 {third} y \r\n" + Stamp(server_) + ' ' + kClass + ' ' + server_ + " \r\n" + Stamp(tracked_) +
                          ' ' + other + ' ' + server_ + ' ' + tracked_ + "\r\n");
 
-  EXPECT_EQ(archive_.AddEntry(folder_.Path("missing"), kClass), 9);
-  EXPECT_EQ(archive_.AddEntry("", "{unregistered}"), 2);
+  EXPECT_EQ(archive_.AddEntry(folder_.Path("missing"), kClass), kTableNotOpened);
+  EXPECT_EQ(archive_.AddEntry("", "{unregistered}"), TableErrorFromNumber(platform::kErrorFileNotFound));
 }
 
 TEST_F(Archive, TellsWhetherAConnectorHasChanged) {

@@ -7,6 +7,7 @@
 #include "tables/formats/read_fixture.h"
 #include "tables/table_walks.h"
 #include "tables/update/connector_text.h"
+#include "tables/update/update_errors.h"
 
 namespace zrbond::test {
 namespace {
@@ -15,15 +16,15 @@ using Names = std::map<int, std::string>;
 
 class ConnectorMerge : public ReadFixture {
  protected:
-  int32_t MergeText(const std::string& text, const Guid& connector = kAlpha, const CategoryMask& mask = {1, {0x1}}) {
+  TableError MergeText(const std::string& text, const Guid& connector = kAlpha, const CategoryMask& mask = {1, {0x1}}) {
     WorkingTable working;
-    EXPECT_EQ(working.Create(), 0);
-    EXPECT_EQ(working.Open(), 0);
-    EXPECT_EQ(ReadTablesFromMemory(text.c_str(), working.tables(), TableFileType::kMemoryText4), 0);
+    EXPECT_EQ(working.Create(), kTableOk);
+    EXPECT_EQ(working.Open(), kTableOk);
+    EXPECT_EQ(ReadTablesFromMemory(text.c_str(), working.tables(), TableFileType::kMemoryText4), kTableOk);
     return MergeConnectorSystem(connector, working.tables(), tables(), mask);
   }
 
-  int32_t Merge(const std::vector<MadeUpSystem>& systems) {
+  TableError Merge(const std::vector<MadeUpSystem>& systems) {
     return MergeText(ConnectorText(systems), systems.front().connector);
   }
 
@@ -56,18 +57,18 @@ TEST_F(ConnectorMerge, TakesOnlyTheSystemsOfItsClassAndMask) {
                                     {.id = 4, .name = "Companion", .companion = true},
                                     {.id = 200, .name = "Outside", .product_flags = 0x2}});
   text = Replaced(text, ",,{A1FA", ",,{a1fa");
-  ASSERT_EQ(MergeText(text), 0);
+  ASSERT_EQ(MergeText(text), kTableOk);
   EXPECT_EQ(Systems(), (Names{{2, "Mine"}, {4, "Companion"}}));
   EXPECT_EQ(Lists(), (Names{{0, "Mine"}}));
 
-  ASSERT_EQ(MergeText(text, kAlpha, {0, {}}), 0);
+  ASSERT_EQ(MergeText(text, kAlpha, {0, {}}), kTableOk);
   EXPECT_EQ(Systems(), (Names{{2, "Mine"}, {4, "Companion"}, {200, "Outside"}}));
-  EXPECT_EQ(MergeText(text, Guid{}), 15127);
+  EXPECT_EQ(MergeText(text, Guid{}), kUpdateNullClass);
 }
 
 TEST_F(ConnectorMerge, NewSystemsAndListsTakeNumbersThatAreFreeInBoth) {
-  ASSERT_EQ(Merge({{.id = 2, .name = "First", .connector = kBeta, .lists = {0, 255}}}), 0);
-  ASSERT_EQ(Merge({{.id = 2, .name = "A", .lists = {0, 255}}, {.id = 3, .name = "B", .lists = {2}}}), 0);
+  ASSERT_EQ(Merge({{.id = 2, .name = "First", .connector = kBeta, .lists = {0, 255}}}), kTableOk);
+  ASSERT_EQ(Merge({{.id = 2, .name = "A", .lists = {0, 255}}, {.id = 3, .name = "B", .lists = {2}}}), kTableOk);
 
   EXPECT_EQ(Systems(), (Names{{2, "First"}, {3, "B"}, {4, "A"}}));
   EXPECT_EQ(Lists(), (Names{{0, "First"}, {1, "A"}, {2, "B"}, {255, "First"}, {256, "A"}}));
@@ -75,10 +76,10 @@ TEST_F(ConnectorMerge, NewSystemsAndListsTakeNumbersThatAreFreeInBoth) {
 }
 
 TEST_F(ConnectorMerge, KnownSystemsKeepTheirIdsWhenTheConnectorSwapsThem) {
-  ASSERT_EQ(Merge({{.id = 2, .name = "A", .lists = {0}}, {.id = 3, .name = "B", .lists = {1}}}), 0);
+  ASSERT_EQ(Merge({{.id = 2, .name = "A", .lists = {0}}, {.id = 3, .name = "B", .lists = {1}}}), kTableOk);
   const std::string swapped =
       ConnectorText({{.id = 3, .name = "A", .lists = {0}}, {.id = 2, .name = "B", .lists = {1}}});
-  ASSERT_EQ(MergeText(Replaced(Replaced(swapped, "Cards", "New A"), "Cards", "New B")), 0);
+  ASSERT_EQ(MergeText(Replaced(Replaced(swapped, "Cards", "New A"), "Cards", "New B")), kTableOk);
 
   EXPECT_EQ(Systems(), (Names{{2, "A"}, {3, "B"}}));
   EXPECT_EQ(Lists(), (Names{{0, "A"}, {1, "B"}}));
@@ -87,21 +88,21 @@ TEST_F(ConnectorMerge, KnownSystemsKeepTheirIdsWhenTheConnectorSwapsThem) {
 }
 
 TEST_F(ConnectorMerge, SystemWithACompanionReplacesWhateverHasItsId) {
-  ASSERT_EQ(Merge({{.id = 5, .name = "Other", .connector = kBeta}}), 0);
-  ASSERT_EQ(Merge({{.id = 5, .name = "Companion", .companion = true}}), 0);
+  ASSERT_EQ(Merge({{.id = 5, .name = "Other", .connector = kBeta}}), kTableOk);
+  ASSERT_EQ(Merge({{.id = 5, .name = "Companion", .companion = true}}), kTableOk);
   EXPECT_EQ(Systems(), (Names{{5, "Companion"}}));
 }
 
 TEST_F(ConnectorMerge, BringsCharacterMapsButNoFieldMaps) {
   std::string text = Replaced(FullTableText(), "{connector}", "{A1FA0000-0000-4000-8000-0000000000AB}");
-  ASSERT_EQ(MergeText(Replaced(text, ",5,6,2\r", ",0,5,2\r")), 0);
+  ASSERT_EQ(MergeText(Replaced(text, ",5,6,2\r", ",0,5,2\r")), kTableOk);
   EXPECT_THAT(UsedCharMapIds(tables()), testing::ElementsAre(5));
   EXPECT_THAT(UsedFieldMapIds(tables()), testing::IsEmpty());
 }
 
 TEST_F(ConnectorMerge, ListWithoutAFreeNumberFailsTheMerge) {
-  ASSERT_EQ(Merge({{.id = 2, .name = "First", .connector = kBeta, .lists = {999}}}), 0);
-  EXPECT_EQ(Merge({{.id = 3, .name = "Second", .lists = {999}}}), 1);
+  ASSERT_EQ(Merge({{.id = 2, .name = "First", .connector = kBeta, .lists = {999}}}), kTableOk);
+  EXPECT_EQ(Merge({{.id = 3, .name = "Second", .lists = {999}}}), kTableIdConflict);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class Mask {
 
 std::vector<Guid> Classes(std::vector<uint32_t> words) {
   std::vector<Guid> classes;
-  EXPECT_EQ(GetCategoryClasses(Mask(std::move(words)).get(), &classes), 0);
+  EXPECT_EQ(GetCategoryClasses(Mask(std::move(words)).get(), &classes), kTableOk);
   return classes;
 }
 

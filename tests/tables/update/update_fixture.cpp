@@ -41,7 +41,7 @@ void UpdateFixture::Change(const standin::SampleConnector& connector, std::strin
   Install(connector.class_id, std::string(connector.table_file), Replaced(text, part, replacement));
 }
 
-int32_t UpdateFixture::Update(const CategoryMask& mask) {
+TableError UpdateFixture::Update(const CategoryMask& mask) {
   progress_.clear();
   const CConnectorReady ready(1, configuration_.path(), "ZRDATA");
   return UpdateTablesFromConnectors(&mask, RecordProgress, &ready, tables_path_,
@@ -50,7 +50,7 @@ int32_t UpdateFixture::Update(const CategoryMask& mask) {
 
 std::vector<std::string> UpdateFixture::SystemNames() const {
   TableDatabase tables;
-  EXPECT_EQ(ZRTBOpen(tables, tables_path_, kTablesRead), 0);
+  EXPECT_EQ(ZRTBOpen(tables, tables_path_, kTablesRead), kTableOk);
   std::vector<std::string> names;
   for (const int id : UsedSystemIds(tables)) names.emplace_back(SystemOf(tables, id).head.SysName);
   return names;
@@ -58,21 +58,21 @@ std::vector<std::string> UpdateFixture::SystemNames() const {
 
 size_t UpdateFixture::ListCount() const {
   TableDatabase tables;
-  EXPECT_EQ(ZRTBOpen(tables, tables_path_, kTablesRead), 0);
+  EXPECT_EQ(ZRTBOpen(tables, tables_path_, kTablesRead), kTableOk);
   return UsedFieldListIndexes(tables).size();
 }
 
 void UpdateFixture::PairDeskWith(const standin::SampleConnector& partner) const {
   TableDatabase tables;
-  ASSERT_EQ(ZRTBOpen(tables, tables_path_, kTablesReadWrite), 0);
-  ASSERT_EQ(ZRTBCreateDefaultMapsForSystems(tables, kDesk.system_id, partner.system_id), 0);
-  ASSERT_EQ(ZRTBClose(tables), 0);
+  ASSERT_EQ(ZRTBOpen(tables, tables_path_, kTablesReadWrite), kTableOk);
+  ASSERT_EQ(ZRTBCreateDefaultMapsForSystems(tables, kDesk.system_id, partner.system_id), kTableOk);
+  ASSERT_EQ(ZRTBClose(tables), kTableOk);
 }
 
 UpdateFixture::Pairs UpdateFixture::DeskPairs(int desk_section, const standin::SampleConnector& partner,
                                               int partner_section) const {
   TableDatabase tables;
-  EXPECT_EQ(ZRTBOpen(tables, tables_path_, kTablesRead), 0);  // so that the search can make no map
+  EXPECT_EQ(ZRTBOpen(tables, tables_path_, kTablesRead), kTableOk);  // so that the search can make no map
   const int id =
       ZRTBFindFieldMap(tables, kDesk.system_id, desk_section + 1, partner.system_id, partner_section + 1, nullptr);
   if (id == 0) return {};

@@ -28,7 +28,7 @@ class UpdateFixture : public testing::Test {
   // Installs a sample connector with one part of its text replaced.
   void Change(const standin::SampleConnector& connector, std::string_view part, std::string_view replacement);
 
-  int32_t Update(const CategoryMask& mask = standin::kSampleCategories);
+  TableError Update(const CategoryMask& mask = standin::kSampleCategories);
 
   // The rest open the tables file for the call.
   std::vector<std::string> SystemNames() const;

@@ -7,7 +7,7 @@
 
 namespace zrbond {
 
-int32_t FileLineSource::Open() {
+TableError FileLineSource::Open() {
   RETURN_IF_ERROR(CheckSourceExists(path_, log_));
   platform::File file;
   if (IsFailure(ZRUTOpenFile(path_, platform::OpenMode::kRead, &file))) {
@@ -18,7 +18,7 @@ int32_t FileLineSource::Open() {
   return kTableOk;
 }
 
-int32_t FileLineSource::Close() {
+TableError FileLineSource::Close() {
   if (const RuntimeError error = file_.Close(); IsFailure(error)) {
     Report(log_, kTableLogError, "Error " + std::to_string(NumberOf(error)) + " closing " + path_);
   }

@@ -20,8 +20,8 @@ class FileLineSource : public TableLineSource {
   FileLineSource(std::string path, TableLogFn log) : path_(std::move(path)), log_(std::move(log)) {}
 
   // Reports a file that is missing or cannot be opened, and returns kTableNotOpened for it.
-  int32_t Open();
-  int32_t Close() override;
+  TableError Open();
+  TableError Close() override;
 
  protected:
   // The next line as it is stored, with its line end.

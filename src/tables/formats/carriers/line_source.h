@@ -24,7 +24,7 @@ class TableLineSource {
   std::optional<std::string> Take(std::string_view key);
 
   // kTableIoFailed when a read error ended the text early. The destructor closes too, but tells nothing.
-  virtual int32_t Close() { return kTableOk; }
+  virtual TableError Close() { return kTableOk; }
 
  private:
   // The next line, with or without its line end; none at the end of the text.

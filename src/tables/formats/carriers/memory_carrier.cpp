@@ -38,7 +38,7 @@ std::unique_ptr<TableLineSource> OpenMemoryTable(std::string_view text) {
   return std::make_unique<MemoryLineSource>(text);
 }
 
-int32_t OpenModuleTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source) {
+TableError OpenModuleTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source) {
   RETURN_IF_ERROR(CheckSourceExists(path, log));
   platform::ResourceModule module;
   if (module.Load(path) != platform::kNoError) return kTableBadHeader;

@@ -20,6 +20,6 @@ std::unique_ptr<TableLineSource> OpenMemoryTable(std::string_view text);
 
 // Runs none of the module's code. kTableNotOpened for a missing file; kTableBadHeader for one that is no module or has
 // no table resource.
-int32_t OpenModuleTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source);
+TableError OpenModuleTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source);
 
 }  // namespace zrbond

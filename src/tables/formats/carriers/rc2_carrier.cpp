@@ -105,8 +105,8 @@ std::string Rc2LineSource::UnquoteRc2Line(std::string_view line) const {
 
 }  // namespace
 
-int32_t OpenRc2Table(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source,
-                     std::string* table_name) {
+TableError OpenRc2Table(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source,
+                        std::string* table_name) {
   table_name->clear();
   auto script = std::make_unique<Rc2LineSource>(path, log);
   RETURN_IF_ERROR(script->Open());

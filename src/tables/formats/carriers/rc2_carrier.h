@@ -22,7 +22,7 @@ inline constexpr std::string_view kRc2LineEnd = R"(\r\n",)";
 
 // Reads the header of the block, whose table name goes to `table_name` in lower case. kTableNotOpened for a file that
 // is missing or cannot be opened; kTableIoFailed for one that ends before its block begins.
-int32_t OpenRc2Table(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source,
-                     std::string* table_name);
+TableError OpenRc2Table(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source,
+                        std::string* table_name);
 
 }  // namespace zrbond

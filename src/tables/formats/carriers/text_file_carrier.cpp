@@ -22,7 +22,7 @@ class TextFileLineSource final : public FileLineSource {
 
 }  // namespace
 
-int32_t OpenTextTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source) {
+TableError OpenTextTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source) {
   auto file = std::make_unique<TextFileLineSource>(path, log);
   RETURN_IF_ERROR(file->Open());
   *source = std::move(file);

@@ -11,6 +11,6 @@
 namespace zrbond {
 
 // kTableNotOpened for a file that is missing or cannot be opened.
-int32_t OpenTextTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source);
+TableError OpenTextTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source);
 
 }  // namespace zrbond

@@ -110,7 +110,8 @@ bool ReadPairFile(const std::string& path, const TableLogFn& log, std::string* b
 
 }  // namespace
 
-int32_t CombineZtr(const std::string& string_list_path, const TableLogFn& log, platform::TemporaryFile* tables_file) {
+TableError CombineZtr(const std::string& string_list_path, const TableLogFn& log,
+                      platform::TemporaryFile* tables_file) {
   if (tables_file->Create("ztb", ".ztb") != platform::kNoError) return kSplitFormFailed;
   const std::string body_path = SplitBodyPath(string_list_path);
   platform::TemporaryFile script;

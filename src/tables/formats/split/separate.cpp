@@ -153,8 +153,8 @@ std::string Separator::Separate(std::string_view line, std::string* string_list)
 
 }  // namespace split_form
 
-int32_t SplitZtr(int version, const std::string& source, const std::string& string_list_path,
-                 const std::string* table_name) {
+TableError SplitZtr(int version, const std::string& source, const std::string& string_list_path,
+                    const std::string* table_name) {
   const std::string body_path = SplitBodyPath(string_list_path);
   platform::TemporaryFile script;
   if (script.Create("TXT") != platform::kNoError) {

@@ -14,25 +14,26 @@
 #include <unordered_map>
 
 #include "platform/temporary_file.h"
+#include "tables/table_errors.h"
 #include "tables/table_log.h"
 
 namespace zrbond {
 
-inline constexpr int32_t kSplitFormFailed = 1;
+inline constexpr TableError kSplitFormFailed{1};
 // Combined, though a file of the pair could only be opened for reading.
-inline constexpr int32_t kSplitFormReadOnly = 16;
+inline constexpr TableError kSplitFormReadOnly{16};
 
 // The ".ztf" body that belongs to a string list.
 std::string SplitBodyPath(std::string_view string_list_path);
 
 // Writes the body and the string list of a binary tables file, as RC2 of version 3 or 4. `table_name` names the
 // block, and is only taken for version 4. 0, or kSplitFormFailed after a failure reported on the standard error stream.
-int32_t SplitZtr(int version, const std::string& source, const std::string& string_list_path,
-                 const std::string* table_name);
+TableError SplitZtr(int version, const std::string& source, const std::string& string_list_path,
+                    const std::string* table_name);
 
 // Puts the names of a string list into its body, and converts the result into a new binary tables file, which the
 // caller owns. 0, kSplitFormReadOnly or kSplitFormFailed.
-int32_t CombineZtr(const std::string& string_list_path, const TableLogFn& log, platform::TemporaryFile* tables_file);
+TableError CombineZtr(const std::string& string_list_path, const TableLogFn& log, platform::TemporaryFile* tables_file);
 
 // The parts of the two directions that work on single lines, whose line ends they keep.
 namespace split_form {

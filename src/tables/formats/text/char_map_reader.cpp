@@ -29,7 +29,7 @@ void ReadColumn(TextReader& reader, uint32_t column, CharMapRecord* map) {
   }
 }
 
-int32_t Store(TextReader& reader, int id, CharMapRecord* map) {
+TableError Store(TextReader& reader, int id, CharMapRecord* map) {
   TableDatabase& tables = reader.tables();
   const std::string id_text = std::to_string(id);
   if (ZRTBIsCharMapValid(tables, id)) {
@@ -41,7 +41,7 @@ int32_t Store(TextReader& reader, int id, CharMapRecord* map) {
 
 }  // namespace
 
-int32_t ZRTBUGetText3CharMap(TextReader& reader) {
+TableError ZRTBUGetText3CharMap(TextReader& reader) {
   CharMapRecord map{};
   RecordLine line = reader.Line("CHARMAP");
   const int id = ReadId(reader, line);

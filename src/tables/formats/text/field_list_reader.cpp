@@ -80,7 +80,7 @@ FieldRecord ZRTBUGetText3Field(TextReader& reader, int number) {
   return field;
 }
 
-int32_t DeleteEarlierList(TextReader& reader, int index, const FieldListRecord& head) {
+TableError DeleteEarlierList(TextReader& reader, int index, const FieldListRecord& head) {
   FieldList earlier;
   if (ZRTBReadFieldList(reader.tables(), index, &earlier) != kTableOk || !IsSameSection(earlier.head, head)) {
     return reader.CheckStored(kTableTextRefused, "duplicate field list index " + std::to_string(index));
@@ -89,7 +89,7 @@ int32_t DeleteEarlierList(TextReader& reader, int index, const FieldListRecord& 
                             "deleting old field list record" + std::to_string(head.APP));
 }
 
-int32_t Store(TextReader& reader, int index, const FieldList& list) {
+TableError Store(TextReader& reader, int index, const FieldList& list) {
   TableDatabase& tables = reader.tables();
   if (ZRTBIsFieldListValid(tables, index)) RETURN_IF_ERROR(DeleteEarlierList(reader, index, list.head));
 
@@ -104,7 +104,7 @@ int32_t Store(TextReader& reader, int index, const FieldList& list) {
 
 }  // namespace
 
-int32_t ZRTBUGetText3FieldList(TextReader& reader) {
+TableError ZRTBUGetText3FieldList(TextReader& reader) {
   const int index = ReadIndex(reader);
   FieldList list;
   list.head = ReadHead(reader);

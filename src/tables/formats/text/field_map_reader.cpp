@@ -60,7 +60,7 @@ std::vector<uint16_t> ReadEntries(TextReader& reader, const Side& source, const 
   return entries;
 }
 
-int32_t Store(TextReader& reader, const MapConfigRecord& config, const FieldMap& map) {
+TableError Store(TextReader& reader, const MapConfigRecord& config, const FieldMap& map) {
   TableDatabase& tables = reader.tables();
   const int id = config.map_id;
   const std::string id_text = std::to_string(id);
@@ -73,7 +73,7 @@ int32_t Store(TextReader& reader, const MapConfigRecord& config, const FieldMap&
 
 }  // namespace
 
-int32_t ZRTBUGetText3FieldMap(TextReader& reader) {
+TableError ZRTBUGetText3FieldMap(TextReader& reader) {
   FieldMap map;
   const uint16_t id = ReadMapId(reader);
   const uint16_t section_type = ReadSectionType(reader);

@@ -9,10 +9,10 @@
 
 namespace zrbond {
 
-int32_t ZRTBUGetText3System(TextReader& reader);
+TableError ZRTBUGetText3System(TextReader& reader);
 // Only replaces a list of the same system and section.
-int32_t ZRTBUGetText3FieldList(TextReader& reader);
-int32_t ZRTBUGetText3FieldMap(TextReader& reader);
-int32_t ZRTBUGetText3CharMap(TextReader& reader);
+TableError ZRTBUGetText3FieldList(TextReader& reader);
+TableError ZRTBUGetText3FieldMap(TextReader& reader);
+TableError ZRTBUGetText3CharMap(TextReader& reader);
 
 }  // namespace zrbond

@@ -123,7 +123,7 @@ void ReadSections(TextReader& reader, System* system) {
   for (int i = 0; i < count && !reader.refused(); ++i) system->sections.push_back(ZRTBUGetText3Section(reader));
 }
 
-int32_t Store(TextReader& reader, const System& system) {
+TableError Store(TextReader& reader, const System& system) {
   TableDatabase& tables = reader.tables();
   const int id = system.head.SysID;
   if (ZRTBIsSystemValid(tables, id)) {
@@ -135,7 +135,7 @@ int32_t Store(TextReader& reader, const System& system) {
 
 }  // namespace
 
-int32_t ZRTBUGetText3System(TextReader& reader) {
+TableError ZRTBUGetText3System(TextReader& reader) {
   System system;
   RecordLine line = reader.Line("SYSTEM");
   ReadIdentity(reader, line, &system.head);

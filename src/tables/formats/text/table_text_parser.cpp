@@ -13,7 +13,7 @@ struct Block {
   const char* count_name;   // in the report of a missing COUNT line
   const char* record_name;  // in the report of the count
   const char* reader_name;  // in the report of a failure
-  int32_t (*read_record)(TextReader& reader);
+  TableError (*read_record)(TextReader& reader);
 };
 
 constexpr Block kRequiredBlocks[] = {
@@ -32,11 +32,11 @@ std::string ReadType(TextReader& reader) {
 
 int ReadCount(TextReader& reader, const Block& block) { return reader.Line("COUNT", block.count_name).Short(); }
 
-int32_t ReadRecords(TextReader& reader, const Block& block, int count, const TableLogFn& log) {
+TableError ReadRecords(TextReader& reader, const Block& block, int count, const TableLogFn& log) {
   reader.Note(kTableLogProgress, "Number of " + std::string(block.record_name) + " records: " + std::to_string(count));
   for (int i = 0; i < count; ++i) {
-    if (const int32_t error = block.read_record(reader); error != kTableOk) {
-      Report(log, kTableLogError, "***ERROR: Code = " + std::to_string(error) + " from " + block.reader_name);
+    if (const TableError error = block.read_record(reader); error != kTableOk) {
+      Report(log, kTableLogError, "***ERROR: Code = " + std::to_string(NumberOf(error)) + " from " + block.reader_name);
       return error;
     }
   }
@@ -58,14 +58,14 @@ void ReadTableBlock(TextReader& reader) {
   }
   if (reader.refused() || (main_system == 0 && main_class == 0 && product_id == 0 && bundled == 0)) return;
 
-  ZRTBSetMainSystem(reader.tables(), main_system);
-  ZRTBSetMainClass(reader.tables(), main_class);
-  ZRTBSetProductId(reader.tables(), product_id);
-  ZRTBSetBundledFlag(reader.tables(), bundled);
+  static_cast<void>(ZRTBSetMainSystem(reader.tables(), main_system));
+  static_cast<void>(ZRTBSetMainClass(reader.tables(), main_class));
+  static_cast<void>(ZRTBSetProductId(reader.tables(), product_id));
+  static_cast<void>(ZRTBSetBundledFlag(reader.tables(), bundled));
 }
 
 // Returns the failure of a record reader. A fault between the records only leaves the text refused.
-int32_t ReadBlocks(TextReader& reader, const TableLogFn& log) {
+TableError ReadBlocks(TextReader& reader, const TableLogFn& log) {
   for (const Block& block : kRequiredBlocks) {
     reader.Require(ReadType(reader) == block.type, "Expected TYPE=" + std::string(block.type) + " record");
     RETURN_IF_ERROR(ReadRecords(reader, block, ReadCount(reader, block), log));
@@ -85,11 +85,11 @@ int32_t ReadBlocks(TextReader& reader, const TableLogFn& log) {
 
 }  // namespace
 
-int32_t ParseTableText(TableDatabase& tables, TableLineSource& source, int version, const TableLogFn& log) {
+TableError ParseTableText(TableDatabase& tables, TableLineSource& source, int version, const TableLogFn& log) {
   TextReader reader(tables, source, version, log);
-  const int32_t error = ReadBlocks(reader, log);
+  const TableError error = ReadBlocks(reader, log);
   if (error == kTableOk && !reader.refused()) return kTableOk;
-  Report(log, kTableLogError, "Processing aborted due to error code " + std::to_string(error));
+  Report(log, kTableLogError, "Processing aborted due to error code " + std::to_string(NumberOf(error)));
   return error != kTableOk ? error : kTableBadHeader;
 }
 

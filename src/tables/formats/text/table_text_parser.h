@@ -17,6 +17,6 @@ namespace zrbond {
 
 // Stops at the first fault, which it reports; the records before it stay stored. Returns 0, kTableTextRefused for a
 // malformed record, kTableBadHeader for a fault between the records, or the error of storing a record.
-int32_t ParseTableText(TableDatabase& tables, TableLineSource& source, int version, const TableLogFn& log);
+TableError ParseTableText(TableDatabase& tables, TableLineSource& source, int version, const TableLogFn& log);
 
 }  // namespace zrbond

@@ -30,8 +30,8 @@ void TextReader::Note(int level, const std::string& message) const {
   if (!refused_) Report(log_, level, message);
 }
 
-int32_t TextReader::CheckStored(int32_t error, const std::string& action) const {
-  if (error != kTableOk) Note(kTableLogError, "***ERROR: code " + std::to_string(error) + ' ' + action);
+TableError TextReader::CheckStored(TableError error, const std::string& action) const {
+  if (error != kTableOk) Note(kTableLogError, "***ERROR: code " + std::to_string(NumberOf(error)) + ' ' + action);
   return error;
 }
 

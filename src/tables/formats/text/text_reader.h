@@ -54,7 +54,7 @@ class TextReader {
 
   void Note(int level, const std::string& message) const;
   // Returns the result of a table operation, and reports it with `action` unless it is 0.
-  int32_t CheckStored(int32_t error, const std::string& action) const;
+  TableError CheckStored(TableError error, const std::string& action) const;
 
   // Stores a name, with a warning when it has to be cut. `kind` is what the warning calls it.
   template <size_t N>

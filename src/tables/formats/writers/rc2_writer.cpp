@@ -75,15 +75,15 @@ std::string WrapTextAsRc2(std::string_view text, std::string_view table_name, in
   return script;
 }
 
-int32_t WriteRc2Table(TableDatabase& tables, const std::string& path, int version, std::string_view table_name,
-                      const TableLogFn& log) {
+TableError WriteRc2Table(TableDatabase& tables, const std::string& path, int version, std::string_view table_name,
+                         const TableLogFn& log) {
   TableTextWriter writer(version, log);
   writer.Begin(path);
   RETURN_IF_ERROR(writer.Dump(tables));
   writer.Finish();
 
-  const auto abort = [&log](int32_t code) {
-    Report(log, kTableLogError, "Processing aborted due to error code " + std::to_string(code));
+  const auto abort = [&log](TableError code) {
+    Report(log, kTableLogError, "Processing aborted due to error code " + std::to_string(NumberOf(code)));
     return kRc2WriteFailed;
   };
   platform::File file;
@@ -93,7 +93,8 @@ int32_t WriteRc2Table(TableDatabase& tables, const std::string& path, int versio
   }
   if (IsFailure(ZRUTWriteString(WrapTextAsRc2(writer.text(), table_name, version), file))) {
     Report(log, kTableLogError, "Failure writing target rc2 file ");
-    Report(log, kTableLogError, "Failure to convert from Txt to Rc2, error= " + std::to_string(kRc2WriteError));
+    Report(log, kTableLogError,
+           "Failure to convert from Txt to Rc2, error= " + std::to_string(NumberOf(kRc2WriteError)));
     return abort(kRc2WriteError);
   }
   if (const platform::Error error = file.Close(); error != platform::kNoError) {

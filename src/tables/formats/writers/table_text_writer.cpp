@@ -110,7 +110,7 @@ void TableTextWriter::Finish() {
   names_.clear();
 }
 
-int32_t TableTextWriter::Dump(TableDatabase& tables) {
+TableError TableTextWriter::Dump(TableDatabase& tables) {
   enabled_products_ = {};
   const std::string version = std::to_string(version_);
   const std::string last_base_map = std::to_string(tables.header.last_base_map);
@@ -131,7 +131,7 @@ int32_t TableTextWriter::Dump(TableDatabase& tables) {
   struct Block {
     std::string_view counted;
     int count;
-    int32_t (TableTextWriter::*dump)(TableDatabase& tables);
+    TableError (TableTextWriter::*dump)(TableDatabase& tables);
     std::string_view failure;
   };
   const Block blocks[] = {
@@ -142,8 +142,9 @@ int32_t TableTextWriter::Dump(TableDatabase& tables) {
   };
   for (const Block& block : blocks) {
     Report(log_, kTableLogError, " Number of " + std::string(block.counted) + ":  " + std::to_string(block.count));
-    if (const int32_t error = (this->*block.dump)(tables); error != kTableOk) {
-      Warn(kTableLogError, "## Error " + std::to_string(error) + " logging " + std::string(block.failure) + " records");
+    if (const TableError error = (this->*block.dump)(tables); error != kTableOk) {
+      Warn(kTableLogError,
+           "## Error " + std::to_string(NumberOf(error)) + " logging " + std::string(block.failure) + " records");
       names_.clear();
       return error;
     }
@@ -162,7 +163,7 @@ std::vector<int> Counted(std::vector<int> keys, int count) {
 
 }  // namespace
 
-int32_t TableTextWriter::DumpSystems(TableDatabase& tables) {
+TableError TableTextWriter::DumpSystems(TableDatabase& tables) {
   const std::vector<int> ids = Counted(UsedSystemIds(tables), ZRTBGetSystemCount(tables));
   BlockStart("SYSTEM", ids.size());
   for (const int id : ids) {
@@ -248,7 +249,7 @@ void TableTextWriter::WarnAboutSlot(TableDatabase& tables, int index, const Fiel
   }
 }
 
-int32_t TableTextWriter::DumpFieldList(TableDatabase& tables, int index) {
+TableError TableTextWriter::DumpFieldList(TableDatabase& tables, int index) {
   FieldList list;
   RETURN_IF_ERROR(ZRTBReadFieldList(tables, index, &list));
   WarnAboutSlot(tables, index, list);
@@ -279,7 +280,7 @@ int32_t TableTextWriter::DumpFieldList(TableDatabase& tables, int index) {
   return kTableOk;
 }
 
-int32_t TableTextWriter::DumpFieldLists(TableDatabase& tables) {
+TableError TableTextWriter::DumpFieldLists(TableDatabase& tables) {
   const std::vector<int> indexes = Counted(UsedFieldListIndexes(tables), ZRTBGetFieldListCount(tables));
   BlockStart("FIELDS", indexes.size());
   for (const int index : indexes) RETURN_IF_ERROR(DumpFieldList(tables, index));
@@ -307,7 +308,7 @@ std::string TableTextWriter::MapComment(const MapConfigRecord& config) {
          std::string(system_name(config.target.system)) + " " + target_section;
 }
 
-int32_t TableTextWriter::DumpFieldMaps(TableDatabase& tables) {
+TableError TableTextWriter::DumpFieldMaps(TableDatabase& tables) {
   const std::vector<int> ids = Counted(UsedFieldMapIds(tables), ZRTBGetFieldMapCount(tables));
   BlockStart("MAPS", ids.size());
   for (const int id : ids) {
@@ -344,7 +345,7 @@ int32_t TableTextWriter::DumpFieldMaps(TableDatabase& tables) {
   return kTableOk;
 }
 
-int32_t TableTextWriter::DumpCharMaps(TableDatabase& tables) {
+TableError TableTextWriter::DumpCharMaps(TableDatabase& tables) {
   const std::vector<int> ids = Counted(UsedCharMapIds(tables), ZRTBGetCharMapCount(tables));
   BlockStart("CHARMAP", ids.size());
   for (const int id : ids) {
@@ -378,7 +379,7 @@ void TableTextWriter::DumpTableBlock(const TableDatabase& tables) {
   Line(line);
 }
 
-int32_t WriteTextTable(TableDatabase& tables, const std::string& path, int version, const TableLogFn& log) {
+TableError WriteTextTable(TableDatabase& tables, const std::string& path, int version, const TableLogFn& log) {
   platform::File file;
   if (IsFailure(ZRUTOpenFile(path, platform::OpenMode::kCreate, &file))) {
     Report(log, kTableLogError, "Unable to open file " + path);
@@ -386,7 +387,7 @@ int32_t WriteTextTable(TableDatabase& tables, const std::string& path, int versi
   }
   TableTextWriter writer(version, log);
   writer.Begin(path);
-  const int32_t dumped = writer.Dump(tables);
+  const TableError dumped = writer.Dump(tables);
   if (dumped == kTableOk) writer.Finish();
   const bool written = !IsFailure(ZRUTWriteString(writer.text(), file));
   if (IsFailure(ZRUTCloseFile(&file)) || !written) {

@@ -33,7 +33,7 @@ class TableTextWriter {
   void Begin(std::string_view file_name);
   // Writes the header comments and the blocks. A block that fails ends the text with an "## Error" line, whose code
   // is returned: kTableBadText, or the error of reading a record.
-  int32_t Dump(TableDatabase& tables);
+  TableError Dump(TableDatabase& tables);
   // The last line.
   void Finish();
 
@@ -45,13 +45,13 @@ class TableTextWriter {
     std::vector<std::pair<int, std::string>> sections;  // id and name of the first ones
   };
 
-  int32_t DumpSystems(TableDatabase& tables);
-  int32_t DumpFieldLists(TableDatabase& tables);
-  int32_t DumpFieldMaps(TableDatabase& tables);
-  int32_t DumpCharMaps(TableDatabase& tables);
+  TableError DumpSystems(TableDatabase& tables);
+  TableError DumpFieldLists(TableDatabase& tables);
+  TableError DumpFieldMaps(TableDatabase& tables);
+  TableError DumpCharMaps(TableDatabase& tables);
   void DumpTableBlock(const TableDatabase& tables);
 
-  int32_t DumpFieldList(TableDatabase& tables, int index);
+  TableError DumpFieldList(TableDatabase& tables, int index);
   void WarnAboutSlot(TableDatabase& tables, int index, const FieldList& list);
   std::string MapComment(const MapConfigRecord& config);
   std::string_view SectionName(int system, int section_id, std::string_view side);
@@ -74,6 +74,6 @@ class TableTextWriter {
 
 // Writes the table text of a whole tables file. 0; kTableNotCreated when the file cannot be created; kTableIoFailed
 // when it cannot be written or closed; or the error of the dump, after which the file ends with its "## Error" line.
-int32_t WriteTextTable(TableDatabase& tables, const std::string& path, int version, const TableLogFn& log);
+TableError WriteTextTable(TableDatabase& tables, const std::string& path, int version, const TableLogFn& log);
 
 }  // namespace zrbond

@@ -132,14 +132,14 @@ FieldList SectionFieldList(const XmlElement& section) {
   return list;
 }
 
-int32_t Store(TableDatabase& tables, const System& system, const std::vector<FieldList>& lists) {
+TableError Store(TableDatabase& tables, const System& system, const std::vector<FieldList>& lists) {
   RETURN_IF_ERROR(ZRTBAddSystem(tables, system.head.SysID, system));
   for (const FieldList& list : lists) RETURN_IF_ERROR(ZRTBAddFieldList(tables, ZRTBFindFreeFieldList(tables), list));
   return kTableOk;
 }
 
 // A SYSTEM element and the SECTION elements that follow it make a system. One without sections is passed over.
-int32_t ReadSystems(const XmlElement& root, TableDatabase& tables) {
+TableError ReadSystems(const XmlElement& root, TableDatabase& tables) {
   if (root.name != "SYSTEMS") return kTableOk;
   const std::vector<XmlElement>& children = root.children;
   try {
@@ -168,14 +168,14 @@ int32_t ReadSystems(const XmlElement& root, TableDatabase& tables) {
   return kTableOk;
 }
 
-int32_t ReadDocument(platform::XmlDocument& document, std::string_view bytes, bool is_utf8, TableDatabase& tables) {
+TableError ReadDocument(platform::XmlDocument& document, std::string_view bytes, bool is_utf8, TableDatabase& tables) {
   const Result parsed = is_utf8 ? document.ParseUtf8(bytes) : document.Parse(bytes);
   if (Failed(parsed)) return kTableBadHeader;
   return ReadSystems(document.root(), tables);
 }
 
 // The definition beside the file, else the product's.
-int32_t ReadDefinition(const std::string& path, const TableLogFn& log, std::string* bytes) {
+TableError ReadDefinition(const std::string& path, const TableLogFn& log, std::string* bytes) {
   std::string definition_path = platform::JoinPath(platform::FolderOf(path), kSystemDefinitionName);
   if (!platform::PathExists(definition_path)) {
     const std::optional<std::string> product = ReadProductFolder(platform::HostExecutable());
@@ -198,7 +198,7 @@ int32_t ReadDefinition(const std::string& path, const TableLogFn& log, std::stri
 
 }  // namespace
 
-int32_t ReadXmlTable(const std::string& path, const TableLogFn& log, TableDatabase& tables) {
+TableError ReadXmlTable(const std::string& path, const TableLogFn& log, TableDatabase& tables) {
   RETURN_IF_ERROR(CheckSourceExists(path, log));
   std::string definition;
   RETURN_IF_ERROR(ReadDefinition(path, log, &definition));
@@ -211,7 +211,7 @@ int32_t ReadXmlTable(const std::string& path, const TableLogFn& log, TableDataba
   return ReadDocument(document, bytes, /*is_utf8=*/false, tables);
 }
 
-int32_t ReadXmlTableFromMemory(std::string_view text, TableDatabase& tables) {
+TableError ReadXmlTableFromMemory(std::string_view text, TableDatabase& tables) {
   platform::XmlDocument document({std::string(kSystemDefinitionName), std::string(SystemDefinitionText())});
   return ReadDocument(document, text, /*is_utf8=*/true, tables);
 }

@@ -119,7 +119,7 @@ std::map<std::tuple<int, int, int>, int> SectionFieldLists(TableDatabase& tables
   return indexes;
 }
 
-int32_t AppendSystems(TableDatabase& tables, XmlElement* root) {
+TableError AppendSystems(TableDatabase& tables, XmlElement* root) {
   const std::vector<int> ids = UsedSystemIds(tables);
   const size_t count = std::min(ids.size(), static_cast<size_t>(std::max(ZRTBGetSystemCount(tables), 0)));
   const std::map<std::tuple<int, int, int>, int> lists = SectionFieldLists(tables);
@@ -166,7 +166,7 @@ std::string LaidOut(std::string_view text) {
 
 }  // namespace
 
-int32_t WriteXmlTable(TableDatabase& tables, const std::string& path, const TableLogFn& log) {
+TableError WriteXmlTable(TableDatabase& tables, const std::string& path, const TableLogFn& log) {
   std::string definition;
   if (platform::ReadWholeFile(kSystemDefinitionName, &definition) != platform::kNoError) {
     Report(log, kTableLogError, "File " + std::string(kSystemDefinitionName) + " not found.");

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "tables/table_database.h"
+#include "tables/table_errors.h"
 #include "tables/table_log.h"
 
 namespace zrbond {
@@ -23,15 +24,15 @@ namespace zrbond {
 // The definition comes from "system.dtd" beside the file, else from the product's folder. 0; kTableNotOpened when the
 // file is missing or unreadable; kXmlNoDefinition; kTableBadHeader for a document that is malformed, invalid or asks
 // for another definition; or the error of the first store into the tables, whose earlier systems stay.
-int32_t ReadXmlTable(const std::string& path, const TableLogFn& log, TableDatabase& tables);
+TableError ReadXmlTable(const std::string& path, const TableLogFn& log, TableDatabase& tables);
 // UTF-8 text, read against the built-in definition. A document without a document type declaration is not validated.
-int32_t ReadXmlTableFromMemory(std::string_view text, TableDatabase& tables);
+TableError ReadXmlTableFromMemory(std::string_view text, TableDatabase& tables);
 
 // Writes the systems of the tables, validated against "system.dtd" in the current folder. 0; kXmlNoDefinition;
 // kTableBadHeader when the document cannot be made, is not valid or cannot be written; or the error of reading a
 // system.
-int32_t WriteXmlTable(TableDatabase& tables, const std::string& path, const TableLogFn& log);
+TableError WriteXmlTable(TableDatabase& tables, const std::string& path, const TableLogFn& log);
 
-inline constexpr int32_t kXmlNoDefinition = 18;
+inline constexpr TableError kXmlNoDefinition{18};
 
 }  // namespace zrbond

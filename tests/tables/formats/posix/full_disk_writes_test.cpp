@@ -22,7 +22,7 @@ class FullDiskWrites : public ReadFixture {
  protected:
   FullDiskWrites() {
     folder_.Write("system.dtd", ReadFileText(BuiltFile("system.dtd")));
-    EXPECT_EQ(Read(FullTableText()), 0);
+    EXPECT_EQ(Read(FullTableText()), kTableOk);
   }
 
   std::vector<std::string> reports_;

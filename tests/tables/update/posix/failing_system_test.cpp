@@ -14,15 +14,15 @@ using testing::ElementsAre;
 using UpdateOnAFailingSystem = UpdateFixture;
 
 TEST_F(UpdateOnAFailingSystem, UnreadableRegistryUninstallsNothing) {
-  ASSERT_EQ(Update(), 0);
+  ASSERT_EQ(Update(), kTableOk);
   const ScopedEnvironment folder_as_registry(platform::kRegistryVariable, connectors_.path());
-  ASSERT_EQ(Update(), 0);
+  ASSERT_EQ(Update(), kTableOk);
   EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet"));
 }
 
 // The limits make the copy, each write of the merge and the close fail in turn.
 TEST_F(UpdateOnAFailingSystem, FullDiskKeepsTheTablesAndTheirMapsWhereverItStops) {
-  ASSERT_EQ(Update(), 0);
+  ASSERT_EQ(Update(), kTableOk);
   PairDeskWith(kPhone);
   const Pairs pairs = DeskToPhoneAddresses();
   const std::string tables = ReadFileText(tables_path_);
@@ -34,7 +34,7 @@ TEST_F(UpdateOnAFailingSystem, FullDiskKeepsTheTablesAndTheirMapsWhereverItStops
     configuration_.Write("Tables.caf", "");
     {
       const ScopedFileSizeLimit full_disk(limit);
-      Update();
+      static_cast<void>(Update());  // whatever it says, the files must stay whole
     }
     ASSERT_THAT(SystemNames(), ElementsAre("Desk", AnyOf("Phone", "Renamed"), "Tablet")) << limit;
     ASSERT_EQ(DeskToPhoneAddresses(), pairs) << limit;

@@ -29,9 +29,9 @@ bool AtNextItem(std::string_view list, size_t* at) {
 class OpenFiltersFile {
  public:
   ~OpenFiltersFile() {
-    if (file_.file) static_cast<void>(RecordFileClose(file_));  // after Close, or on a path that fails anyway
+    if (file_.is_open()) static_cast<void>(RecordFileClose(file_));  // after Close, or on a path that fails anyway
   }
-  bool Open(const std::string& path, int mode) { return RecordFileOpen(file_, path, mode) == kTableOk; }
+  bool Open(const std::string& path, RecordFileMode mode) { return RecordFileOpen(file_, path, mode) == kTableOk; }
   // Read-write, so that an old record can be brought up to date; read-only when that is refused.
   bool OpenForReading(const std::string& path) {
     return Open(path, kRecordFileReadWrite) || Open(path, kRecordFileRead);
@@ -213,9 +213,9 @@ bool CZRUserFilterObj::ForEachMatchingRecord(uint32_t system_id, uint32_t sectio
     return false;
   }
   RecordFile& records = file.get();
-  const auto key_count = static_cast<int32_t>(records.key_offsets.size());
+  const auto key_count = static_cast<int32_t>(records.key_offsets().size());
   for (int32_t each = 0; each < key_count; ++each) {
-    if (records.key_offsets[each] == 0) continue;
+    if (records.key_offsets()[each] == 0) continue;
     std::string record;
     UserFilterFields fields;
     // One damaged record hides nothing else.
@@ -258,8 +258,8 @@ bool FilterSectionRewrite::Read(const std::string& path, uint32_t paired_system_
   if (IsMissing(path)) return true;
   if (RecordFileOpen(file_, path, kRecordFileRead) != kTableOk) return kLog.Trace("Error opening file " + path), false;
   std::map<int32_t, size_t> kept_at;  // by record offset
-  for (int32_t key = 0; key < std::ssize(file_.key_offsets); ++key) {
-    const int32_t offset = file_.key_offsets[key];
+  for (int32_t key = 0; key < std::ssize(file_.key_offsets()); ++key) {
+    const int32_t offset = file_.key_offsets()[key];
     if (offset == 0) continue;
     std::string record;
     UserFilterFields fields;
@@ -282,10 +282,10 @@ bool FilterSectionRewrite::Read(const std::string& path, uint32_t paired_system_
 }
 
 int32_t FilterSectionRewrite::FreeKey(std::span<const int32_t> taken, bool unused_before) const {
-  const int32_t capacity = file_.file ? file_.header.key_capacity : kMaxRecordKeys;
+  const int32_t capacity = file_.is_open() ? file_.header().key_capacity : kMaxRecordKeys;
   for (int32_t key = 0; key < capacity; ++key) {
     if (std::ranges::find(taken, key) != taken.end()) continue;
-    const bool used = file_.file && file_.key_offsets[key] != 0;
+    const bool used = file_.is_open() && file_.key_offsets()[key] != 0;
     if (!used || (!unused_before && std::ranges::find(section_keys_, key) != section_keys_.end())) return key;
   }
   return kNoRecordKey;

@@ -11,9 +11,13 @@
 #include "runtime/errors/guard.h"
 #include "runtime/files/files.h"
 #include "runtime/log/logging.h"
+#include "tables/record_file_access.h"
 
 namespace zrbond {
+
 namespace {
+
+using State = RecordFileAccess::State;
 
 constexpr LogSource kCreateLog("create");
 constexpr LogSource kOpenLog("dopen");
@@ -27,7 +31,7 @@ constexpr uint16_t kNewestVersion = 5;
 
 constexpr int64_t kRecordHeaderSize = sizeof(RecordHeader);
 
-bool ReadAt(const RecordFile& file, int64_t offset, WritableByteSpan bytes) {
+bool ReadAt(const State& file, int64_t offset, WritableByteSpan bytes) {
   return bytes.empty() || file.file->ReadAt(offset, bytes.data(), bytes.size()) == platform::kNoError;
 }
 
@@ -35,8 +39,11 @@ std::string TextOf(const SharedVector<char>& text) { return {text.begin(), text.
 
 void Append(Bytes& bytes, ByteSpan more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
-// Keeps the cause of a failed call for RecordFileWriteFailure.
-bool Noted(RecordFile& file, platform::Error error) {
+// What a failed write reports: kTableDiskFull when the disk was full, else kTableIoFailed.
+TableError WriteFailure(const State& file) { return WriteFailureOf(file.write_error); }
+
+// Keeps the cause of a failed call for WriteFailure.
+bool Noted(State& file, platform::Error error) {
   if (error != platform::kNoError) file.write_error = error;
   return error == platform::kNoError;
 }
@@ -55,7 +62,7 @@ platform::Error CopyStart(const platform::File& from, const platform::File& to, 
 
 // Before the first change: from here on the handle works on a copy of the records beside the stored file. The header
 // and the index are written when the handle closes.
-bool StartCopy(RecordFile& file) {
+bool StartCopy(State& file) {
   if (file.stored) return true;
   const std::string path = TextOf(file.path);
   platform::TemporaryFile copy;
@@ -72,53 +79,53 @@ bool StartCopy(RecordFile& file) {
   return true;
 }
 
-bool WriteOn(RecordFile& file, ByteSpan bytes) {
+bool WriteOn(State& file, ByteSpan bytes) {
   return bytes.empty() || Noted(file, file.file->Write(bytes.data(), bytes.size()));
 }
 
-bool WriteAt(RecordFile& file, int64_t offset, ByteSpan bytes) {
+bool WriteAt(State& file, int64_t offset, ByteSpan bytes) {
   return StartCopy(file) && Noted(file, file.file->Seek(offset)) && WriteOn(file, bytes);
 }
 
 // Whether `size` bytes at `offset` lie among the records. Never so in a closed file.
-bool IsInData(const RecordFile& file, int32_t offset, int64_t size) {
+bool IsInData(const State& file, int32_t offset, int64_t size) {
   return IsRecordOffset(offset) && offset + size <= file.end_of_data;
 }
 
-std::optional<RecordHeader> ReadRecordHeader(const RecordFile& file, int32_t offset) {
+std::optional<RecordHeader> ReadRecordHeader(const State& file, int32_t offset) {
   RecordHeader header{};
   if (!IsInData(file, offset, kRecordHeaderSize) || !ReadAt(file, offset, WritableBytesOf(header))) return std::nullopt;
   return header;
 }
 
-bool IsWhole(const RecordFile& file, int32_t offset, const RecordHeader& header) {
+bool IsWhole(const State& file, int32_t offset, const RecordHeader& header) {
   return IsInData(file, offset, kRecordHeaderSize + header.data_length);
 }
 
-std::optional<uint32_t> ReadDataLength(const RecordFile& file, int32_t offset) {
+std::optional<uint32_t> ReadDataLength(const State& file, int32_t offset) {
   const auto header = ReadRecordHeader(file, offset);
   if (!header || !IsWhole(file, offset, *header)) return std::nullopt;
   return uint32_t{header->data_length};
 }
 
-TableError AddKeyReferences(RecordFile& file, int32_t offset, int added) {
+TableError AddKeyReferences(State& file, int32_t offset, int added) {
   auto header = ReadRecordHeader(file, offset);
   if (!header) return kTableBadHeader;
   header->key_references += added;
-  if (!WriteAt(file, offset, BytesOf(*header))) return RecordFileWriteFailure(file);
+  if (!WriteAt(file, offset, BytesOf(*header))) return WriteFailure(file);
   file.header.key_count += added;
   file.dirty = true;
   return kTableOk;
 }
 
-TableError CheckKeyChange(const RecordFile& file, int32_t key, int32_t offset) {
+TableError CheckKeyChange(const State& file, int32_t key, int32_t offset) {
   if (!file.writable) return kRecordFileReadOnly;
   if (!IsRecordOffset(offset)) return kRecordBadOffset;
   return InRange(key, file.key_offsets) ? kTableOk : kTableBadId;
 }
 
 // On failure the index stays as it was.
-bool ResizeIndex(RecordFile& file, int32_t capacity) {
+bool ResizeIndex(State& file, int32_t capacity) {
   const size_t old_capacity = file.key_offsets.size();
   if (!TryResize(file.key_offsets, capacity)) return false;
   if (file.header.magic == kMagicTwoWords && !TryResize(file.second_words, capacity)) {
@@ -135,7 +142,7 @@ bool IsKnownHeader(const RecordFileHeader& header) {
          IsRecordOffset(header.index_offset);
 }
 
-bool ReadIndex(RecordFile& file) {
+bool ReadIndex(State& file) {
   // The index offset bounds every record's length, so it must be real even when the index is empty.
   const int64_t offset = file.header.index_offset;
   int64_t file_size = 0;
@@ -145,21 +152,21 @@ bool ReadIndex(RecordFile& file) {
          ReadAt(file, offset + std::ssize(offsets), WritableItemBytes(file.second_words));
 }
 
-TableError ReadHeaderAndIndex(RecordFile& file) {
+TableError ReadHeaderAndIndex(State& file) {
   if (!ReadAt(file, 0, WritableBytesOf(file.header))) return kTableIoFailed;
   if (!IsKnownHeader(file.header)) return kTableBadHeader;
   if (!ResizeIndex(file, file.header.key_capacity)) return kTableOutOfMemory;
   return ReadIndex(file) ? kTableOk : kTableIoFailed;
 }
 
-bool WriteHeaderAndIndex(RecordFile& file) {
+bool WriteHeaderAndIndex(State& file) {
   file.header.index_offset = file.end_of_data;
   return WriteAt(file, 0, BytesOf(file.header)) && WriteAt(file, file.end_of_data, ItemBytes(file.key_offsets)) &&
          WriteOn(file, ItemBytes(file.second_words)) && Noted(file, file.file->Truncate());
 }
 
 // The copy, written whole, takes the place of the stored file.
-bool PutInPlace(RecordFile& file) {
+bool PutInPlace(State& file) {
   if (!WriteHeaderAndIndex(file) || !Noted(file, file.file->Flush()) || IsFailure(ZRUTCloseFile(&*file.file))) {
     return false;
   }
@@ -170,21 +177,11 @@ bool PutInPlace(RecordFile& file) {
 }
 
 // Closes the files and forgets the state. Returns whether the file that was open closed without an error.
-bool Reset(RecordFile& file) {
+bool Reset(State& file) {
   const bool closed = !IsFailure(ZRUTCloseFile(&*file.file));
   if (file.stored) file.stored->Close();
   if (!file.copy_path.empty()) static_cast<void>(platform::RemoveFile(TextOf(file.copy_path)));
-  file.writable = false;
-  file.dirty = false;
-  file.end_of_data = 0;
-  file.file.reset();
-  file.stored.reset();
-  file.header = {};
-  file.key_offsets = SharedVector<int32_t>();
-  file.second_words = SharedVector<uint32_t>();
-  file.path = SharedVector<char>();
-  file.copy_path = SharedVector<char>();
-  file.write_error = platform::kNoError;
+  file = State{};
   return closed;
 }
 
@@ -197,11 +194,12 @@ TableError WriteFailureOf(platform::Error error, TableError otherwise) {
   return error == platform::kErrorDiskFull ? kTableDiskFull : otherwise;
 }
 
-TableError RecordFileWriteFailure(const RecordFile& file) { return WriteFailureOf(file.write_error); }
+TableError RecordFileWriteFailure(const RecordFile& file) { return WriteFailure(RecordFileAccess::Of(file)); }
 
 TableError RecordFileCreate(const std::string& path, int32_t key_capacity) {
   if (key_capacity < 0 || key_capacity > kMaxRecordKeys) return kRecordFileFailed;
-  RecordFile file;
+  RecordFile handle;
+  State& file = RecordFileAccess::Of(handle);
   platform::TemporaryFile copy;
   const platform::Error created = copy.CreateIn(platform::FolderOf(path), "~");
   if (created != platform::kNoError ||
@@ -218,14 +216,15 @@ TableError RecordFileCreate(const std::string& path, int32_t key_capacity) {
   if (!ResizeIndex(file, key_capacity)) {
     error = kTableOutOfMemory;
   } else if (!PutInPlace(file)) {
-    error = RecordFileWriteFailure(file);
+    error = WriteFailure(file);
   }
-  RecordFileAbandon(file);  // what is left of the copy
+  RecordFileAbandon(handle);  // what is left of the copy
   return error == kTableOk ? kTableOk : kCreateLog.ErrorS(path, error);
 }
 
-TableError RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
-  static_cast<void>(RecordFileClose(file));  // what an open handle held is let go; its close logs any failure
+TableError RecordFileOpen(RecordFile& handle, const std::string& path, RecordFileMode mode) {
+  State& file = RecordFileAccess::Of(handle);
+  static_cast<void>(RecordFileClose(handle));  // what an open handle held is let go; its close logs any failure
   if (mode != kRecordFileRead && mode != kRecordFileReadWrite) return kOpenLog.ErrorS(path, kRecordFileBadMode);
   const bool writable = mode == kRecordFileReadWrite;
 
@@ -237,7 +236,7 @@ TableError RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
   }
   file.file = std::move(opened);
   if (const TableError error = ReadHeaderAndIndex(file); error != kTableOk) {
-    RecordFileAbandon(file);
+    RecordFileAbandon(handle);
     return kOpenLog.ErrorS(path, error);
   }
   file.writable = writable;
@@ -246,25 +245,28 @@ TableError RecordFileOpen(RecordFile& file, const std::string& path, int mode) {
   return kTableOk;
 }
 
-TableError RecordFileClose(RecordFile& file) {
+TableError RecordFileClose(RecordFile& handle) {
+  State& file = RecordFileAccess::Of(handle);
   if (!file.file) return kTableOk;
   const bool written = !(file.dirty && file.writable) || PutInPlace(file);
-  const TableError failure = RecordFileWriteFailure(file);
+  const TableError failure = WriteFailure(file);
   const bool closed = Reset(file);
   if (!written) return kCloseLog.Error(failure);
   return closed ? kTableOk : kCloseLog.Error(kRecordFileFailed);
 }
 
-void RecordFileAbandon(RecordFile& file) {
+void RecordFileAbandon(RecordFile& handle) {
+  State& file = RecordFileAccess::Of(handle);
   if (file.file) Reset(file);
 }
 
-TableError RecordFileCommit(RecordFile& file) {
+TableError RecordFileCommit(RecordFile& handle) {
+  State& file = RecordFileAccess::Of(handle);
   if (!file.file || !file.dirty || !file.writable) return kTableOk;
   const std::string path = TextOf(file.path);
   platform::File reopened;
   if (!PutInPlace(file) || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
-    const TableError failure = RecordFileWriteFailure(file);
+    const TableError failure = WriteFailure(file);
     Reset(file);
     return kCloseLog.Error(failure);
   }
@@ -274,26 +276,30 @@ TableError RecordFileCommit(RecordFile& file) {
   return kTableOk;
 }
 
-TableError RecordFileGetKeyOffset(const RecordFile& file, int32_t key, int32_t* offset) {
+TableError RecordFileGetKeyOffset(const RecordFile& handle, int32_t key, int32_t* offset) {
+  const State& file = RecordFileAccess::Of(handle);
   *offset = 0;
   if (!InRange(key, file.key_offsets)) return kTableBadId;
   *offset = file.key_offsets[key];
   return kTableOk;
 }
 
-TableError RecordFileSetKeyOffset(RecordFile& file, int32_t key, int32_t offset) {
+TableError RecordFileSetKeyOffset(RecordFile& handle, int32_t key, int32_t offset) {
+  State& file = RecordFileAccess::Of(handle);
   RETURN_IF_ERROR(CheckKeyChange(file, key, offset));
   file.key_offsets[key] = offset;
   file.dirty = true;
   return kTableOk;
 }
 
-int32_t RecordFileFindFreeKey(const RecordFile& file) {
+int32_t RecordFileFindFreeKey(const RecordFile& handle) {
+  const State& file = RecordFileAccess::Of(handle);
   const auto free_key = std::ranges::find(file.key_offsets, 0);
   return free_key == file.key_offsets.end() ? kNoRecordKey : static_cast<int32_t>(free_key - file.key_offsets.begin());
 }
 
-TableError RecordFileGrowIndex(RecordFile& file, int32_t added_keys) {
+TableError RecordFileGrowIndex(RecordFile& handle, int32_t added_keys) {
+  State& file = RecordFileAccess::Of(handle);
   if (!file.writable) return kRecordFileReadOnly;
   if (added_keys < 0 || added_keys > kMaxRecordKeys - file.header.key_capacity) return kRecordFileFailed;
   if (!ResizeIndex(file, file.header.key_capacity + added_keys)) return kTableOutOfMemory;
@@ -301,7 +307,8 @@ TableError RecordFileGrowIndex(RecordFile& file, int32_t added_keys) {
   return kTableOk;
 }
 
-TableError RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset) {
+TableError RecordFileLinkKey(RecordFile& handle, int32_t key, int32_t offset) {
+  State& file = RecordFileAccess::Of(handle);
   RETURN_IF_ERROR(CheckKeyChange(file, key, offset));
   if (file.key_offsets[key] != 0) return kRecordKeyInUse;
   RETURN_IF_ERROR(AddKeyReferences(file, offset, 1));
@@ -309,7 +316,8 @@ TableError RecordFileLinkKey(RecordFile& file, int32_t key, int32_t offset) {
   return kTableOk;
 }
 
-TableError RecordFileUnlinkKey(RecordFile& file, int32_t key) {
+TableError RecordFileUnlinkKey(RecordFile& handle, int32_t key) {
+  State& file = RecordFileAccess::Of(handle);
   if (!file.writable) return kRecordFileReadOnly;
   if (!InRange(key, file.key_offsets)) return kTableBadId;
   if (file.key_offsets[key] == 0) return kRecordKeyFree;
@@ -318,7 +326,8 @@ TableError RecordFileUnlinkKey(RecordFile& file, int32_t key) {
   return kTableOk;
 }
 
-TableError RecordFileAppend(RecordFile& file, ByteSpan data, int32_t* offset) {
+TableError RecordFileAppend(RecordFile& handle, ByteSpan data, int32_t* offset) {
+  State& file = RecordFileAccess::Of(handle);
   if (!file.writable) return kRecordFileReadOnly;
   const int32_t start = file.end_of_data;
   const int64_t end = start + kRecordHeaderSize + std::ssize(data);
@@ -336,7 +345,8 @@ TableError RecordFileAppend(RecordFile& file, ByteSpan data, int32_t* offset) {
   return kTableOk;
 }
 
-TableError RecordFileRewrite(RecordFile& file, int32_t* offset, ByteSpan data) {
+TableError RecordFileRewrite(RecordFile& handle, int32_t* offset, ByteSpan data) {
+  State& file = RecordFileAccess::Of(handle);
   if (!file.writable) return kRecordFileReadOnly;
   const auto old = ReadRecordHeader(file, *offset);
   if (!old) return kTableBadHeader;
@@ -350,7 +360,7 @@ TableError RecordFileRewrite(RecordFile& file, int32_t* offset, ByteSpan data) {
     if (header.data_length == old->data_length) return kTableOk;
   } else {
     file.header.wasted_bytes += old->data_length;
-    RETURN_IF_ERROR(RecordFileAppend(file, data, &placed));
+    RETURN_IF_ERROR(RecordFileAppend(handle, data, &placed));
     --file.header.record_count;
   }
   if (!WriteAt(file, placed, BytesOf(header))) return kTableIoFailed;
@@ -358,7 +368,8 @@ TableError RecordFileRewrite(RecordFile& file, int32_t* offset, ByteSpan data) {
   return kTableOk;
 }
 
-TableError RecordFileFreeRecord(RecordFile& file, int32_t offset) {
+TableError RecordFileFreeRecord(RecordFile& handle, int32_t offset) {
+  State& file = RecordFileAccess::Of(handle);
   if (!file.writable) return kRecordFileReadOnly;
   if (offset <= 0) return kRecordBadOffset;
   const auto header = ReadRecordHeader(file, offset);
@@ -370,8 +381,9 @@ TableError RecordFileFreeRecord(RecordFile& file, int32_t offset) {
   return kTableOk;
 }
 
-Bytes RecordFileLayOut(const RecordFile& like, int32_t key_capacity, std::span<const KeyedRecord> records) {
-  RecordFile laid_out;
+Bytes RecordFileLayOut(const RecordFile& like_handle, int32_t key_capacity, std::span<const KeyedRecord> records) {
+  const State& like = RecordFileAccess::Of(like_handle);
+  State laid_out;
   laid_out.header = like.file ? like.header : RecordFileHeader{.magic = kMagicOneWord, .version = kOldestVersion};
   laid_out.header.record_count = laid_out.header.key_count = 0;
   laid_out.header.longest_record = 0;
@@ -402,20 +414,23 @@ Bytes RecordFileLayOut(const RecordFile& like, int32_t key_capacity, std::span<c
   return bytes;
 }
 
-int32_t RecordFileGetLength(RecordFile& file, int32_t offset) {
+int32_t RecordFileGetLength(RecordFile& handle, int32_t offset) {
+  State& file = RecordFileAccess::Of(handle);
   if (offset == 0) return 0;
   const auto length = ReadDataLength(file, offset);
   if (!length) static_cast<void>(kLengthLog.Error(kTableIoFailed));  // the length of 0 tells the caller
   return static_cast<int32_t>(length.value_or(0));
 }
 
-int32_t RecordFileRead(RecordFile& file, int32_t offset, WritableByteSpan buffer) {
+int32_t RecordFileRead(RecordFile& handle, int32_t offset, WritableByteSpan buffer) {
+  State& file = RecordFileAccess::Of(handle);
   const size_t count = std::min<size_t>(ReadDataLength(file, offset).value_or(0), buffer.size());
   return ReadAt(file, offset + kRecordHeaderSize, buffer.first(count)) ? static_cast<int32_t>(count) : 0;
 }
 
-Bytes RecordFileReadAll(RecordFile& file, int32_t offset) {
-  Bytes data(RecordFileGetLength(file, offset));
+Bytes RecordFileReadAll(RecordFile& handle, int32_t offset) {
+  State& file = RecordFileAccess::Of(handle);
+  Bytes data(RecordFileGetLength(handle, offset));
   if (!ReadAt(file, offset + kRecordHeaderSize, data)) data.clear();
   return data;
 }

@@ -23,8 +23,10 @@
 
 namespace zrbond {
 
-constexpr int kRecordFileRead = 0;
-constexpr int kRecordFileReadWrite = 1;
+// How a handle opens its file. The values are those the tables' open modes build on.
+enum class RecordFileMode : int32_t { kRead = 0, kReadWrite = 1 };
+constexpr RecordFileMode kRecordFileRead = RecordFileMode::kRead;
+constexpr RecordFileMode kRecordFileReadWrite = RecordFileMode::kReadWrite;
 
 constexpr int32_t kMaxRecordKeys = 32767;
 constexpr int32_t kNoRecordKey = -1;
@@ -52,25 +54,43 @@ static_assert(sizeof(RecordFileHeader) == 28 && sizeof(RecordHeader) == 8);
 // No record lies inside the file's header, so a smaller offset is no record's.
 constexpr bool IsRecordOffset(int32_t offset) { return offset >= static_cast<int32_t>(sizeof(RecordFileHeader)); }
 
-// The handle. All zero is closed, and a closed handle owns nothing. One that is destroyed or opened anew while it is
-// open is closed first, but only RecordFileClose tells whether that worked.
-struct RecordFile {
+class RecordFileAccess;
+
+// The handle. A closed handle owns nothing. One that is destroyed or opened anew while it is open is closed first, but
+// only RecordFileClose tells whether that worked. The RecordFile* functions below work on it.
+class RecordFile {
+ public:
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
   ~RecordFile();
 
-  bool writable = false;
-  bool dirty = false;
-  int32_t end_of_data = 0;
-  std::optional<platform::File> file;  // the stored file, or its copy once something has changed
-  RecordFileHeader header{};
-  SharedVector<int32_t> key_offsets;                 // the record of each key; 0 for a free key
-  SharedVector<uint32_t> second_words;               // some files have one for each key; carried, never interpreted
-  SharedVector<char> path;                           // of the stored file, when the handle is writable
-  SharedVector<char> copy_path;                      // of the copy, once there is one
-  std::optional<platform::File> stored;              // held open beside the copy, which keeps others from writing it
-  platform::Error write_error = platform::kNoError;  // of the last write, flush or renaming that failed
+  bool is_open() const { return open_.file.has_value(); }
+  bool is_writable() const { return open_.writable; }
+  // The header as it will be written; all zero while closed.
+  const RecordFileHeader& header() const { return open_.header; }
+  // The record of each key, 0 for a free key; empty while closed.
+  const SharedVector<int32_t>& key_offsets() const { return open_.key_offsets; }
+
+ private:
+  friend class RecordFileAccess;
+
+  // Everything an open handle holds. Closing lets go of the files and then clears it whole, so no part outlives the
+  // file it belonged to.
+  struct OpenState {
+    bool writable = false;
+    bool dirty = false;
+    int32_t end_of_data = 0;
+    std::optional<platform::File> file;  // the stored file, or its copy once something has changed
+    RecordFileHeader header{};
+    SharedVector<int32_t> key_offsets;                 // the record of each key; 0 for a free key
+    SharedVector<uint32_t> second_words;               // some files have one for each key; carried, never interpreted
+    SharedVector<char> path;                           // of the stored file, when the handle is writable
+    SharedVector<char> copy_path;                      // of the copy, once there is one
+    std::optional<platform::File> stored;              // held open beside the copy, which keeps others from writing it
+    platform::Error write_error = platform::kNoError;  // of the last write, flush or renaming that failed
+  };
+  OpenState open_;
 };
 
 // What a failed write of the handle's file reports: kTableDiskFull when the disk was full, else kTableIoFailed.
@@ -80,7 +100,7 @@ TableError WriteFailureOf(platform::Error error, TableError otherwise = kTableIo
 
 // Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
 TableError RecordFileCreate(const std::string& path, int32_t key_capacity);
-TableError RecordFileOpen(RecordFile& file, const std::string& path, int mode);
+TableError RecordFileOpen(RecordFile& file, const std::string& path, RecordFileMode mode);
 // Puts the changes in place of the stored file. The handle is closed whatever the result, and on failure the stored
 // file is as it was.
 TableError RecordFileClose(RecordFile& file);

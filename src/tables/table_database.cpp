@@ -141,7 +141,7 @@ TableError ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
     if (GetFileAttributesUtf8(path, &attributes) != 0) return ZRTBFail(tables, kTableNotOpened);
     mode = attributes & platform::kAttributeReadOnly ? kTablesRead : kTablesReadWrite;
   }
-  if (const TableError error = RecordFileOpen(tables.file, path, mode); error != kTableOk)
+  if (const TableError error = RecordFileOpen(tables.file, path, static_cast<RecordFileMode>(mode)); error != kTableOk)
     return ZRTBFail(tables, error);
   if (const TableError error = LoadTables(tables); error != kTableOk) return ZRTBFail(tables, error);
   tables.writable = mode == kTablesReadWrite;

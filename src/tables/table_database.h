@@ -15,8 +15,8 @@
 
 namespace zrbond {
 
-constexpr int kTablesRead = kRecordFileRead;
-constexpr int kTablesReadWrite = kRecordFileReadWrite;
+constexpr int kTablesRead = static_cast<int>(kRecordFileRead);
+constexpr int kTablesReadWrite = static_cast<int>(kRecordFileReadWrite);
 constexpr int kTablesWriteIfAllowed = 2;  // read-write, unless the file is marked read-only
 
 constexpr uint16_t kTableMagic = 0xB0BD;
@@ -108,7 +108,7 @@ void ZRTBAbandon(TableDatabase& tables);
 // Puts the changes so far on the disk, as a close would, and keeps the handle open. After a failure it is closed.
 TableError ZRTBCommit(TableDatabase& tables);
 
-inline bool ZRTBIsOpen(const TableDatabase& tables) { return tables.file.file.has_value(); }
+inline bool ZRTBIsOpen(const TableDatabase& tables) { return tables.file.is_open(); }
 
 inline TableError ZRTBGetLastError(const TableDatabase& tables) { return static_cast<TableError>(tables.last_error); }
 // Returns `error`.

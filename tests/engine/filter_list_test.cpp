@@ -220,8 +220,8 @@ TEST_F(FilterListTest, SavingAgainAndAgainKeepsTheFileSizeAndOtherSectionsFilter
 
   RecordFile file;
   ASSERT_EQ(RecordFileOpen(file, FiltersFile(), kRecordFileRead), kTableOk);
-  EXPECT_EQ(file.header.wasted_bytes, 0u);
-  EXPECT_EQ(file.header.record_count, 4u);
+  EXPECT_EQ(file.header().wasted_bytes, 0u);
+  EXPECT_EQ(file.header().record_count, 4u);
   int32_t other_offset = 0;
   ASSERT_EQ(RecordFileGetKeyOffset(file, other.key, &other_offset), kTableOk);
   EXPECT_EQ(RecordFileReadAll(file, other_offset), other_record);

@@ -79,7 +79,7 @@ TEST_F(UserFilterStoreTest, SavesTheCurrentRecordLayoutIntoANewFile) {
 
   RecordFile file;
   ASSERT_EQ(RecordFileOpen(file, Path(), kRecordFileRead), kTableOk);
-  EXPECT_EQ(file.header.key_capacity, 32767);
+  EXPECT_EQ(file.header().key_capacity, 32767);
   EXPECT_EQ(RecordFileClose(file), kTableOk);
 }
 

@@ -6,6 +6,7 @@
 
 #include "stored_bytes.h"
 #include "support/temp_folder.h"
+#include "tables/record_file_access.h"
 
 namespace zrbond::test {
 namespace {
@@ -41,7 +42,7 @@ class RecordFileTest : public testing::Test {
   platform::File BreakWrites() {
     platform::File read_only;
     EXPECT_EQ(read_only.Open(path_, platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);
-    return std::exchange(*file_.file, std::move(read_only));
+    return std::exchange(*RecordFileAccess::Of(file_).file, std::move(read_only));
   }
 
   TempFolder folder_;
@@ -148,7 +149,7 @@ TEST_F(RecordFileTest, ModesAndSharingAreEnforced) {
   int32_t offset = Store(0, "a");
   RecordFile second;
   EXPECT_EQ(RecordFileOpen(second, path_, kRecordFileReadWrite), kRecordFileInUse);
-  EXPECT_EQ(RecordFileOpen(second, path_, 2), kRecordFileBadMode);
+  EXPECT_EQ(RecordFileOpen(second, path_, static_cast<RecordFileMode>(2)), kRecordFileBadMode);
 
   ASSERT_EQ(RecordFileOpen(file_, path_, kRecordFileRead), kTableOk);
   EXPECT_EQ(TextAt(0), "a");
@@ -197,9 +198,9 @@ TEST_F(RecordFileTest, CloseRepairsTheIndexAfterAFailedAppend) {
   int32_t lost = 0;
   EXPECT_EQ(RecordFileAppend(file_, TextBytes("lost"), &lost), kTableIoFailed);
   EXPECT_EQ(lost, 0);
-  ASSERT_EQ(working.Seek(file_.end_of_data), 0);
+  ASSERT_EQ(working.Seek(RecordFileAccess::Of(file_).end_of_data), 0);
   ASSERT_EQ(working.Write("half"), 0);  // what a write that fails halfway leaves behind
-  file_.file = std::move(working);
+  RecordFileAccess::Of(file_).file = std::move(working);
 
   ASSERT_EQ(RecordFileOpen(file_, path_, kRecordFileRead), kTableOk);
   EXPECT_EQ(TextAt(0), "kept");
@@ -214,8 +215,8 @@ TEST_F(RecordFileTest, FailedWritesAreReportedAndChangeNoCount) {
   EXPECT_EQ(rewritten, offset);
   EXPECT_EQ(RecordFileLinkKey(file_, 1, offset), kTableIoFailed);
   EXPECT_EQ(KeyOffset(1), 0);
-  EXPECT_EQ(+file_.header.record_count, 1u);
-  EXPECT_EQ(+file_.header.key_count, 1u);
+  EXPECT_EQ(+file_.header().record_count, 1u);
+  EXPECT_EQ(+file_.header().key_count, 1u);
   EXPECT_EQ(RecordFileClose(file_), kTableIoFailed);
 }
 

@@ -48,7 +48,7 @@ TEST_F(TableOperationsTest, AddsGrowEachTableWithinItsLimit) {
   EXPECT_EQ(+db_.header.system_capacity, 286);
   EXPECT_EQ(+db_.header.field_list_capacity, 1063);
   EXPECT_EQ(+db_.header.field_map_capacity, 10511);
-  EXPECT_EQ(+db_.file.header.key_capacity, 10512);
+  EXPECT_EQ(+db_.file.header().key_capacity, 10512);
   EXPECT_EQ(+db_.header.char_map_capacity, 1063);
   EXPECT_THAT(tables_.ReadMap(9999).entries, ElementsAre(0));
 

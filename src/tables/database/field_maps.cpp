@@ -60,7 +60,7 @@ class FreeIdSearches {
 
   void Found(const TableDatabase& tables, int id) {
     const std::lock_guard lock(mutex_);
-    starts_[&tables] = {tables.file.key_offsets.data(), tables.file.key_offsets.size(), id};
+    starts_[&tables] = {tables.file.key_offsets().data(), tables.file.key_offsets().size(), id};
   }
 
   void Freed(const TableDatabase& tables, int id) {
@@ -81,7 +81,7 @@ class FreeIdSearches {
     int id = 1;
 
     bool IsFor(const TableDatabase& tables) const {
-      return keys == tables.file.key_offsets.data() && key_count == tables.file.key_offsets.size();
+      return keys == tables.file.key_offsets().data() && key_count == tables.file.key_offsets().size();
     }
   };
 
@@ -100,7 +100,7 @@ int32_t RecordOffsetOf(TableDatabase& tables, int id) {
 
 // The key index has one entry more than the table, for the header.
 TableError GrowFieldMapTable(TableDatabase& tables, int capacity) {
-  const int32_t missing_keys = capacity + 1 - tables.file.header.key_capacity;
+  const int32_t missing_keys = capacity + 1 - tables.file.header().key_capacity;
   if (missing_keys > 0) RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileGrowIndex(tables.file, missing_keys)));
   return GrowTable(tables, tables.field_maps, capacity);
 }

@@ -50,8 +50,8 @@ inline bool IsIdFree(const SharedVector<int32_t>& offsets, int id) {
 }
 
 inline bool IsFieldMapUsed(const TableDatabase& tables, int id) {
-  return InRange(int64_t{id} - 1, tables.field_maps) && InRange(id, tables.file.key_offsets) &&
-         tables.file.key_offsets[id] != 0;
+  return InRange(int64_t{id} - 1, tables.field_maps) && InRange(id, tables.file.key_offsets()) &&
+         tables.file.key_offsets()[id] != 0;
 }
 
 // For a handle that is closed or opened anew: the next search for a free field-map id begins at 1.

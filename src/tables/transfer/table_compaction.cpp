@@ -28,7 +28,7 @@ class TableCopier {
 
   TableError CopyAll() {
     RETURN_IF_ERROR(CopyTableRecords());
-    for (int32_t key = kTableHeaderKey + 1; key < source_.header.key_capacity; ++key) {
+    for (int32_t key = kTableHeaderKey + 1; key < source_.header().key_capacity; ++key) {
       int32_t offset = 0;
       RETURN_IF_ERROR(RecordFileGetKeyOffset(source_, key, &offset));
       if (offset == 0) continue;
@@ -152,7 +152,7 @@ TableError CopyTableFile(const std::string& source_path, const std::string& dest
   RecordFile source;
   RecordFile destination;
   RETURN_IF_ERROR(RecordFileOpen(source, source_path, kRecordFileRead));
-  RETURN_IF_ERROR(RecordFileCreate(destination_path, source.header.key_capacity));
+  RETURN_IF_ERROR(RecordFileCreate(destination_path, source.header().key_capacity));
   RETURN_IF_ERROR(RecordFileOpen(destination, destination_path, kRecordFileReadWrite));
   RETURN_IF_ERROR(TableCopier(source, destination).CopyAll());
   const TableError written = RecordFileClose(destination);

@@ -45,8 +45,8 @@ TableError ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
   if (!ZRTBIsCharMapFree(tables, id)) return kTableBadId;
   map->character_count = kCharMapSize;
   int32_t offset = 0;
-  RETURN_IF_ERROR(Require(tables, RecordFileAppend(tables.file, BytesOf(*map), &offset) == kTableOk,
-                          RecordFileWriteFailure(tables.file)));
+  const TableError appended = RecordFileAppend(tables.file, BytesOf(*map), &offset);
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(tables.file)));
   tables.char_map_offsets[id - 1] = offset;
   ++tables.header.char_map_count;
   return NoteChange(tables);

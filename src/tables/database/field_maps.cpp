@@ -115,8 +115,8 @@ TableError EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
 
 TableError AppendAtKey(TableDatabase& tables, int id, ByteSpan record) {
   int32_t offset = 0;
-  RETURN_IF_ERROR(
-      Require(tables, RecordFileAppend(tables.file, record, &offset) == kTableOk, RecordFileWriteFailure(tables.file)));
+  const TableError appended = RecordFileAppend(tables.file, record, &offset);
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(tables.file)));
   return ZRTBSetLastError(tables, RecordFileLinkKey(tables.file, id, offset));
 }
 

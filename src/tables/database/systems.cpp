@@ -126,8 +126,8 @@ TableError ZRTBAddSystem(TableDatabase& tables, int id, const System& system) {
   }
   if (!ZRTBIsSystemFree(tables, id)) return kTableBadId;
   int32_t offset = 0;
-  RETURN_IF_ERROR(
-      Require(tables, RecordFileAppend(tables.file, stored, &offset) == kTableOk, RecordFileWriteFailure(tables.file)));
+  const TableError appended = RecordFileAppend(tables.file, stored, &offset);
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(tables.file)));
   tables.system_offsets[id - 1] = offset;
   ++tables.header.system_count;
   static_cast<void>(NoteChange(tables));  // cannot fail
@@ -142,8 +142,8 @@ TableError ZRTBWriteSystem(TableDatabase& tables, int id, const System& system) 
   RETURN_IF_ERROR(ZRTBSetLastError(tables, EncodeSystem(tables, system, &stored)));
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
   int32_t offset = tables.system_offsets[id - 1];
-  RETURN_IF_ERROR(Require(tables, RecordFileRewrite(tables.file, &offset, stored) == kTableOk,
-                          RecordFileWriteFailure(tables.file)));
+  const TableError rewritten = RecordFileRewrite(tables.file, &offset, stored);
+  RETURN_IF_ERROR(Require(tables, rewritten == kTableOk, RecordFileWriteFailure(tables.file)));
   tables.system_offsets[id - 1] = offset;
   return NoteChange(tables);
 }

@@ -14,7 +14,8 @@ namespace zrbond {
 // Capacities and the counts inside records are stored as int16_t.
 constexpr size_t kMaxStoredCount = std::numeric_limits<int16_t>::max();
 
-// Returns 0 when the condition holds, else `error`.
+// Returns 0 when the condition holds, else `error`. Both arguments are worked out before the call, in no set order: a
+// cause that the call behind `condition` records is read only after that call, in a statement of its own.
 inline TableError Require(TableDatabase& tables, bool condition, TableError error) {
   return ZRTBSetLastError(tables, condition ? kTableOk : error);
 }

@@ -92,8 +92,11 @@ Result CSyncEngineImpl::StartTranslator() {
   // Tables without a main system or a usable connector are no reason to fail: the host needs a session to mend them.
   LoadSystemTables();
   BuildApplicationList();
-  // A first setup that was cut short between its two steps is finished the way it is begun.
-  return main_system() && HasConfiguredProfile() ? kOk : SE_S_ENGINE_CODE_112;
+  // A first setup that was cut short between its two steps is finished the way it is begun. A profile that cannot be
+  // read just now is no such setup: begun again, the setup would pair every section anew over its stored settings.
+  if (!main_system()) return SE_S_ENGINE_CODE_112;
+  const Result profile = CheckConfiguredProfile();
+  return profile == SE_E_NO_SYSTEM_RECORD ? SE_S_ENGINE_CODE_112 : profile;
 }
 
 Result CSyncEngineImpl::Shutdown() {

@@ -158,8 +158,6 @@ Result CSyncEngineImpl::CheckConfiguredProfile() const {
   return main_system() ? CheckLastPairKnowsItsSection(*main_system(), m_ConfigurationMgr.GetProfilePath()) : kOk;
 }
 
-bool CSyncEngineImpl::HasConfiguredProfile() const { return Succeeded(CheckConfiguredProfile()); }
-
 void CSyncEngineImpl::DescribeProfile(CZRXProfile* profile) const {
   profile->path.Assign(m_ConfigurationMgr.GetProfilePath());
   profile->main_system_id = main_system()->head.SysID;

@@ -159,7 +159,6 @@ class CSyncEngineImpl final : public ISyncEngine {
   // SE_E_NO_SYSTEM_RECORD when the profile holds no configuration for the main system; a profile that cannot be read
   // is a failure of its own.
   Result CheckConfiguredProfile() const;
-  bool HasConfiguredProfile() const;
   // SE_E_NO_SYSTEM_RECORD or SE_E_INDEX_OUT_OF_RANGE unless the main system has that section.
   Result CheckSectionIndex(int32_t section) const;
 

@@ -460,6 +460,29 @@ TEST_F(FailedWritesTest, AProfileThatCannotBeOpenedIsNoMissingConfiguration) {
     EXPECT_TRUE(Failed(got_status) && got_status != SE_E_NO_SYNC_STATUS) << ResultName(got_status);
   }
   EXPECT_EQ(session->GetSectionCount(&count), kOk);
+
+  // Nor is it a first setup cut short, which a host begins again and so pairs every section anew over its settings.
+  ASSERT_EQ(session->Shutdown(), kOk);
+  int profile_failures = 0;
+  for (int fail_at = 1;; ++fail_at) {
+    SCOPED_TRACE(fail_at);
+    Result initialized = kOk;
+    std::string failed_file;
+    {
+      const ScopedFailingWrite disk(folder.path(), fail_at, FailingCall::kOpen);
+      initialized = session->Initialize(u"Work", folder.WidePath().c_str(), kDefaultLanguageId);
+      failed_file = disk.failed_file();
+    }
+    if (Succeeded(initialized)) {
+      ASSERT_EQ(session->Shutdown(), kOk);
+    }
+    if (failed_file.empty()) break;
+    if (!failed_file.ends_with(".zpf")) continue;
+    ++profile_failures;
+    EXPECT_TRUE(Failed(initialized)) << ResultName(initialized);
+  }
+  EXPECT_GT(profile_failures, 0);
+  EXPECT_EQ(session->Initialize(u"Work", folder.WidePath().c_str(), kDefaultLanguageId), kOk);
 }
 
 // A host is told that the disk is full, not that something unnamed went wrong: every write that fails for want of room

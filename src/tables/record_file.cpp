@@ -336,7 +336,7 @@ TableError RecordFileAppend(RecordFile& handle, ByteSpan data, int32_t* offset) 
   // Even a write that fails may have run over the stored index, which closing must then repair.
   file.dirty = true;
   const RecordHeader header{.data_length = static_cast<uint32_t>(data.size())};
-  if (!WriteAt(file, start, BytesOf(header)) || !WriteOn(file, data)) return RecordFileWriteFailure(file);
+  if (!WriteAt(file, start, BytesOf(header)) || !WriteOn(file, data)) return WriteFailure(file);
 
   file.end_of_data = static_cast<int32_t>(end);
   if (std::ssize(data) > file.header.longest_record) file.header.longest_record = static_cast<int32_t>(data.size());
@@ -356,14 +356,14 @@ TableError RecordFileRewrite(RecordFile& handle, int32_t* offset, ByteSpan data)
   int32_t placed = *offset;
   if (data.size() <= old->data_length && IsWhole(file, placed, *old)) {
     file.header.wasted_bytes += old->data_length - header.data_length;
-    if (!WriteAt(file, placed + kRecordHeaderSize, data)) return RecordFileWriteFailure(file);
+    if (!WriteAt(file, placed + kRecordHeaderSize, data)) return WriteFailure(file);
     if (header.data_length == old->data_length) return kTableOk;
   } else {
     file.header.wasted_bytes += old->data_length;
     RETURN_IF_ERROR(RecordFileAppend(handle, data, &placed));
     --file.header.record_count;
   }
-  if (!WriteAt(file, placed, BytesOf(header))) return RecordFileWriteFailure(file);
+  if (!WriteAt(file, placed, BytesOf(header))) return WriteFailure(file);
   *offset = placed;
   return kTableOk;
 }

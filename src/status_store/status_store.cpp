@@ -181,16 +181,20 @@ int32_t CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_i
   if (!file.OpenToRead()) return kStatusReadWriteFailed;
   if (ReadVersion(file.root()) != kFormatVersion) return kStatusBadVersion;
 
+  // The run of one pair is found by its name, without listing the runs of all the others.
+  if (section != kAnyPairId && subsection != kAnyPairId) {
+    if (auto run = LoadRun(file.root(), {PairName(section, subsection), RunSuffix(run_index)}, run_index, section,
+                           subsection)) {
+      runs->push_back(std::move(*run));
+    }
+    return 0;
+  }
   std::vector<platform::StorageElement> elements;
   if (Failed(file.root().List(&elements))) return kStatusReadWriteFailed;
-  // A run is one of a pair only under the pair's own name, so that the runs of one pair are found by their names alone.
-  const std::optional<std::string> wanted_pair =
-      section != kAnyPairId && subsection != kAnyPairId ? std::optional(PairName(section, subsection)) : std::nullopt;
   const std::string suffix = RunSuffix(run_index);
   for (const platform::StorageElement& element : elements) {
     const RunName name = SplitRunName(element.name);
     if (!element.is_storage || name.suffix != suffix) continue;
-    if (wanted_pair && name.pair != *wanted_pair) continue;
     if (auto run = LoadRun(file.root(), name, run_index, section, subsection)) runs->push_back(std::move(*run));
   }
   return 0;

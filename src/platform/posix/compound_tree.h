@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,19 @@ struct StoredPlace {
 
 struct CompoundElement;
 
-// The elements of a storage, found by name without case, in time that does not grow with their number.
+// Names that differ only in case are the same name.
+struct CaselessHash {
+  using is_transparent = void;
+  size_t operator()(std::u16string_view name) const;
+};
+struct CaselessEqual {
+  using is_transparent = void;
+  bool operator()(std::u16string_view a, std::u16string_view b) const;
+};
+
+// The elements of a storage, found by name without case, in time that does not grow with their number. Those of a
+// storage read from a file are made only when they are asked for: a storage of many elements is opened, and one of
+// them found, without making the others.
 class ElementList {
  public:
   using Element = std::shared_ptr<CompoundElement>;
@@ -42,9 +55,10 @@ class ElementList {
   // False when the name is taken.
   bool Add(std::u16string_view name, const Element& element);
   void Remove(std::u16string_view name);
-  void Clear() { elements_.clear(); }
-  void Reserve(size_t count) { elements_.reserve(count); }
-  // Calls `visit` with each element, in no particular order.
+  void Clear();
+  // The elements of the storage at `entry` of `file`, whose list has been checked.
+  void SetStored(std::shared_ptr<const CompoundSource> file, uint32_t entry);
+  // Calls `visit` with each element that has been made, in no particular order. Those that have not are nobody's.
   template <typename Visit>
   void ForEach(Visit visit) const {
     for (const auto& [name, element] : elements_) visit(element);
@@ -54,17 +68,14 @@ class ElementList {
   std::vector<std::pair<std::u16string, Element>> Ordered() const;
 
  private:
-  // Names that differ only in case are the same name.
-  struct CaselessHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view name) const;
-  };
-  struct CaselessEqual {
-    using is_transparent = void;
-    bool operator()(std::u16string_view a, std::u16string_view b) const;
-  };
+  // Makes the stored element at `index` of the file's entries.
+  Element MakeStored(uint32_t index) const;
 
-  std::unordered_map<std::u16string, Element, CaselessHash, CaselessEqual> elements_;
+  mutable std::unordered_map<std::u16string, Element, CaselessHash, CaselessEqual> elements_;
+  std::shared_ptr<const CompoundSource> stored_;
+  uint32_t stored_entry_ = 0;
+  // The stored names that are no longer looked up in the file: made into elements, or taken away.
+  mutable std::unordered_set<std::u16string, CaselessHash, CaselessEqual> taken_;
 };
 
 struct CompoundElement {

@@ -193,6 +193,23 @@ TEST_F(CompoundFileTest, StaysExclusiveAcrossACommit) {
   EXPECT_EQ(second.Open(path_, StorageAccess::kRead), kStorageShareViolation);
 }
 
+// A reading after each rewrite sees the new content, also when the file keeps its size (the stream's length changes
+// within one piece of the file) and is rewritten again at once, so that the old content's place on the disk is free
+// to be given to the next file.
+TEST_F(CompoundFileTest, EachReadingSeesTheLatestRewrite) {
+  for (size_t length = 1; length <= 10; ++length) {
+    const std::string version(length, static_cast<char>('a' + length));
+    ASSERT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kOk);
+    ASSERT_EQ(root().Destroy("Version"), kOk);
+    ASSERT_EQ(Put(root(), "Version", version), kOk);
+    ASSERT_EQ(file_.Close(), kOk);
+    ASSERT_EQ(file_.Open(path_, StorageAccess::kRead), kOk);
+    EXPECT_EQ(Get(root(), "Version"), version);
+    EXPECT_EQ(Get(root(), "Large"), large_);
+    ASSERT_EQ(file_.Close(), kOk);
+  }
+}
+
 // Whenever a created file is closed it is whole under its name, and nothing that was written beside it stays.
 TEST_F(CompoundFileTest, CreatingGivesAWholeFileItsNameAndLeavesNothingBeside) {
   const std::string created = folder_.Path("new.stg");

@@ -139,6 +139,36 @@ TEST_F(FileSafetyTest, ADamagedDirectoryEntryIsNotDroppedUnnoticed) {
   EXPECT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kStorageCorrupt);
 }
 
+// The elements of a storage are checked when it is opened: a damaged one keeps that storage closed, and the rest of the
+// file stays usable.
+TEST_F(FileSafetyTest, DamageWithinAStorageIsReportedWhenItIsOpened) {
+  constexpr size_t kStartOffset = 116;
+  ASSERT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kOk);
+  Storage inner;
+  ASSERT_EQ(file_.root().CreateStorage("Inner", &inner), kOk);
+  ASSERT_EQ(inner.WriteStream("Data", "inside", 6), kOk);
+  inner.Close();
+  ASSERT_EQ(file_.Close(), kOk);
+  std::string damaged = test::ReadFileText(path_);
+  const size_t data = damaged.find(std::string("D\0a\0t\0a\0", 8));
+  ASSERT_NE(data, std::string::npos);
+  constexpr uint32_t kPastTheFile = 0xFFFFFF00;
+  std::memcpy(&damaged[data + kStartOffset], &kPastTheFile, sizeof(kPastTheFile));
+  test::WriteFileText(path_, damaged);
+
+  for (int reading = 0; reading < 2; ++reading) {
+    SCOPED_TRACE(reading);
+    ASSERT_EQ(file_.Open(path_, StorageAccess::kRead), kOk);
+    EXPECT_EQ(file_.root().OpenStorage("Inner", &inner), kStorageCorrupt);
+    Stream first;
+    ASSERT_EQ(file_.root().OpenStream("First", &first), kOk);
+    std::string text;
+    EXPECT_EQ(first.ReadAll(&text), kOk);
+    EXPECT_EQ(text, "1");
+    ASSERT_EQ(file_.Close(), kOk);
+  }
+}
+
 CHILD_ROUTINE(CreateCompoundFileAndHold) {
   CompoundFile file;
   if (Failed(file.Create(arguments[0])) || Failed(file.root().WriteStream("First", "1", 1))) return 1;

@@ -125,8 +125,6 @@ class CFieldAccessor {
   FieldUpdateRequestBlock MakeRequest(SectionRecord* section) const;
 
   ConnectorLink link_;
-  mutable std::mutex top_walk_mutex_;
-  mutable std::optional<FolderTree> top_walk_;  // of all folders, for FindParentOfKey
   SystemRecord* system_;
   SectionKey section_;
 };

@@ -146,17 +146,18 @@ class FieldsEngine final : public ResultsEngine {
  public:
   explicit FieldsEngine(int field_count) : field_count_(field_count) {}
 
-  Result GetSectionCount(int32_t* count) override {
+  [[nodiscard]] Result GetSectionCount(int32_t* count) override {
     *count = 1;
     return kOk;
   }
-  Result GetSectionIds(int32_t, int32_t* section, int32_t* subsection) override {
+  [[nodiscard]] Result GetSectionIds(int32_t, int32_t* section, int32_t* subsection) override {
     *section = 1;
     *subsection = 0;
     return kOk;
   }
-  Result BuildFieldDefinitions(const Guid&, const Guid&, int32_t, int32_t, std::vector<FieldDefinition>* definitions,
-                               uint16_t* layout_number) override {
+  [[nodiscard]] Result BuildFieldDefinitions(const Guid&, const Guid&, int32_t, int32_t,
+                                             std::vector<FieldDefinition>* definitions,
+                                             uint16_t* layout_number) override {
     definitions->clear();
     for (int field = 0; field < field_count_; ++field) {
       FieldDefinition definition{.ItemNo = 1, .Type = 'A', .mapped_index = static_cast<int16_t>(field)};

@@ -25,11 +25,11 @@ class PairsEngine final : public ResultsEngine {
  public:
   explicit PairsEngine(int32_t pairs) : pairs_(pairs) {}
 
-  Result GetSectionCount(int32_t* count) override {
+  [[nodiscard]] Result GetSectionCount(int32_t* count) override {
     *count = pairs_;
     return kOk;
   }
-  Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) override {
+  [[nodiscard]] Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) override {
     const auto data = std::make_unique<SystemsInfoRecord>();
     data->section = SectionIdOf(index);
     benchmark::DoNotOptimize(data.get());
@@ -37,8 +37,8 @@ class PairsEngine final : public ResultsEngine {
     *subsection = data->subsection;
     return kOk;
   }
-  Result BuildFieldDefinitions(const Guid&, const Guid&, int32_t, int32_t, std::vector<FieldDefinition>*,
-                               uint16_t*) override {
+  [[nodiscard]] Result BuildFieldDefinitions(const Guid&, const Guid&, int32_t, int32_t, std::vector<FieldDefinition>*,
+                                             uint16_t*) override {
     return kOk;
   }
   std::string ProfileFolder() override { return {}; }

@@ -129,11 +129,11 @@ void FilterByLastName(ISyncEngine& engine) {
 // Accepts every addition and change, and refuses every deletion.
 class KeepEverything final : public ISyncCallback {
  public:
-  Result GetFlags(uint32_t* flags) override {
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override {
     *flags = kCallbackConfirmations;
     return kOk;
   }
-  Result OnConfirm(IConfirmationData* changes) override {
+  [[nodiscard]] Result OnConfirm(IConfirmationData* changes) override {
     constexpr struct {
       const Guid* connector;
       const char* name;
@@ -154,11 +154,11 @@ class KeepEverything final : public ISyncCallback {
     }
     return kOk;
   }
-  Result OnConflict(IConflictResolutionData*) override { return kOk; }
-  Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
-  Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
-  Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
-  Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  [[nodiscard]] Result OnConflict(IConflictResolutionData*) override { return kOk; }
+  [[nodiscard]] Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  [[nodiscard]] Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
 
  private:
   static std::string IdOf(IRecordBase& record) {

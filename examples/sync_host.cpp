@@ -146,20 +146,20 @@ class CarefulHost final : public ISyncCallback {
  public:
   explicit CarefulHost(bool allow_deletions) : allow_deletions_(allow_deletions) {}
 
-  Result GetFlags(uint32_t* flags) override {
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override {
     *flags = kCallbackConflicts | kCallbackConfirmations | kCallbackProgress;
     return kOk;
   }
 
   // The translator engine reports a run's records before it asks about them, so `records_` is the size of the run
   // that OnConfirm is asked about.
-  Result OnProgress(uint32_t, uint32_t done, uint32_t total) override {
+  [[nodiscard]] Result OnProgress(uint32_t, uint32_t done, uint32_t total) override {
     records_ = total;
     std::printf("  %u of %u records handled\n", done, total);
     return kOk;
   }
 
-  Result OnConfirm(IConfirmationData* changes) override {
+  [[nodiscard]] Result OnConfirm(IConfirmationData* changes) override {
     int32_t section = -1;
     changes->GetAnswer(&section);
     for (const auto& side : kConnectors) {
@@ -180,16 +180,16 @@ class CarefulHost final : public ISyncCallback {
     return kOk;
   }
 
-  Result OnConflict(IConflictResolutionData* conflict) override {
+  [[nodiscard]] Result OnConflict(IConflictResolutionData* conflict) override {
     uint32_t kind = 0;
     conflict->GetConflictKind(&kind);
     if (kind == kConflictChangedAndDeleted) return conflict->SetResolution(kResolutionByRecord, nullptr, 1);
     return conflict->SetResolution(kResolutionByField, &kDesk, 0);
   }
 
-  Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
-  Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
-  Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  [[nodiscard]] Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
 
   // What was refused in a section, ready to print; empty when nothing was.
   std::string RefusalsOf(int32_t section) const {

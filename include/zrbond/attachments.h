@@ -15,38 +15,39 @@ namespace zrbond {
 // One attachment's description: a set of tags, whose names are case-sensitive.
 class IAttachment {
  public:
-  virtual Result GetTagCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetTagCount(uint32_t* count) = 0;
   // The tags in the order of their names. SE_E_OBJECT_CREATE_FAILED when there are none, else SE_E_INDEX_OUT_OF_RANGE
   // for a bad index. When both buffers are too small, only the name's length is set.
-  virtual Result GetTag(int32_t index, Char* name, uint32_t* name_length, Char* value, uint32_t* value_length) = 0;
+  [[nodiscard]] virtual Result GetTag(int32_t index, Char* name, uint32_t* name_length, Char* value,
+                                      uint32_t* value_length) = 0;
   // SE_E_OBJECT_CREATE_FAILED when there are no tags at all, else SE_E_NO_ATTACHMENT_DATA without that one.
-  virtual Result GetTagValue(const Char* name, Char* buffer, uint32_t* length) = 0;
+  [[nodiscard]] virtual Result GetTagValue(const Char* name, Char* buffer, uint32_t* length) = 0;
   // Adds the tag or replaces its value.
-  virtual Result SetTagValue(const Char* name, const Char* value) = 0;
+  [[nodiscard]] virtual Result SetTagValue(const Char* name, const Char* value) = 0;
 
   // The tag "Content-ID", by which the content is found.
-  virtual Result GetContentID(Char* buffer, uint32_t* length) = 0;
-  virtual Result SetContentID(const Char* value) = 0;
+  [[nodiscard]] virtual Result GetContentID(Char* buffer, uint32_t* length) = 0;
+  [[nodiscard]] virtual Result SetContentID(const Char* value) = 0;
   // The tag "Content-Description".
-  virtual Result GetContentDescription(Char* buffer, uint32_t* length) = 0;
-  virtual Result SetContentDescription(const Char* value) = 0;
+  [[nodiscard]] virtual Result GetContentDescription(Char* buffer, uint32_t* length) = 0;
+  [[nodiscard]] virtual Result SetContentDescription(const Char* value) = 0;
   // The tag "X-VQ-Content-Size", in bytes; SE_E_NO_ATTACHMENT_DATA without it.
-  virtual Result GetContentSize(uint32_t* size) = 0;
+  [[nodiscard]] virtual Result GetContentSize(uint32_t* size) = 0;
   // The tag "X-VQ-Content-Date", in local time; SE_E_NO_ATTACHMENT_DATA without it. The caller releases the date.
-  virtual Result GetContentDate(IDateTime** date) = 0;
+  [[nodiscard]] virtual Result GetContentDate(IDateTime** date) = 0;
   // A null date changes nothing. SE_E_NULL_POINTER for one outside December 1901 to January 2038, which the tag cannot
   // hold.
-  virtual Result SetContentDate(IDateTime* date) = 0;
+  [[nodiscard]] virtual Result SetContentDate(IDateTime* date) = 0;
   // The tag "Content-Type".
-  virtual Result GetContentType(Char* buffer, uint32_t* length) = 0;
-  virtual Result SetContentType(const Char* value) = 0;
+  [[nodiscard]] virtual Result GetContentType(Char* buffer, uint32_t* length) = 0;
+  [[nodiscard]] virtual Result SetContentType(const Char* value) = 0;
 
   // Gives up one reference.
   virtual void Release() = 0;
 
  protected:
   // The library's own, which a host does not call.
-  virtual Result GetSourceText(Char* buffer, uint32_t* length) = 0;
+  [[nodiscard]] virtual Result GetSourceText(Char* buffer, uint32_t* length) = 0;
   ~IAttachment() = default;
 
  public:
@@ -59,13 +60,13 @@ class IAttachment {
 class IAttachmentData {
  public:
   // `attachment` must come from this library.
-  virtual Result Open(IAttachment* attachment) = 0;
+  [[nodiscard]] virtual Result Open(IAttachment* attachment) = 0;
   // `size` comes in as the buffer's size and goes out as the number of bytes delivered. SE_E_NO_ATTACHMENT_CONTENT is
   // NOT a failure here: the buffer was filled and more follows. 0 comes with the last part, which may be empty.
-  virtual Result Read(uint32_t* size, void* buffer) = 0;
+  [[nodiscard]] virtual Result Read(uint32_t* size, void* buffer) = 0;
   // Back to the content's first byte.
-  virtual Result Rewind() = 0;
-  virtual Result Close() = 0;
+  [[nodiscard]] virtual Result Rewind() = 0;
+  [[nodiscard]] virtual Result Close() = 0;
   // Destroys the object.
   virtual void Release() = 0;
 
@@ -77,17 +78,17 @@ class IAttachmentData {
 class IAttachments {
  public:
   // SE_E_OBJECT_CREATE_FAILED when there are no attachments.
-  virtual Result GetCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(uint32_t* count) = 0;
   // Appends an attachment without tags. The caller releases it.
-  virtual Result AddNew(int32_t* index, IAttachment** attachment) = 0;
+  [[nodiscard]] virtual Result AddNew(int32_t* index, IAttachment** attachment) = 0;
   // The caller releases the attachment. SE_E_OBJECT_CREATE_FAILED when there are none, else SE_E_INDEX_OUT_OF_RANGE for
   // a bad index.
-  virtual Result GetItem(int32_t index, IAttachment** attachment) = 0;
+  [[nodiscard]] virtual Result GetItem(int32_t index, IAttachment** attachment) = 0;
   // Gives up one reference.
   virtual void Release() = 0;
   // A reader for the contents, which the caller releases. SE_E_ATTACHMENT_UNREACHABLE when the record came without
   // access to them. A connector gives access only while the callback that brought the record lasts.
-  virtual Result GetAttachmentData(IAttachmentData** data) = 0;
+  [[nodiscard]] virtual Result GetAttachmentData(IAttachmentData** data) = 0;
   // Takes another reference, which the caller releases. Returns the new count.
   virtual uint32_t AddRef() = 0;
 
@@ -99,14 +100,14 @@ class IAttachments {
 class IFormattedTextField {
  public:
   // The format, by the connector's numbering.
-  virtual Result GetTextKind(uint32_t* kind) = 0;
+  [[nodiscard]] virtual Result GetTextKind(uint32_t* kind) = 0;
   // The text without its formatting. A field that holds no formatted value gives the empty text and a failure.
-  virtual Result GetPlainText(Char* buffer, int32_t* length) = 0;
+  [[nodiscard]] virtual Result GetPlainText(Char* buffer, int32_t* length) = 0;
   // Opens the formatted content and goes to its first byte.
-  virtual Result TransferAll() = 0;
+  [[nodiscard]] virtual Result TransferAll() = 0;
   // Reads its next part as IAttachmentData::Read does. When the record came without access to the content, both succeed
   // and do nothing: `size` stays as it is.
-  virtual Result TransferItem(uint32_t* size, void* buffer) = 0;
+  [[nodiscard]] virtual Result TransferItem(uint32_t* size, void* buffer) = 0;
   // Destroys the view.
   virtual void Release() = 0;
 

@@ -25,8 +25,8 @@ enum Confirmation : uint32_t {
 class IConfirmationRecord : public IRecordBase {
  public:
   // A Confirmation. The value is handed on to the translator engine as it is.
-  virtual Result GetConfirmation(uint32_t* confirmation) = 0;
-  virtual Result SetConfirmation(uint32_t confirmation) = 0;
+  [[nodiscard]] virtual Result GetConfirmation(uint32_t* confirmation) = 0;
+  [[nodiscard]] virtual Result SetConfirmation(uint32_t confirmation) = 0;
 
  protected:
   ~IConfirmationRecord() = default;
@@ -37,13 +37,13 @@ class IConfirmationRecord : public IRecordBase {
 // and a number that is no kind SE_E_INVALID_KIND.
 class IConfirmationData {
  public:
-  virtual Result GetRecordCount(const Guid* connector, int32_t kind, int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetRecordCount(const Guid* connector, int32_t kind, int32_t* count) = 0;
   // A record and, for kConfirmChanged, its other version; the other kinds set `*paired` to null. `paired` itself may be
   // null. The caller releases both records. SE_E_INDEX_OUT_OF_RANGE for a bad index.
-  virtual Result GetRecord(const Guid* connector, int32_t index, int32_t kind, IRecord** paired,
-                           IConfirmationRecord** record) = 0;
+  [[nodiscard]] virtual Result GetRecord(const Guid* connector, int32_t index, int32_t kind, IRecord** paired,
+                                         IConfirmationRecord** record) = 0;
   // The index of the section pair that is being synchronized; -1 before the first run.
-  virtual Result GetAnswer(int32_t* section) = 0;
+  [[nodiscard]] virtual Result GetAnswer(int32_t* section) = 0;
 
  protected:
   ~IConfirmationData() = default;

@@ -32,27 +32,27 @@ inline constexpr int32_t kMaxConflictResolutions = 4;
 class IConflictResolutionData {
  public:
   // A ConflictKind.
-  virtual Result GetConflictKind(uint32_t* kind) = 0;
+  [[nodiscard]] virtual Result GetConflictKind(uint32_t* kind) = 0;
   // The index of the section pair that is being synchronized.
-  virtual Result GetUserChoice(uint32_t* section) = 0;
+  [[nodiscard]] virtual Result GetUserChoice(uint32_t* section) = 0;
   // The record as that connector has it. SE_E_NULL_POINTER for a connector that is not one of the two.
-  virtual Result GetRecord(const Guid* connector, IRecord** record) = 0;
+  [[nodiscard]] virtual Result GetRecord(const Guid* connector, IRecord** record) = 0;
   // The record as it was before both changed it. SE_E_NULL_POINTER for a kind that has none.
-  virtual Result GetBaseRecord(IRecord** record) = 0;
+  [[nodiscard]] virtual Result GetBaseRecord(IRecord** record) = 0;
   // The field of the OTHER connector's record that is mapped to the field `name` of `connector`; else SE_E_NOT_FOUND.
-  virtual Result GetField(const Guid* connector, const Char* name, IRecordField** field) = 0;
+  [[nodiscard]] virtual Result GetField(const Guid* connector, const Char* name, IRecordField** field) = 0;
   // The resolutions that SetResolution takes. `count` comes in as the room in `codes` and goes out as their number;
   // SE_E_BUFFER_TOO_SMALL when that is more.
-  virtual Result GetAllowedResolutions(uint32_t* codes, int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetAllowedResolutions(uint32_t* codes, int32_t* count) = 0;
   // Lets a conflicting field take its value from `connector`; `name` is that connector's name for it. SE_E_NOT_FOUND
   // for another field or connector, and always for kConflictChangedAndDeleted.
-  virtual Result SetFieldSource(const Char* name, const Guid* connector) = 0;
+  [[nodiscard]] virtual Result SetFieldSource(const Char* name, const Guid* connector) = 0;
   // Records the decision; SE_E_INDEX_OUT_OF_RANGE for a resolution that is not allowed. With kResolutionByField, a
   // `connector` becomes the source of every conflicting field (SE_E_NOT_FOUND when it is not one of the two) and null
   // keeps the sources. `value` is handed on to the translator engine.
-  virtual Result SetResolution(uint32_t code, const Guid* connector, uint32_t value) = 0;
+  [[nodiscard]] virtual Result SetResolution(uint32_t code, const Guid* connector, uint32_t value) = 0;
   // SE_E_RESOLUTION_INVALID when, with the present sources, the merged record would end before it starts.
-  virtual Result ValidateResolution() = 0;
+  [[nodiscard]] virtual Result ValidateResolution() = 0;
 
  protected:
   ~IConflictResolutionData() = default;

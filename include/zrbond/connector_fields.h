@@ -47,17 +47,17 @@ inline constexpr uint32_t kFieldFlagLocked = 0x1000000;
 class IConnectorField {
  public:
   // The field's display name.
-  virtual Result GetName(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetName(Char* buffer, int32_t* size) = 0;
   // The kFieldFlag bits.
-  virtual Result GetFlags(uint32_t* flags) = 0;
+  [[nodiscard]] virtual Result GetFlags(uint32_t* flags) = 0;
   // 1 when the field is paired with a field of the other connector, else 0.
-  virtual Result IsMapped(uint32_t* mapped) = 0;
+  [[nodiscard]] virtual Result IsMapped(uint32_t* mapped) = 0;
   // The number that says what the field means, whatever a connector calls it.
-  virtual Result GetMapCode(uint32_t* code) = 0;
+  [[nodiscard]] virtual Result GetMapCode(uint32_t* code) = 0;
   // A FieldTypeCode; SE_E_INVALID_OBJECT_STATE for a field that fits none.
-  virtual Result GetType(uint32_t* type) = 0;
+  [[nodiscard]] virtual Result GetType(uint32_t* type) = 0;
   // A FieldKind.
-  virtual Result GetKind(uint32_t* kind) = 0;
+  [[nodiscard]] virtual Result GetKind(uint32_t* kind) = 0;
   // Destroys the field.
   virtual void Release() = 0;
 
@@ -68,12 +68,12 @@ class IConnectorField {
 // The fields of one section. Every operation of an empty list gives SE_E_OBJECT_CREATE_FAILED.
 class IConnectorFieldList {
  public:
-  virtual Result GetCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(uint32_t* count) = 0;
   // A new field, which the caller releases. A negative index gives SE_E_NULL_POINTER, one past the end
   // SE_E_INDEX_OUT_OF_RANGE.
-  virtual Result GetItem(int32_t index, IConnectorField** field) = 0;
+  [[nodiscard]] virtual Result GetItem(int32_t index, IConnectorField** field) = 0;
   // The first field with that map code, which the caller releases; SE_E_NOT_FOUND and null when there is none.
-  virtual Result FindByMapCode(int32_t map_code, IConnectorField** field) = 0;
+  [[nodiscard]] virtual Result FindByMapCode(int32_t map_code, IConnectorField** field) = 0;
   // Destroys the list. Fields taken from it stop working, and must still be released.
   virtual void Release() = 0;
 

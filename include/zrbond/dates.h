@@ -12,17 +12,17 @@ namespace zrbond {
 // A calendar date and a time of day. In the empty date every component is 0. Reference-counted.
 class IDateTime {
  public:
-  virtual Result GetYear(uint32_t* year) = 0;
+  [[nodiscard]] virtual Result GetYear(uint32_t* year) = 0;
   // 1 is January.
-  virtual Result GetMonth(uint32_t* month) = 0;
-  virtual Result GetDay(uint32_t* day) = 0;
-  virtual Result GetHour(uint32_t* hour) = 0;
-  virtual Result GetMinute(uint32_t* minute) = 0;
-  virtual Result GetSecond(uint32_t* second) = 0;
+  [[nodiscard]] virtual Result GetMonth(uint32_t* month) = 0;
+  [[nodiscard]] virtual Result GetDay(uint32_t* day) = 0;
+  [[nodiscard]] virtual Result GetHour(uint32_t* hour) = 0;
+  [[nodiscard]] virtual Result GetMinute(uint32_t* minute) = 0;
+  [[nodiscard]] virtual Result GetSecond(uint32_t* second) = 0;
   // Takes any real date of the years 1900 to 3099. The time stays.
-  virtual Result SetDate(int32_t year, int32_t month, int32_t day) = 0;
+  [[nodiscard]] virtual Result SetDate(int32_t year, int32_t month, int32_t day) = 0;
   // Takes 0:00:00 to 23:59:59. The date stays.
-  virtual Result SetTime(int32_t hour, int32_t minute, int32_t second) = 0;
+  [[nodiscard]] virtual Result SetTime(int32_t hour, int32_t minute, int32_t second) = 0;
   virtual void Release() = 0;
   // Returns the new count.
   virtual uint32_t AddRef() = 0;
@@ -35,13 +35,13 @@ class IDateTime {
 // list, and SE_E_INDEX_OUT_OF_RANGE for any other bad index.
 class IDateTimeList {
  public:
-  virtual Result GetCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(int32_t* count) = 0;
   // The list's own date, not a copy. The caller releases it.
-  virtual Result GetItem(int32_t index, IDateTime** date) = 0;
+  [[nodiscard]] virtual Result GetItem(int32_t index, IDateTime** date) = 0;
   // Appends an empty date, for the caller to set and release.
-  virtual Result AddNew(IDateTime** date) = 0;
+  [[nodiscard]] virtual Result AddNew(IDateTime** date) = 0;
   // Takes a date out; the later ones move up.
-  virtual Result Remove(int32_t index) = 0;
+  [[nodiscard]] virtual Result Remove(int32_t index) = 0;
   virtual void Release() = 0;
   // Returns the new count.
   virtual uint32_t AddRef() = 0;
@@ -65,21 +65,21 @@ enum DateRangeType : uint16_t {
 class IDateRange {
  public:
   // A copy of the start, which the caller releases.
-  virtual Result GetStart(IDateTime** date) = 0;
+  [[nodiscard]] virtual Result GetStart(IDateTime** date) = 0;
   // Copies the date and the time. If one of the two is not valid (as in the empty date) it is left out, and the call
   // still succeeds.
-  virtual Result SetStart(IDateTime* date) = 0;
+  [[nodiscard]] virtual Result SetStart(IDateTime* date) = 0;
   // The same for the end.
-  virtual Result GetEnd(IDateTime** date) = 0;
-  virtual Result SetEnd(IDateTime* date) = 0;
+  [[nodiscard]] virtual Result GetEnd(IDateTime** date) = 0;
+  [[nodiscard]] virtual Result SetEnd(IDateTime* date) = 0;
   // The days before and after today for kDateRangeAroundToday. The setters refuse a negative number.
-  virtual Result GetDaysBack(int32_t* days) = 0;
-  virtual Result SetDaysBack(int32_t days) = 0;
-  virtual Result GetDaysForward(int32_t* days) = 0;
-  virtual Result SetDaysForward(int32_t days) = 0;
+  [[nodiscard]] virtual Result GetDaysBack(int32_t* days) = 0;
+  [[nodiscard]] virtual Result SetDaysBack(int32_t days) = 0;
+  [[nodiscard]] virtual Result GetDaysForward(int32_t* days) = 0;
+  [[nodiscard]] virtual Result SetDaysForward(int32_t days) = 0;
   // A DateRangeType, or -1 while none is set.
-  virtual Result GetRangeType(int32_t* type) = 0;
-  virtual Result SetRangeType(uint16_t type) = 0;
+  [[nodiscard]] virtual Result GetRangeType(int32_t* type) = 0;
+  [[nodiscard]] virtual Result SetRangeType(uint16_t type) = 0;
   // Destroys the range.
   virtual void Release() = 0;
 

@@ -92,22 +92,22 @@ inline constexpr uint32_t kFilterLogicOr = 1;
 class IFilterCondition {
  public:
   // A copy of the condition, which the caller releases.
-  virtual Result Clone(IFilterCondition** copy) = 0;
+  [[nodiscard]] virtual Result Clone(IFilterCondition** copy) = 0;
   // The field that the condition tests. The caller releases it.
-  virtual Result GetField(IConnectorField** field) = 0;
+  [[nodiscard]] virtual Result GetField(IConnectorField** field) = 0;
   // The codes that the field allows. `*count` is the room in `codes` and becomes the number of codes; when the room
   // is too small nothing is written and the result is still 0, so ask with a null array first.
-  virtual Result GetAvailableOperators(int32_t* count, uint32_t* codes) = 0;
+  [[nodiscard]] virtual Result GetAvailableOperators(int32_t* count, uint32_t* codes) = 0;
   // Sets the operator and drops the values. SE_E_FILTER_BAD_OPERATOR for a code that the field does not allow.
-  virtual Result SetOperator(uint32_t code) = 0;
+  [[nodiscard]] virtual Result SetOperator(uint32_t code) = 0;
   // kFilterNoOperator when none is set.
-  virtual Result GetOperator(uint32_t* code) = 0;
+  [[nodiscard]] virtual Result GetOperator(uint32_t* code) = 0;
   // Replaces the values, which must suit the operator: SE_E_FILTER_TOO_FEW_VALUES, SE_E_FILTER_TOO_MANY_VALUES,
   // SE_E_FILTER_BAD_VALUE (also for a value that holds the character U+0008), and SE_E_FILTER_TOO_LONG when the
   // condition would read longer than 256 bytes. A failure keeps the values that were set before.
-  virtual Result SetValues(int32_t count, const Char** values) = 0;
-  virtual Result GetValueCount(uint32_t* count) = 0;
-  virtual Result GetValue(int32_t index, Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result SetValues(int32_t count, const Char** values) = 0;
+  [[nodiscard]] virtual Result GetValueCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetValue(int32_t index, Char* buffer, int32_t* size) = 0;
   virtual void Release() = 0;
 
  protected:
@@ -118,28 +118,28 @@ class IFilterCondition {
 class IFilter {
  public:
   // A copy of the filter, which the caller releases.
-  virtual Result Clone(IFilter** copy) = 0;
-  virtual Result GetConditionCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result Clone(IFilter** copy) = 0;
+  [[nodiscard]] virtual Result GetConditionCount(uint32_t* count) = 0;
   // A copy of a condition.
-  virtual Result GetCondition(int32_t index, IFilterCondition** condition) = 0;
+  [[nodiscard]] virtual Result GetCondition(int32_t index, IFilterCondition** condition) = 0;
   // A new condition on a field of the list's field list (IFilterList::GetFieldList), with the field type's default
   // operator. It is not part of the filter until AddCondition. SE_E_NOT_FOUND for a field of another list,
   // SE_E_FILTER_BAD_TYPE for a binary field.
-  virtual Result CreateCondition(IConnectorField* field, IFilterCondition** condition) = 0;
+  [[nodiscard]] virtual Result CreateCondition(IConnectorField* field, IFilterCondition** condition) = 0;
   // The same for the field with that map code.
-  virtual Result CreateConditionByMapCode(uint32_t map_code, IFilterCondition** condition) = 0;
+  [[nodiscard]] virtual Result CreateConditionByMapCode(uint32_t map_code, IFilterCondition** condition) = 0;
   // Adds a copy. SE_E_DUPLICATE_CONDITION when the filter has an equal condition already.
-  virtual Result AddCondition(IFilterCondition* condition) = 0;
-  virtual Result GetName(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result AddCondition(IFilterCondition* condition) = 0;
+  [[nodiscard]] virtual Result GetName(Char* buffer, int32_t* size) = 0;
   // Renaming a filter that a list holds does not rename it there; hand it back with IFilterList::AddFilter.
-  virtual Result SetName(const Char* name) = 0;
-  virtual Result RemoveCondition(int32_t index) = 0;
+  [[nodiscard]] virtual Result SetName(const Char* name) = 0;
+  [[nodiscard]] virtual Result RemoveCondition(int32_t index) = 0;
   // Removes the first condition that equals this one. SE_E_NULL_POINTER when there is none.
-  virtual Result RemoveMatchingCondition(IFilterCondition* condition) = 0;
-  virtual Result RemoveAllConditions() = 0;
+  [[nodiscard]] virtual Result RemoveMatchingCondition(IFilterCondition* condition) = 0;
+  [[nodiscard]] virtual Result RemoveAllConditions() = 0;
   // kFilterLogicAnd or kFilterLogicOr.
-  virtual Result SetLogic(uint32_t logic) = 0;
-  virtual Result GetLogic(uint32_t* logic) = 0;
+  [[nodiscard]] virtual Result SetLogic(uint32_t logic) = 0;
+  [[nodiscard]] virtual Result GetLogic(uint32_t* logic) = 0;
   virtual void Release() = 0;
 
  protected:
@@ -150,40 +150,40 @@ class IFilter {
 // section (SelectSection; the first at the start).
 class IFilterList {
  public:
-  virtual Result GetFilterCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetFilterCount(uint32_t* count) = 0;
   // Copies of the filters. SE_E_NOT_FOUND for a name that no filter has.
-  virtual Result GetFilter(int32_t index, IFilter** filter) = 0;
-  virtual Result RemoveFilter(int32_t index) = 0;
-  virtual Result RemoveFilterByName(const Char* name) = 0;
-  virtual Result RemoveAllFilters() = 0;
-  virtual Result GetFilterByName(const Char* name, IFilter** filter) = 0;
+  [[nodiscard]] virtual Result GetFilter(int32_t index, IFilter** filter) = 0;
+  [[nodiscard]] virtual Result RemoveFilter(int32_t index) = 0;
+  [[nodiscard]] virtual Result RemoveFilterByName(const Char* name) = 0;
+  [[nodiscard]] virtual Result RemoveAllFilters() = 0;
+  [[nodiscard]] virtual Result GetFilterByName(const Char* name, IFilter** filter) = 0;
   // The fields that conditions can test. The caller releases the list.
-  virtual Result GetFieldList(IConnectorFieldList** fields) = 0;
+  [[nodiscard]] virtual Result GetFieldList(IConnectorFieldList** fields) = 0;
   // A new, empty filter with that name, which is not part of the list until AddFilter. SE_E_FILTER_NAME_IN_USE when the
   // section has a filter of that name.
-  virtual Result CreateFilter(const Char* name, IFilter** filter) = 0;
+  [[nodiscard]] virtual Result CreateFilter(const Char* name, IFilter** filter) = 0;
   // Adds a copy. SE_E_FILTER_NAME_IN_USE when the section has a filter of that name.
-  virtual Result AddFilter(IFilter* filter) = 0;
+  [[nodiscard]] virtual Result AddFilter(IFilter* filter) = 0;
   // The filter that runs will apply; null selects none.
-  virtual Result SelectFilter(IFilter* filter) = 0;
-  virtual Result SelectFilterByName(const Char* name) = 0;
-  virtual Result GetSelectedFilterName(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result SelectFilter(IFilter* filter) = 0;
+  [[nodiscard]] virtual Result SelectFilterByName(const Char* name) = 0;
+  [[nodiscard]] virtual Result GetSelectedFilterName(Char* buffer, int32_t* size) = 0;
   // SE_E_FILTER_NOT_STORED when none is selected.
-  virtual Result GetSelectedFilter(IFilter** filter) = 0;
+  [[nodiscard]] virtual Result GetSelectedFilter(IFilter** filter) = 0;
   // Whether runs apply the selected filters at all. This lasts for the session; a new session starts with filtering
   // off.
-  virtual Result SetFilteringEnabled(uint32_t enabled) = 0;
-  virtual Result GetFilteringEnabled(uint32_t* enabled) = 0;
+  [[nodiscard]] virtual Result SetFilteringEnabled(uint32_t enabled) = 0;
+  [[nodiscard]] virtual Result GetFilteringEnabled(uint32_t* enabled) = 0;
   // The partner's sections that have filters of their own.
-  virtual Result GetSectionCount(uint32_t* count) = 0;
-  virtual Result SelectSection(int32_t index) = 0;
+  [[nodiscard]] virtual Result GetSectionCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result SelectSection(int32_t index) = 0;
   // The current section, and its index. The caller releases the section.
-  virtual Result GetConnectorSection(uint32_t* index, IConnectorSection** section) = 0;
+  [[nodiscard]] virtual Result GetConnectorSection(uint32_t* index, IConnectorSection** section) = 0;
   // Stores the current section's filters and selection, and the enabled state. Save each section that was changed:
   // select it, then save. A filter without conditions cannot be stored (SE_E_FILTER_INCOMPLETE), nor filters whose
   // stored text together exceeds 9,999 bytes (SE_E_FILTER_TOO_LONG). When saving fails, the stored filters stay as
   // they were.
-  virtual Result Save() = 0;
+  [[nodiscard]] virtual Result Save() = 0;
   virtual void Release() = 0;
 
  protected:

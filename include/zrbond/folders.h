@@ -29,18 +29,18 @@ class IFolder {
  public:
   // Copies the display name. `size` is the buffer's room in characters and becomes the name's length with its
   // terminator, also when the result is SE_E_BUFFER_TOO_SMALL.
-  virtual Result GetName(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetName(Char* buffer, int32_t* size) = 0;
   // The kFolder... bits.
-  virtual Result GetFlags(uint32_t* flags) = 0;
+  [[nodiscard]] virtual Result GetFlags(uint32_t* flags) = 0;
   // The section type of the items that the folder holds.
-  virtual Result GetSectionType(uint32_t* type) = 0;
+  [[nodiscard]] virtual Result GetSectionType(uint32_t* type) = 0;
   // Copies the opaque key by which the connector knows the folder. `size` is the buffer's room in bytes, at least 1,
   // and becomes the key's length, also when the result is SE_E_BUFFER_TOO_SMALL.
-  virtual Result GetId(void* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetId(void* buffer, int32_t* size) = 0;
   // The folder above this one, for the caller to release. SE_E_NO_FOLDER when there is none or it cannot be found.
-  virtual Result GetParent(IFolder** parent) = 0;
+  [[nodiscard]] virtual Result GetParent(IFolder** parent) = 0;
   // The folders directly below this one, for the caller to release. SE_E_FOLDER_NOT_SELECTABLE when there are none.
-  virtual Result GetSubFolders(IFolderList** folders) = 0;
+  [[nodiscard]] virtual Result GetSubFolders(IFolderList** folders) = 0;
   virtual void Release() = 0;
 
  protected:
@@ -50,9 +50,9 @@ class IFolder {
 // A list of folders. One that holds none answers SE_E_INVALID_OBJECT_STATE.
 class IFolderList {
  public:
-  virtual Result GetCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(int32_t* count) = 0;
   // A new object for the folder at `index`, for the caller to release. SE_E_INDEX_OUT_OF_RANGE outside the list.
-  virtual Result GetItem(int32_t index, IFolder** folder) = 0;
+  [[nodiscard]] virtual Result GetItem(int32_t index, IFolder** folder) = 0;
   virtual void Release() = 0;
 
  protected:
@@ -71,38 +71,38 @@ class IFolderMap {
  public:
   // Replaces all pairs: special folders are paired kind by kind, or else the preferred folders of the two sides.
   // After a failure the map holds no pairs.
-  virtual Result SetDefaultMappings() = 0;
+  [[nodiscard]] virtual Result SetDefaultMappings() = 0;
   // `complete` becomes 1 when there is at least one pair and every mapped main folder has a partner, else 0.
-  virtual Result HasMappings(int32_t* complete) = 0;
+  [[nodiscard]] virtual Result HasMappings(int32_t* complete) = 0;
   // The top-level folders of the main side.
-  virtual Result GetFolderListB(IFolderList** folders) = 0;
+  [[nodiscard]] virtual Result GetFolderListB(IFolderList** folders) = 0;
   // The top-level folders of the other side.
-  virtual Result GetFolderListA(IFolderList** folders) = 0;
+  [[nodiscard]] virtual Result GetFolderListA(IFolderList** folders) = 0;
   // Makes the other folder, and with `with_sub_folders` every usable folder below it, a partner of the main folder.
   // A folder has one main folder only: it leaves its former one, which is unmapped when that was its last partner.
   // SE_E_FOLDER_MAP_MISMATCH when a folder is not mappable or holds items of another section type.
-  virtual Result MapFoldersById(const void* main_key, int32_t main_length, const void* other_key, int32_t other_length,
-                                int32_t with_sub_folders) = 0;
-  virtual Result MapFolders(IFolder* main_folder, IFolder* other_folder, int32_t with_sub_folders) = 0;
+  [[nodiscard]] virtual Result MapFoldersById(const void* main_key, int32_t main_length, const void* other_key,
+                                              int32_t other_length, int32_t with_sub_folders) = 0;
+  [[nodiscard]] virtual Result MapFolders(IFolder* main_folder, IFolder* other_folder, int32_t with_sub_folders) = 0;
   // Removes a main folder with all its partners, or one partner (and its main folder, when it was the last). The key
   // is required on either side: SE_E_NULL_POINTER for a null key or a length below 1.
-  virtual Result UnmapFolderById(const void* key, int32_t length, int32_t side) = 0;
-  virtual Result UnmapFolder(IFolder* folder, int32_t side) = 0;
+  [[nodiscard]] virtual Result UnmapFolderById(const void* key, int32_t length, int32_t side) = 0;
+  [[nodiscard]] virtual Result UnmapFolder(IFolder* folder, int32_t side) = 0;
   // The partners of a main folder; the primary one carries kFolderPreferred. Partners that are gone or unusable are
   // left out, and SE_E_CONNECTOR_REQUEST_FAILED says that none is left.
-  virtual Result GetMappedFolderById(const void* main_key, int32_t length, IFolderList** partners) = 0;
-  virtual Result GetMappedFolder(IFolder* main_folder, IFolderList** partners) = 0;
+  [[nodiscard]] virtual Result GetMappedFolderById(const void* main_key, int32_t length, IFolderList** partners) = 0;
+  [[nodiscard]] virtual Result GetMappedFolder(IFolder* main_folder, IFolderList** partners) = 0;
   // The mapped main folders, or SE_E_CONNECTOR_REQUEST_FAILED when there are none. All carry kFolderPreferred, unless
   // the other side has no folders: then only the primary one does.
-  virtual Result GetMappedFolderInfos(IFolderList** folders) = 0;
+  [[nodiscard]] virtual Result GetMappedFolderInfos(IFolderList** folders) = 0;
   // Makes a partner the primary one of its main folder, or a main folder the primary one of the map. The latter has an
   // effect only when the other side has no folders.
-  virtual Result SetPrimaryFolderById(const void* key, int32_t length, int32_t side) = 0;
-  virtual Result SetPrimaryFolder(IFolder* folder, int32_t side) = 0;
+  [[nodiscard]] virtual Result SetPrimaryFolderById(const void* key, int32_t length, int32_t side) = 0;
+  [[nodiscard]] virtual Result SetPrimaryFolder(IFolder* folder, int32_t side) = 0;
   // Stores the pairs in the profile, leaving out folders that are gone or unusable. `saved` becomes 1 when they are
   // stored or had not changed. After a failure it is 0 and the changes are still here for another attempt.
   // SE_E_FOLDER_MAPPING_INACTIVE when there is no pair to store or a main folder lacks a partner.
-  virtual Result Save(int32_t* saved) = 0;
+  [[nodiscard]] virtual Result Save(int32_t* saved) = 0;
   // Destroys the map without saving it.
   virtual void Release() = 0;
 

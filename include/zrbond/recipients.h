@@ -42,21 +42,21 @@ enum AddressTypeCode : int32_t {
 // A name with any number of addresses. A field keeps only the first address.
 class IRecipient {
  public:
-  virtual Result GetName(Char* buffer, int32_t* length) = 0;
-  virtual Result GetAddressCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetName(Char* buffer, int32_t* length) = 0;
+  [[nodiscard]] virtual Result GetAddressCount(int32_t* count) = 0;
   // `type` receives an AddressTypeCode. The buffer may not be null.
-  virtual Result GetAddress(int32_t index, Char* buffer, int32_t* length, int32_t* type) = 0;
-  virtual Result SetName(const Char* name) = 0;
-  virtual Result AddAddress(const Char* address, int32_t type) = 0;
+  [[nodiscard]] virtual Result GetAddress(int32_t index, Char* buffer, int32_t* length, int32_t* type) = 0;
+  [[nodiscard]] virtual Result SetName(const Char* name) = 0;
+  [[nodiscard]] virtual Result AddAddress(const Char* address, int32_t type) = 0;
   // Gives up one reference.
   virtual void Release() = 0;
 
  protected:
   // The library's own: the same in UTF-8, lengths in bytes. They stand here because AddRef comes after them.
-  virtual Result GetNameUtf8(char* buffer, int32_t* length) = 0;
-  virtual Result GetAddressUtf8(int32_t index, char* buffer, int32_t* length, int32_t* type) = 0;
-  virtual Result SetNameUtf8(const char* name) = 0;
-  virtual Result AddAddressUtf8(const char* address, int32_t type) = 0;
+  [[nodiscard]] virtual Result GetNameUtf8(char* buffer, int32_t* length) = 0;
+  [[nodiscard]] virtual Result GetAddressUtf8(int32_t index, char* buffer, int32_t* length, int32_t* type) = 0;
+  [[nodiscard]] virtual Result SetNameUtf8(const char* name) = 0;
+  [[nodiscard]] virtual Result AddAddressUtf8(const char* address, int32_t type) = 0;
   ~IRecipient() = default;
 
  public:
@@ -71,12 +71,12 @@ class IRecipient {
 // written: set the empty text first.
 class IRecipients {
  public:
-  virtual Result GetCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(int32_t* count) = 0;
   // Appends an empty recipient and writes the list as it stands into the field. The caller releases the recipient,
   // which it receives even when that writing fails.
-  virtual Result AddNew(int32_t* index, IRecipient** recipient) = 0;
+  [[nodiscard]] virtual Result AddNew(int32_t* index, IRecipient** recipient) = 0;
   // The caller releases the recipient.
-  virtual Result GetItem(int32_t index, IRecipient** recipient) = 0;
+  [[nodiscard]] virtual Result GetItem(int32_t index, IRecipient** recipient) = 0;
   // Gives up one reference.
   virtual void Release() = 0;
   // Takes another reference, which the caller releases. Returns the new count.
@@ -97,21 +97,21 @@ inline constexpr int32_t kAttendeeSecondDateTime = 2;
 class IAttendeeInfo {
  public:
   // The attendee's name and address, to read or to fill in. The caller releases the recipient.
-  virtual Result GetRecipient(IRecipient** recipient) = 0;
+  [[nodiscard]] virtual Result GetRecipient(IRecipient** recipient) = 0;
   // A field keeps the flag's low 16 bits.
-  virtual Result GetAttendeeFlag(int32_t* flag) = 0;
-  virtual Result SetAttendeeFlag(int32_t flag) = 0;
-  virtual Result GetAttendeeType(uint32_t* type) = 0;
-  virtual Result SetAttendeeType(uint32_t type) = 0;
-  virtual Result GetAttendeeState(uint32_t* state) = 0;
-  virtual Result SetAttendeeState(uint32_t state) = 0;
+  [[nodiscard]] virtual Result GetAttendeeFlag(int32_t* flag) = 0;
+  [[nodiscard]] virtual Result SetAttendeeFlag(int32_t flag) = 0;
+  [[nodiscard]] virtual Result GetAttendeeType(uint32_t* type) = 0;
+  [[nodiscard]] virtual Result SetAttendeeType(uint32_t type) = 0;
+  [[nodiscard]] virtual Result GetAttendeeState(uint32_t* state) = 0;
+  [[nodiscard]] virtual Result SetAttendeeState(uint32_t state) = 0;
   // A second recipient, which the caller releases. In kAttendeeStateLinked there always is one, and a field keeps its
   // first address; in other states the result may be null, with success.
-  virtual Result GetLinkedRecipient(IRecipient** recipient) = 0;
+  [[nodiscard]] virtual Result GetLinkedRecipient(IRecipient** recipient) = 0;
   // The attendee's own date object, which the caller releases. SE_E_NO_ATTACHMENT_DATA when there is none.
-  virtual Result GetDateTime(int32_t which, IDateTime** date) = 0;
+  [[nodiscard]] virtual Result GetDateTime(int32_t which, IDateTime** date) = 0;
   // Keeps a copy.
-  virtual Result SetDateTime(int32_t which, IDateTime* date) = 0;
+  [[nodiscard]] virtual Result SetDateTime(int32_t which, IDateTime* date) = 0;
   // Gives up one reference.
   virtual void Release() = 0;
 
@@ -123,11 +123,11 @@ class IAttendeeInfo {
 // text first), or with one that is no attendee list.
 class IAttendees {
  public:
-  virtual Result GetCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(int32_t* count) = 0;
   // Appends an attendee, which the caller releases.
-  virtual Result AddNew(int32_t* index, IAttendeeInfo** attendee) = 0;
+  [[nodiscard]] virtual Result AddNew(int32_t* index, IAttendeeInfo** attendee) = 0;
   // The caller releases the attendee.
-  virtual Result GetItem(int32_t index, IAttendeeInfo** attendee) = 0;
+  [[nodiscard]] virtual Result GetItem(int32_t index, IAttendeeInfo** attendee) = 0;
   // Gives up one reference.
   virtual void Release() = 0;
 

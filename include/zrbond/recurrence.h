@@ -22,47 +22,47 @@ class IRepeatField {
  public:
   // The connectors define the types. Type 0 with fewer than 2 occurrences means that the record does not repeat, and
   // the other values are then not kept.
-  virtual Result GetRepeatType(int32_t* type) = 0;
-  virtual Result SetRepeatType(uint16_t type) = 0;
+  [[nodiscard]] virtual Result GetRepeatType(int32_t* type) = 0;
+  [[nodiscard]] virtual Result SetRepeatType(uint16_t type) = 0;
   // A new date, which the caller releases; the empty date when none is set.
-  virtual Result GetStartDate(IDateTime** date) = 0;
+  [[nodiscard]] virtual Result GetStartDate(IDateTime** date) = 0;
   // Takes the date without its time. One that is no date of the years 1900 to 3099 changes nothing, and succeeds.
-  virtual Result SetStartDate(IDateTime* date) = 0;
+  [[nodiscard]] virtual Result SetStartDate(IDateTime* date) = 0;
   // The same for the end.
-  virtual Result GetEndDate(IDateTime** date) = 0;
-  virtual Result SetEndDate(IDateTime* date) = 0;
+  [[nodiscard]] virtual Result GetEndDate(IDateTime** date) = 0;
+  [[nodiscard]] virtual Result SetEndDate(IDateTime* date) = 0;
   // 0 to 32767.
-  virtual Result GetInterval(int32_t* interval) = 0;
-  virtual Result SetInterval(int32_t interval) = 0;
+  [[nodiscard]] virtual Result GetInterval(int32_t* interval) = 0;
+  [[nodiscard]] virtual Result SetInterval(int32_t interval) = 0;
   // 0 to 32767.
-  virtual Result GetOccurrences(int32_t* occurrences) = 0;
-  virtual Result SetOccurrences(int32_t occurrences) = 0;
+  [[nodiscard]] virtual Result GetOccurrences(int32_t* occurrences) = 0;
+  [[nodiscard]] virtual Result SetOccurrences(int32_t occurrences) = 0;
   // 1 to 31. This getter and the next three give 0 while nothing is set.
-  virtual Result GetDayOfMonth(int32_t* day) = 0;
-  virtual Result SetDayOfMonth(int32_t day) = 0;
+  [[nodiscard]] virtual Result GetDayOfMonth(int32_t* day) = 0;
+  [[nodiscard]] virtual Result SetDayOfMonth(int32_t day) = 0;
   // 1 to 12.
-  virtual Result GetMonthOfYear(int32_t* month) = 0;
-  virtual Result SetMonthOfYear(int32_t month) = 0;
+  [[nodiscard]] virtual Result GetMonthOfYear(int32_t* month) = 0;
+  [[nodiscard]] virtual Result SetMonthOfYear(int32_t month) = 0;
   // 1 to 7.
-  virtual Result GetDayOfWeek(int32_t* day) = 0;
-  virtual Result SetDayOfWeek(int32_t day) = 0;
+  [[nodiscard]] virtual Result GetDayOfWeek(int32_t* day) = 0;
+  [[nodiscard]] virtual Result SetDayOfWeek(int32_t day) = 0;
   // 1 to 5.
-  virtual Result GetWeekOfMonth(int32_t* week) = 0;
-  virtual Result SetWeekOfMonth(int32_t week) = 0;
+  [[nodiscard]] virtual Result GetWeekOfMonth(int32_t* week) = 0;
+  [[nodiscard]] virtual Result SetWeekOfMonth(int32_t week) = 0;
   // kRepeatWeekDayCount values, of which the low 16 bits are kept. The getter's array belongs to the view, and its next
   // call writes it anew.
-  virtual Result SetWeekDays(const uint32_t* values) = 0;
-  virtual Result GetWeekDays(uint32_t** values) = 0;
+  [[nodiscard]] virtual Result SetWeekDays(const uint32_t* values) = 0;
+  [[nodiscard]] virtual Result GetWeekDays(uint32_t** values) = 0;
   // The same with kRepeatMonthCount values.
-  virtual Result SetMonths(const uint32_t* values) = 0;
-  virtual Result GetMonths(uint32_t** values) = 0;
+  [[nodiscard]] virtual Result SetMonths(const uint32_t* values) = 0;
+  [[nodiscard]] virtual Result GetMonths(uint32_t** values) = 0;
   // The same with kRepeatWeekCount values.
-  virtual Result SetWeeks(const uint32_t* values) = 0;
-  virtual Result GetWeeks(uint32_t** values) = 0;
+  [[nodiscard]] virtual Result SetWeeks(const uint32_t* values) = 0;
+  [[nodiscard]] virtual Result GetWeeks(uint32_t** values) = 0;
   // Replaces the days on which the record does not occur: at most 32767. The list stays the caller's.
-  virtual Result SetExceptions(IDateTimeList* dates) = 0;
+  [[nodiscard]] virtual Result SetExceptions(IDateTimeList* dates) = 0;
   // Those days in a new list, which the caller releases. To change them, change the list and pass it to SetExceptions.
-  virtual Result GetExceptions(IDateTimeList** dates) = 0;
+  [[nodiscard]] virtual Result GetExceptions(IDateTimeList** dates) = 0;
   virtual void Release() = 0;
 
  protected:

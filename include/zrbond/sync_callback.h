@@ -31,28 +31,28 @@ inline constexpr uint32_t kTablesProgressReadingConnector = 1001;   // before ea
 class ISyncCallback {
  public:
   // The kCallback... bits. Asked before every call; a callback that fails here takes nothing.
-  virtual Result GetFlags(uint32_t* flags) = 0;
+  [[nodiscard]] virtual Result GetFlags(uint32_t* flags) = 0;
 
   // Asks the host to accept or refuse the changes that a run is about to make. SE_E_CANCELLED cancels the run.
-  virtual Result OnConfirm(IConfirmationData* confirmation) = 0;
+  [[nodiscard]] virtual Result OnConfirm(IConfirmationData* confirmation) = 0;
 
   // Asks the host to resolve a record that was changed on both sides. SE_E_CANCELLED cancels the run.
-  virtual Result OnConflict(IConflictResolutionData* conflict) = 0;
+  [[nodiscard]] virtual Result OnConflict(IConflictResolutionData* conflict) = 0;
 
   // `done` of `total` records of the run have been handled. `section` is the translator engine's number for the
   // section of the run, not necessarily the index that Synchronize takes. SE_E_CANCELLED cancels the run.
-  virtual Result OnProgress(uint32_t section, uint32_t done, uint32_t total) = 0;
+  [[nodiscard]] virtual Result OnProgress(uint32_t section, uint32_t done, uint32_t total) = 0;
 
   // A message from a connector, which decides what the four values mean. SE_E_CANCELLED cancels the connector's
   // operation; E_NOTIMPL passes the message on to the next callback.
-  virtual Result OnConnectorMessage(uint32_t first, uint32_t second, uint32_t third, uint32_t fourth) = 0;
+  [[nodiscard]] virtual Result OnConnectorMessage(uint32_t first, uint32_t second, uint32_t third, uint32_t fourth) = 0;
 
   // A question from a connector, answered with IConnectorRequestInfo::SetOutputData. Only the callback that was
   // registered last is ever asked.
-  virtual Result OnConnectorRequest(IConnectorRequestInfo* request) = 0;
+  [[nodiscard]] virtual Result OnConnectorRequest(IConnectorRequestInfo* request) = 0;
 
   // Progress of ISyncEngine::UpdateTables: `stage` is a kTablesProgress value. The result is ignored.
-  virtual Result OnTablesProgress(uint32_t stage, uint32_t first, uint32_t second) = 0;
+  [[nodiscard]] virtual Result OnTablesProgress(uint32_t stage, uint32_t first, uint32_t second) = 0;
 
  protected:
   ~ISyncCallback() = default;

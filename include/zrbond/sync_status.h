@@ -38,7 +38,7 @@ class ISyncResult {
  public:
   // The number of records of a SyncRecordKind. For kSyncRecordsOther it may differ from the length of the list. Any
   // other kind succeeds and leaves `count` alone.
-  virtual Result GetCount(int32_t kind, int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(int32_t kind, int32_t* count) = 0;
   virtual void Release() = 0;
   // The records of a SyncRecordKind, else SE_E_INDEX_OUT_OF_RANGE. For kSyncRecordsChanged, `earlier` holds the earlier
   // version of each record at the same position, and a field's state tells whether it changed; for the other kinds
@@ -46,7 +46,7 @@ class ISyncResult {
   //
   // A record that the history no longer holds has no values. SE_E_FILE_ACCESS when a history file cannot be opened,
   // E_FAIL when it is damaged.
-  virtual Result GetRecordList(int32_t kind, IRecordList** records, IRecordList** earlier) = 0;
+  [[nodiscard]] virtual Result GetRecordList(int32_t kind, IRecordList** records, IRecordList** earlier) = 0;
 
  protected:
   // The slot of the destructor, which only Release may call.
@@ -62,11 +62,11 @@ class ISyncResult {
 class IConflictField {
  public:
   // The field's name in the main system's record, and in the other system's.
-  virtual Result GetName(Char* buffer, int32_t* size) = 0;
-  virtual Result GetDisplayName(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetName(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetDisplayName(Char* buffer, int32_t* size) = 0;
   // Its value there.
-  virtual Result GetFirstValue(Char* buffer, int32_t* size) = 0;
-  virtual Result GetSecondValue(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetFirstValue(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetSecondValue(Char* buffer, int32_t* size) = 0;
   virtual void Release() = 0;
 
  protected:
@@ -84,18 +84,18 @@ class ISyncConflict {
  public:
   // Two numbers of the translator engine: the first tells the conflict's kind, the second how it was resolved. Their
   // values are the translator engine's; see its documentation.
-  virtual Result GetFirstCode(uint32_t* code) = 0;
-  virtual Result GetSecondCode(uint32_t* code) = 0;
+  [[nodiscard]] virtual Result GetFirstCode(uint32_t* code) = 0;
+  [[nodiscard]] virtual Result GetSecondCode(uint32_t* code) = 0;
   // Besides the records' own fields there may be "_Delta", which tells what each side had done to the record, and the
   // two parts of a recurrence, "_repBasic" and "_repExcl".
-  virtual Result GetFieldCount(int32_t* count) = 0;
-  virtual Result GetConflictField(int32_t index, IConflictField** field) = 0;
+  [[nodiscard]] virtual Result GetFieldCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetConflictField(int32_t index, IConflictField** field) = 0;
   virtual void Release() = 0;
   // The record as that connector had it, with the conflicting fields in kFieldStateConflict. SE_E_CONNECTOR_MISMATCH
   // for a connector that is not one of the two.
-  virtual Result GetRecord(const Guid* connector, IRecord** record) = 0;
+  [[nodiscard]] virtual Result GetRecord(const Guid* connector, IRecord** record) = 0;
   // The field of the OTHER connector's record that is mapped to the field `name` of `connector`; else SE_E_NOT_FOUND.
-  virtual Result GetFieldValue(const Guid* connector, const Char* name, IRecordField** field) = 0;
+  [[nodiscard]] virtual Result GetFieldValue(const Guid* connector, const Char* name, IRecordField** field) = 0;
 
  protected:
   // The slot of the destructor, which only Release may call.
@@ -114,21 +114,21 @@ class ISyncConflict {
 // section has one.
 class ISyncStatus {
  public:
-  virtual Result GetSyncTime(int32_t section, IDateTime** time) = 0;
+  [[nodiscard]] virtual Result GetSyncTime(int32_t section, IDateTime** time) = 0;
   // How many sections have a run. They need not be the first ones.
-  virtual Result GetSectionCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetSectionCount(int32_t* count) = 0;
   // The section's type and sub-type.
-  virtual Result GetSectionIds(int32_t section, int32_t* id, int32_t* sub_id) = 0;
-  virtual Result GetMainSystemGuid(Guid* connector) = 0;
+  [[nodiscard]] virtual Result GetSectionIds(int32_t section, int32_t* id, int32_t* sub_id) = 0;
+  [[nodiscard]] virtual Result GetMainSystemGuid(Guid* connector) = 0;
   // The name and the class identifier of the section's partner.
-  virtual Result GetSystemName(int32_t section, Char* buffer, int32_t* size) = 0;
-  virtual Result GetSystemGuid(int32_t section, Guid* connector) = 0;
+  [[nodiscard]] virtual Result GetSystemName(int32_t section, Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetSystemGuid(int32_t section, Guid* connector) = 0;
   // `side` is kMainSide or kOtherSide. Each call for the same section and side gives the same object, with a reference
   // for the caller. SE_E_NOT_INITIALIZED when the session has shut down before the first call.
-  virtual Result GetSyncResult(int32_t section, ISyncResult** result, bool side) = 0;
-  virtual Result GetConflictCount(int32_t section, int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetSyncResult(int32_t section, ISyncResult** result, bool side) = 0;
+  [[nodiscard]] virtual Result GetConflictCount(int32_t section, int32_t* count) = 0;
   // Fails as GetSyncResult and ISyncResult::GetRecordList do.
-  virtual Result GetConflict(int32_t section, int32_t index, ISyncConflict** conflict) = 0;
+  [[nodiscard]] virtual Result GetConflict(int32_t section, int32_t index, ISyncConflict** conflict) = 0;
   virtual void Release() = 0;
 
  protected:
@@ -145,10 +145,10 @@ class ISyncStatus {
 class ISyncSummary {
  public:
   // At most the count of the pair's summary settings. SE_E_NO_SYNC_STATUS, and 0, when there is none.
-  virtual Result GetCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(int32_t* count) = 0;
   // A status that holds just this section; the caller releases it. Call GetCount first: `index` must be below the count
   // that it last gave, else SE_E_INDEX_OUT_OF_RANGE. SE_E_NO_SYNC_STATUS when the run cannot be read.
-  virtual Result GetItem(int32_t index, ISyncStatus** status) = 0;
+  [[nodiscard]] virtual Result GetItem(int32_t index, ISyncStatus** status) = 0;
   // Destroys the summary.
   virtual void Release() = 0;
 

@@ -11,11 +11,11 @@ namespace zrbond {
 class IUserList {
  public:
   // SE_E_OBJECT_CREATE_FAILED for a list without names.
-  virtual Result GetCount(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetCount(uint32_t* count) = 0;
 
   // `size` counts characters, terminator included, and receives the size needed; SE_E_BUFFER_TOO_SMALL when it was
   // smaller. SE_E_INDEX_OUT_OF_RANGE for a bad index, SE_E_OBJECT_CREATE_FAILED for a list without names.
-  virtual Result GetUserName(int32_t index, Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetUserName(int32_t index, Char* buffer, int32_t* size) = 0;
 
   // Destroys the list.
   virtual void Release() = 0;

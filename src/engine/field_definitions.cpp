@@ -35,7 +35,8 @@ std::optional<FieldMap> FindFieldMap(TableDatabase& tables, int16_t system_a, in
 }
 
 // The section's own list, or else the system's first list of that type.
-Result ReadSectionFields(TableDatabase& tables, int16_t system, int32_t type, int32_t subtype, FieldList* fields) {
+[[nodiscard]] Result ReadSectionFields(TableDatabase& tables, int16_t system, int32_t type, int32_t subtype,
+                                       FieldList* fields) {
   const int section_id = FindSectionId(tables, system, type, subtype);
   const std::vector<int> indexes = FieldListIndexesOf(tables, system, type);
   for (const int index : indexes) {

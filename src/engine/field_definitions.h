@@ -18,7 +18,7 @@ namespace zrbond {
 //
 // SE_E_CONNECTOR_MISMATCH when the section has no field list and SE_E_NOT_FOUND when that cannot be read. Tables
 // without any field list give no definitions, and succeed.
-Result BuildFieldDefinitions(TableDatabase& tables, int16_t system, int16_t other_system, int32_t type, int32_t subtype,
-                             std::vector<FieldDefinition>* definitions);
+[[nodiscard]] Result BuildFieldDefinitions(TableDatabase& tables, int16_t system, int16_t other_system, int32_t type,
+                                           int32_t subtype, std::vector<FieldDefinition>* definitions);
 
 }  // namespace zrbond

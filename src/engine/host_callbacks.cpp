@@ -33,12 +33,12 @@ ISyncCallback& CallbackAt(const TranslatorContext& context, int32_t index) {
   return *context.session->callback_list->callbacks[index];
 }
 
-Result RequestFailureForConnector(Result failure) {
+[[nodiscard]] Result RequestFailureForConnector(Result failure) {
   if (failure == SE_E_CANCELLED) return kHostCancelled;
   return failure == SE_E_CODE_15391 ? kHostRefused : kHostCannotAnswer;
 }
 
-Result CopyReplyOut(ByteSpan answer, void** reply, uint32_t* reply_size) {
+[[nodiscard]] Result CopyReplyOut(ByteSpan answer, void** reply, uint32_t* reply_size) {
   if (answer.empty() || !reply || !reply_size) return kOk;
   void* const copy = platform::AllocateTask(answer.size());
   if (!copy) return SE_E_OUT_OF_MEMORY;
@@ -80,9 +80,10 @@ void HostCallbacks::Clear() {
   list_ = {};
 }
 
-void HostCallbacks::SetSection(int32_t section) {
-  if (confirmation_) confirmation_->SetAnswer(section);
-  if (conflict_) conflict_->SetUserChoice(section);
+Result HostCallbacks::SetSection(int32_t section) {
+  if (confirmation_) RETURN_IF_FAILED(confirmation_->SetAnswer(section));
+  if (conflict_) RETURN_IF_FAILED(conflict_->SetUserChoice(section));
+  return kOk;
 }
 
 void HostCallbacks::Publish() {
@@ -129,7 +130,9 @@ Result ZRBOND_CDECL TablesProgressCallback(uint32_t stage, uint32_t first, uint3
   if (!context) return SE_E_NULL_POINTER;
   for (int32_t i = 0; i < CallbackCount(*context); ++i) {
     ISyncCallback& callback = CallbackAt(*context, i);
-    if (FlagsOf(callback) & kCallbackTablesProgress) callback.OnTablesProgress(stage, first, second);
+    if (FlagsOf(callback) & kCallbackTablesProgress) {
+      IgnoreFailure(callback.OnTablesProgress(stage, first, second), "progress is only told, never asked");
+    }
   }
   return kOk;
 }

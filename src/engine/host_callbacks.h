@@ -19,12 +19,12 @@ class HostCallbacks {
 
   void Register(ISyncCallback* callback);
   // SE_E_NOT_FOUND when it is not registered. The data objects go with the last callback.
-  Result Unregister(ISyncCallback* callback);
+  [[nodiscard]] Result Unregister(ISyncCallback* callback);
   // Forgets the callbacks without touching the session block, which ends with the translator.
   void Clear();
 
   // Tells the data objects which section the coming run is about.
-  void SetSection(int32_t section);
+  [[nodiscard]] Result SetSection(int32_t section);
 
  private:
   void Publish();
@@ -37,14 +37,17 @@ class HostCallbacks {
 };
 
 // A TranslatorRequestFn. It asks only the callback that was registered last, and fails with connector codes.
-Result ZRBOND_CDECL TranslatorRequestCallback(const Guid* connector, uint32_t request, uint32_t first_parameter,
-                                              uint32_t second_parameter, const void* input, uint32_t input_size,
-                                              void** reply, uint32_t* reply_size, TranslatorContext* context);
+[[nodiscard]] Result ZRBOND_CDECL TranslatorRequestCallback(const Guid* connector, uint32_t request,
+                                                            uint32_t first_parameter, uint32_t second_parameter,
+                                                            const void* input, uint32_t input_size, void** reply,
+                                                            uint32_t* reply_size, TranslatorContext* context);
 
 // A ConnectorMessageFn, whose `engine` is a CSyncEngineImpl. It tells the callbacks in order until one fails.
-Result ZRBOND_STDCALL ConnectorMessageCallback(uint32_t a, uint32_t b, uint32_t c, uint32_t d, void* engine);
+[[nodiscard]] Result ZRBOND_STDCALL ConnectorMessageCallback(uint32_t a, uint32_t b, uint32_t c, uint32_t d,
+                                                             void* engine);
 
 // A TablesProgressFn. It tells every callback, whatever they answer.
-Result ZRBOND_CDECL TablesProgressCallback(uint32_t stage, uint32_t first, uint32_t second, TranslatorContext* context);
+[[nodiscard]] Result ZRBOND_CDECL TablesProgressCallback(uint32_t stage, uint32_t first, uint32_t second,
+                                                         TranslatorContext* context);
 
 }  // namespace zrbond

@@ -20,7 +20,7 @@ constexpr Char kDefaultConfigurationName[] = u"ZRDATA";
 // The two flags of the translator's start-up, whose meaning is its own.
 constexpr int32_t kStartUpFlag = 1;
 
-Result CreateFolders(const CConfigurationMgr& configuration) {
+[[nodiscard]] Result CreateFolders(const CConfigurationMgr& configuration) {
   const std::string& folder = configuration.GetFilesFolder();
   if (folder.size() > kMaxWindowsPathLength) return SE_E_BAD_CONFIGURATION_NAME;
   if (IsFailure(ZRUTCreateDirectoryPath(folder.c_str()))) return SE_E_CREATE_FOLDER_FAILED;
@@ -90,8 +90,8 @@ Result CSyncEngineImpl::StartTranslator() {
   if (code == TranslatorCode::kStartedNoTables) return SE_S_ENGINE_CODE_112;
 
   // Tables without a main system or a usable connector are no reason to fail: the host needs a session to mend them.
-  LoadSystemTables();
-  BuildApplicationList();
+  IgnoreFailure(LoadSystemTables(), "the session is left without a main system");
+  IgnoreFailure(BuildApplicationList(), "the session is left with the applications it has");
   // A first setup that was cut short between its two steps is finished the way it is begun. A profile that cannot be
   // read just now is no such setup: begun again, the setup would pair every section anew over its stored settings.
   if (!main_system()) return SE_S_ENGINE_CODE_112;

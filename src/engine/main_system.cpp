@@ -46,7 +46,7 @@ bool LastPairKnowsItsSection(const System& system, const std::string& path) {
 }
 
 // Replaces the profile file by one whose pairs know nothing but their sections. `profile` holds the new header.
-Result RebuildProfile(const System& system, CZRXProfile& profile) {
+[[nodiscard]] Result RebuildProfile(const System& system, CZRXProfile& profile) {
   if (profile.CreateZPFFile() != 0 || !profile.ReadWriteHeader(/*write=*/true)) return SE_E_PROFILE_RECORD_FAILED;
   for (int32_t i = 0; InRange(i, system.sections); ++i) {
     if (profile.Load(ProfileNumber(i)) != 0) return SE_E_PROFILE_RECORD_FAILED;
@@ -75,7 +75,10 @@ Result CSyncEngineImpl::UpdateTables(const Char* tables_path, const CategoryMask
     }
     if (MayBeSessionTables(path)) RETURN_IF_FAILED(BuildApplicationList());
     // When the update has removed the main system, the session is simply left without one.
-    if (main_system()) m_ConnectorRecordHolder.LoadFromHandle(context().tables, main_system()->head.SysID);
+    if (main_system()) {
+      IgnoreFailure(m_ConnectorRecordHolder.LoadFromHandle(context().tables, main_system()->head.SysID),
+                    "the tables are updated; a main system that cannot be read again is simply left out");
+    }
     return kOk;
   });
 }
@@ -88,7 +91,8 @@ Result CSyncEngineImpl::SetMainSystem(const Guid* connector) {
       const ScopedTablesClosed closed(&context());
       RETURN_IF_FAILED(ResultFromTableError(SetMainSystemForConnector(class_text, m_ConfigurationMgr.GetTablesPath())));
     }
-    SetParameter(nullptr, kMainSystemParameter, platform::Utf8ToUtf16(class_text).c_str());
+    IgnoreFailure(SetParameter(nullptr, kMainSystemParameter, platform::Utf8ToUtf16(class_text).c_str()),
+                  "only products read it; the tables already name the main system");
     RETURN_IF_FAILED(LoadSystemTables());
     return SyncProfileWithSystem();
   });

@@ -21,14 +21,14 @@ class SessionForResults final : public ResultsEngine {
  public:
   explicit SessionForResults(CSyncEngineImpl& engine) : engine_(engine) {}
 
-  Result GetSectionCount(int32_t* count) override {
+  [[nodiscard]] Result GetSectionCount(int32_t* count) override {
     uint32_t sections = 0;
     RETURN_IF_FAILED(engine_.GetSectionCount(&sections));
     *count = static_cast<int32_t>(sections);
     return kOk;
   }
 
-  Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) override {
+  [[nodiscard]] Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) override {
     ISectionData* raw = nullptr;
     RETURN_IF_FAILED(engine_.GetSectionData(index, &raw, nullptr));
     const Owned<ISectionData> data(raw);
@@ -36,8 +36,9 @@ class SessionForResults final : public ResultsEngine {
     return data->GetSubSectionId(subsection);
   }
 
-  Result BuildFieldDefinitions(const Guid& system, const Guid& layout_system, int32_t section, int32_t subsection,
-                               std::vector<FieldDefinition>* definitions, uint16_t* layout_system_number) override {
+  [[nodiscard]] Result BuildFieldDefinitions(const Guid& system, const Guid& layout_system, int32_t section,
+                                             int32_t subsection, std::vector<FieldDefinition>* definitions,
+                                             uint16_t* layout_system_number) override {
     CConfigurationMgr& configuration = engine_.configuration();
     if (!configuration.IsInitialized()) return SE_E_NOT_INITIALIZED;
     int16_t system_id = kNoSystemId;

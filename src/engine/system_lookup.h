@@ -18,23 +18,24 @@ inline constexpr int16_t kNoSystemId = -1;
 
 // Runs `work` on the translator's tables, which may be closed. SE_E_CODE_15317 when it has no tables block.
 template <typename Work>
-Result WithTables(CConfigurationMgr& configuration, Work&& work) {
+[[nodiscard]] Result WithTables(CConfigurationMgr& configuration, Work&& work) {
   return WithTables(configuration.GetTranslatorContext()->tables, SE_E_CODE_15317, work);
 }
 
 // The id of the connector's system; kNoSystemId after a failure. SE_E_CODE_15315 for an unknown connector, and
 // SE_E_NULL_POINTER for a null one or a session that is not initialised.
-Result ReadSystemRecord(CConfigurationMgr& configuration, const Guid* connector, int16_t* system_id);
+[[nodiscard]] Result ReadSystemRecord(CConfigurationMgr& configuration, const Guid* connector, int16_t* system_id);
 
 // Loads a system from the translator's tables, or from their file when it has none.
-Result LoadSystem(CConfigurationMgr& configuration, int16_t system_id, CConnectorRecordHolder* holder);
+[[nodiscard]] Result LoadSystem(CConfigurationMgr& configuration, int16_t system_id, CConnectorRecordHolder* holder);
 
 // Both of the above.
-Result LoadConnector(CConfigurationMgr& configuration, const Guid* connector, CConnectorRecordHolder* holder);
+[[nodiscard]] Result LoadConnector(CConfigurationMgr& configuration, const Guid* connector,
+                                   CConnectorRecordHolder* holder);
 
 // The position of the system's first section of that type and subtype. SE_E_CODE_15368 when there is none, and
 // SE_E_SECTION_SKIPPED when it is switched off.
-Result FindUsableSection(const System& system, int32_t type, int32_t subtype, int32_t* index);
+[[nodiscard]] Result FindUsableSection(const System& system, int32_t type, int32_t subtype, int32_t* index);
 
 // The partner's section in a pair: the first of the main section's type, whatever its subtype. Null when there is none.
 const TranslatorSectionEntry* FindSectionOfType(const std::vector<TranslatorSectionEntry>& sections, int16_t type);

@@ -36,7 +36,7 @@ std::u16string JoinWidePath(std::u16string_view folder, std::u16string_view name
 }
 
 // A size without a buffer only asks for the size, whatever it holds.
-Result CopyNameOut(const std::u16string& text, Char* buffer, int32_t* size) {
+[[nodiscard]] Result CopyNameOut(const std::u16string& text, Char* buffer, int32_t* size) {
   if (!size) return buffer ? SE_E_NULL_POINTER : kOk;
   if (!buffer) return ValueOut(text.size() + 1, size);
   return CopyTextOut(text, buffer, NegativeAsNoRoom(size));
@@ -47,7 +47,7 @@ struct PairState {
   bool two_way = false;
 };
 
-Result ReadPairState(ISyncEngine& session, int32_t section, PairState* state) {
+[[nodiscard]] Result ReadPairState(ISyncEngine& session, int32_t section, PairState* state) {
   Owned<ISectionData> data;
   RETURN_IF_FAILED(session.GetSectionData(section, Out(data), nullptr));
   uint32_t enabled = 0;
@@ -60,7 +60,7 @@ Result ReadPairState(ISyncEngine& session, int32_t section, PairState* state) {
 }
 
 // Whether the section has a filter selected; the failure of getting its filter list.
-Result HasSelectedFilter(ISyncEngine& session, int32_t section, bool* selected) {
+[[nodiscard]] Result HasSelectedFilter(ISyncEngine& session, int32_t section, bool* selected) {
   Owned<IFilterList> filters;
   RETURN_IF_FAILED(session.GetFilterList(section, Out(filters)));
   Char name[kNameSize];
@@ -69,19 +69,23 @@ Result HasSelectedFilter(ISyncEngine& session, int32_t section, bool* selected) 
   return kOk;
 }
 
-Result StoreThreeWaySyncType(ISyncEngine& session, int32_t section) {
+[[nodiscard]] Result StoreThreeWaySyncType(ISyncEngine& session, int32_t section) {
   Owned<ISectionData> data;
   RETURN_IF_FAILED(session.GetSectionData(section, Out(data), nullptr));
   RETURN_IF_FAILED(data->SetSyncType(kThreeWaySyncType));
   return session.SetSectionData(section, data.get(), nullptr);
 }
 
-Result SetOption(ISyncEngine& session, uint32_t option) { return session.SetSyncOptions(0, option, 0, 0, nullptr); }
-Result ClearOption(ISyncEngine& session, uint32_t option) { return session.SetSyncOptions(0, 0, 0, option, nullptr); }
+[[nodiscard]] Result SetOption(ISyncEngine& session, uint32_t option) {
+  return session.SetSyncOptions(0, option, 0, 0, nullptr);
+}
+[[nodiscard]] Result ClearOption(ISyncEngine& session, uint32_t option) {
+  return session.SetSyncOptions(0, 0, 0, option, nullptr);
+}
 
 // A failure leaves the pass's bit set. That does no harm: a run goes by the earliest pass whose bit is set, so the next
 // Synchronize reaches this pass as usual and clears it.
-Result RunPass(ISyncEngine& session, uint32_t option, int32_t section) {
+[[nodiscard]] Result RunPass(ISyncEngine& session, uint32_t option, int32_t section) {
   RETURN_IF_FAILED(SetOption(session, option));
   RETURN_IF_FAILED(session.Synchronize(section, nullptr));
   return ClearOption(session, option);
@@ -109,7 +113,7 @@ Result CThreeWaySyncImpl::Initialize(const Char* name, const Char* folder, uint1
     }
     return OpenSessions(language_id);
   });
-  if (Failed(result)) Uninitialize();
+  if (Failed(result)) IgnoreFailure(Uninitialize(), "the opening already failed");
   return result;
 }
 
@@ -124,7 +128,7 @@ Result CThreeWaySyncImpl::OpenSessions(uint16_t language_id) {
 
 Result CThreeWaySyncImpl::Uninitialize() {
   for (Owned<ISyncEngine>& session : sessions_) {
-    if (session) session->Shutdown();
+    if (session) IgnoreFailure(session->Shutdown(), "the session is released either way");
     session.reset();
   }
   folder_.clear();

@@ -20,20 +20,20 @@ class CThreeWaySyncImpl final : public IThreeWaySync {
 
   explicit CThreeWaySyncImpl(SessionFactory make_session) : make_session_(std::move(make_session)) {}
 
-  Result Initialize(const Char* name, const Char* folder, uint16_t language_id) override;
-  Result GetConfigurationNames(Char* path, int32_t* path_size, Char* first_name, int32_t* first_name_size,
-                               Char* second_name, int32_t* second_name_size) override;
-  Result Uninitialize() override;
-  Result UpdateTables(const CategoryMask* categories) override;
-  Result SetMainSystem(const Guid* connector) override;
-  Result GetConfigurationGuid(Guid* connector) override;
-  Result ValidateConfiguration() override;
-  Result RegisterCallback(ISyncCallback* callback) override;
-  Result UnregisterCallback(ISyncCallback* callback) override;
-  Result Synchronize(int32_t section) override;
+  [[nodiscard]] Result Initialize(const Char* name, const Char* folder, uint16_t language_id) override;
+  [[nodiscard]] Result GetConfigurationNames(Char* path, int32_t* path_size, Char* first_name, int32_t* first_name_size,
+                                             Char* second_name, int32_t* second_name_size) override;
+  [[nodiscard]] Result Uninitialize() override;
+  [[nodiscard]] Result UpdateTables(const CategoryMask* categories) override;
+  [[nodiscard]] Result SetMainSystem(const Guid* connector) override;
+  [[nodiscard]] Result GetConfigurationGuid(Guid* connector) override;
+  [[nodiscard]] Result ValidateConfiguration() override;
+  [[nodiscard]] Result RegisterCallback(ISyncCallback* callback) override;
+  [[nodiscard]] Result UnregisterCallback(ISyncCallback* callback) override;
+  [[nodiscard]] Result Synchronize(int32_t section) override;
   // Its sessions shut down with it, since a host may well destroy it without Uninitialize.
   void Destroy() override {
-    Uninitialize();
+    IgnoreFailure(Uninitialize(), "nobody is left to tell");
     delete this;
   }
 
@@ -41,7 +41,7 @@ class CThreeWaySyncImpl final : public IThreeWaySync {
   static constexpr size_t kSessionCount = 2;
 
   bool IsInitialized() const { return sessions_.back() != nullptr; }
-  Result OpenSessions(uint16_t language_id);
+  [[nodiscard]] Result OpenSessions(uint16_t language_id);
 
   std::u16string ConfigurationPath() const;
   std::u16string ConfigurationName(size_t session) const;
@@ -49,12 +49,12 @@ class CThreeWaySyncImpl final : public IThreeWaySync {
 
   // Calls `operation` with each session in order until it fails. SE_E_NOT_INITIALIZED before Initialize.
   template <typename Operation>
-  Result ForBothSessions(Operation operation);
+  [[nodiscard]] Result ForBothSessions(Operation operation);
 
   // Each sets *mismatch when the section cannot take part in a three-way run, and fails only when a question does.
-  Result CheckDirections(int32_t section, bool* mismatch);
-  Result CheckFilters(int32_t section, bool* mismatch);
-  Result PrepareSessions(int32_t section);
+  [[nodiscard]] Result CheckDirections(int32_t section, bool* mismatch);
+  [[nodiscard]] Result CheckFilters(int32_t section, bool* mismatch);
+  [[nodiscard]] Result PrepareSessions(int32_t section);
 
   SessionFactory make_session_;
   std::u16string folder_;

@@ -52,7 +52,7 @@ std::set<std::string_view> ExtensionItems(std::string_view list) {
 }
 
 // The test of AddCondition: the same field by Name, the same operator and values, extension lists as sets.
-Result SameCondition(const CFilterConditionImpl& a, const CFilterConditionImpl& b, bool* same) {
+[[nodiscard]] Result SameCondition(const CFilterConditionImpl& a, const CFilterConditionImpl& b, bool* same) {
   if (!a.field() || !b.field()) return SE_E_INVALID_OBJECT_STATE;
   *same = false;
   if (NameOf(*a.field()) != NameOf(*b.field()) || a.op() != b.op() || a.values().size() != b.values().size()) {

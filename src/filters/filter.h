@@ -23,34 +23,34 @@ class CFilterImpl final : public IFilter, public CRuntimeObject {
   CFilterImpl(const CFilterImpl& other);
   ~CFilterImpl() override = default;
 
-  Result Clone(IFilter** copy) override;
-  Result GetConditionCount(uint32_t* count) override;
-  Result GetCondition(int32_t index, IFilterCondition** condition) override;
-  Result CreateCondition(IConnectorField* field, IFilterCondition** condition) override;
-  Result CreateConditionByMapCode(uint32_t map_code, IFilterCondition** condition) override;
-  Result AddCondition(IFilterCondition* condition) override;
-  Result GetName(Char* buffer, int32_t* size) override;
-  Result SetName(const Char* name) override;
-  Result RemoveCondition(int32_t index) override;
-  Result RemoveMatchingCondition(IFilterCondition* condition) override;
-  Result RemoveAllConditions() override;
-  Result SetLogic(uint32_t logic) override;
-  Result GetLogic(uint32_t* logic) override;
+  [[nodiscard]] Result Clone(IFilter** copy) override;
+  [[nodiscard]] Result GetConditionCount(uint32_t* count) override;
+  [[nodiscard]] Result GetCondition(int32_t index, IFilterCondition** condition) override;
+  [[nodiscard]] Result CreateCondition(IConnectorField* field, IFilterCondition** condition) override;
+  [[nodiscard]] Result CreateConditionByMapCode(uint32_t map_code, IFilterCondition** condition) override;
+  [[nodiscard]] Result AddCondition(IFilterCondition* condition) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result SetName(const Char* name) override;
+  [[nodiscard]] Result RemoveCondition(int32_t index) override;
+  [[nodiscard]] Result RemoveMatchingCondition(IFilterCondition* condition) override;
+  [[nodiscard]] Result RemoveAllConditions() override;
+  [[nodiscard]] Result SetLogic(uint32_t logic) override;
+  [[nodiscard]] Result GetLogic(uint32_t* logic) override;
   void Release() override { delete this; }
 
   // The stored form. `text` receives the conditions as a person reads them; with `record`, its tuples are added there.
-  Result ToUserFilter(std::string* text, CZRUserFilterObj* record) const;
-  Result FromUserFilter(const CZRUserFilterObj& record);
+  [[nodiscard]] Result ToUserFilter(std::string* text, CZRUserFilterObj* record) const;
+  [[nodiscard]] Result FromUserFilter(const CZRUserFilterObj& record);
 
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   uint32_t logic() const { return logic_; }
 
  private:
-  Result NewCondition(const FieldRecord& record, uint32_t type, IFilterCondition** condition);
+  [[nodiscard]] Result NewCondition(const FieldRecord& record, uint32_t type, IFilterCondition** condition);
   std::shared_ptr<const FieldRecord> SharedField(const FieldRecord& record) const;
   // SE_E_CODE_15383 when the filter has the same condition already.
-  Result CheckNewCondition(const CFilterConditionImpl& given);
+  [[nodiscard]] Result CheckNewCondition(const CFilterConditionImpl& given);
   // Makes `condition_keys_` when it is missing. False, leaving it missing, when a condition has no field.
   bool IndexConditions();
 
@@ -67,6 +67,6 @@ class CFilterImpl final : public IFilter, public CRuntimeObject {
 
 // A filter's name as UTF-8: SE_E_NULL_POINTER for a missing or empty one, SE_E_FILTER_CODE_15328 for one of more than
 // 64 bytes.
-Result FilterNameFromHost(const Char* name, std::string* utf8);
+[[nodiscard]] Result FilterNameFromHost(const Char* name, std::string* utf8);
 
 }  // namespace zrbond

@@ -41,21 +41,21 @@ class CFilterConditionImpl final : public IFilterCondition, public CRuntimeObjec
         field_(other.field_),
         resourcer_(other.resourcer_) {}
 
-  Result Clone(IFilterCondition** copy) override;
-  Result GetField(IConnectorField** field) override;
-  Result GetAvailableOperators(int32_t* count, uint32_t* codes) override;
-  Result SetOperator(uint32_t code) override;
-  Result GetOperator(uint32_t* code) override;
-  Result SetValues(int32_t count, const Char** values) override;
-  Result GetValueCount(uint32_t* count) override;
-  Result GetValue(int32_t index, Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result Clone(IFilterCondition** copy) override;
+  [[nodiscard]] Result GetField(IConnectorField** field) override;
+  [[nodiscard]] Result GetAvailableOperators(int32_t* count, uint32_t* codes) override;
+  [[nodiscard]] Result SetOperator(uint32_t code) override;
+  [[nodiscard]] Result GetOperator(uint32_t* code) override;
+  [[nodiscard]] Result SetValues(int32_t count, const Char** values) override;
+  [[nodiscard]] Result GetValueCount(uint32_t* count) override;
+  [[nodiscard]] Result GetValue(int32_t index, Char* buffer, int32_t* size) override;
   void Release() override { delete this; }
 
   // Whole field records, operators and values equal.
   bool IsEqual(const CFilterConditionImpl* other) const;
   // The stored form. With `check_count` the number of values must be the operator's.
-  Result ToUserFilterTuple(ConditionTuple* tuple, bool check_count) const;
-  Result FromUserFilterTuple(const UserFilterTuple& tuple);
+  [[nodiscard]] Result ToUserFilterTuple(ConditionTuple* tuple, bool check_count) const;
+  [[nodiscard]] Result FromUserFilterTuple(const UserFilterTuple& tuple);
 
   const FieldRecord* field() const { return field_.get(); }
   int32_t op() const { return operator_; }
@@ -63,7 +63,7 @@ class CFilterConditionImpl final : public IFilterCondition, public CRuntimeObjec
 
  private:
   FieldGroup Group() const;
-  Result CheckValues(const std::vector<std::u16string>& values) const;
+  [[nodiscard]] Result CheckValues(const std::vector<std::u16string>& values) const;
   std::string ValueFromTuple(std::string_view text, ValueForm form, Result* result) const;
 
   std::vector<std::string> values_;  // UTF-8

@@ -27,25 +27,25 @@ class CFilterListImpl final : public IFilterList, public CRuntimeObject {
 
   bool constructed() const { return constructed_; }
 
-  Result GetFilterCount(uint32_t* count) override;
-  Result GetFilter(int32_t index, IFilter** filter) override;
-  Result RemoveFilter(int32_t index) override;
-  Result RemoveFilterByName(const Char* name) override;
-  Result RemoveAllFilters() override;
-  Result GetFilterByName(const Char* name, IFilter** filter) override;
-  Result GetFieldList(IConnectorFieldList** fields) override;
-  Result CreateFilter(const Char* name, IFilter** filter) override;
-  Result AddFilter(IFilter* filter) override;
-  Result SelectFilter(IFilter* filter) override;
-  Result SelectFilterByName(const Char* name) override;
-  Result GetSelectedFilterName(Char* buffer, int32_t* size) override;
-  Result GetSelectedFilter(IFilter** filter) override;
-  Result SetFilteringEnabled(uint32_t enabled) override;
-  Result GetFilteringEnabled(uint32_t* enabled) override;
-  Result GetSectionCount(uint32_t* count) override;
-  Result SelectSection(int32_t index) override;
-  Result GetConnectorSection(uint32_t* index, IConnectorSection** section) override;
-  Result Save() override;
+  [[nodiscard]] Result GetFilterCount(uint32_t* count) override;
+  [[nodiscard]] Result GetFilter(int32_t index, IFilter** filter) override;
+  [[nodiscard]] Result RemoveFilter(int32_t index) override;
+  [[nodiscard]] Result RemoveFilterByName(const Char* name) override;
+  [[nodiscard]] Result RemoveAllFilters() override;
+  [[nodiscard]] Result GetFilterByName(const Char* name, IFilter** filter) override;
+  [[nodiscard]] Result GetFieldList(IConnectorFieldList** fields) override;
+  [[nodiscard]] Result CreateFilter(const Char* name, IFilter** filter) override;
+  [[nodiscard]] Result AddFilter(IFilter* filter) override;
+  [[nodiscard]] Result SelectFilter(IFilter* filter) override;
+  [[nodiscard]] Result SelectFilterByName(const Char* name) override;
+  [[nodiscard]] Result GetSelectedFilterName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetSelectedFilter(IFilter** filter) override;
+  [[nodiscard]] Result SetFilteringEnabled(uint32_t enabled) override;
+  [[nodiscard]] Result GetFilteringEnabled(uint32_t* enabled) override;
+  [[nodiscard]] Result GetSectionCount(uint32_t* count) override;
+  [[nodiscard]] Result SelectSection(int32_t index) override;
+  [[nodiscard]] Result GetConnectorSection(uint32_t* index, IConnectorSection** section) override;
+  [[nodiscard]] Result Save() override;
   void Release() override { delete this; }
 
   // The filters file of a configuration.
@@ -59,17 +59,17 @@ class CFilterListImpl final : public IFilterList, public CRuntimeObject {
     std::map<std::string, CFilterImpl*> names;  // the first filter of each name
   };
 
-  Result Construct(const System& main_system);
-  Result LoadFieldList();
-  Result LoadFilters();
-  Result CheckUsable() const;
+  [[nodiscard]] Result Construct(const System& main_system);
+  [[nodiscard]] Result LoadFieldList();
+  [[nodiscard]] Result LoadFilters();
+  [[nodiscard]] Result CheckUsable() const;
   FilterSection& Current() { return sections_[current_]; }
-  Result HandOutCopy(const CFilterImpl& filter, IFilter** out);
+  [[nodiscard]] Result HandOutCopy(const CFilterImpl& filter, IFilter** out);
   void RemoveAt(size_t index);
-  Result SelectByUtf8Name(const std::string& name);
+  [[nodiscard]] Result SelectByUtf8Name(const std::string& name);
   CZRUserFilterObj NewStore() const;
-  Result SaveAllFilters();
-  Result SaveSelection();
+  [[nodiscard]] Result SaveAllFilters();
+  [[nodiscard]] Result SaveSelection();
   void StoreEnabledState();
   bool HasSelectionRow() const { return current_ < kFilterSelectionRows; }
 

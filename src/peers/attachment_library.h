@@ -20,10 +20,10 @@ inline constexpr char kPlainTextTag[] = "X-VQ-FormattedPlain-text";
 // One attachment.
 class CVqAttachmentInfo {
  public:
-  virtual Result GetAttachmentID(const char** id) = 0;
-  virtual Result GetNumTags(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetAttachmentID(const char** id) = 0;
+  [[nodiscard]] virtual Result GetNumTags(uint32_t* count) = 0;
   // Each call gives the next tag.
-  virtual Result GetNextTag(const char** name, const char** value) = 0;
+  [[nodiscard]] virtual Result GetNextTag(const char** name, const char** value) = 0;
 
  protected:
   ~CVqAttachmentInfo() = default;
@@ -31,10 +31,10 @@ class CVqAttachmentInfo {
 
 class CVqAttachmentInfoList {
  public:
-  virtual Result GetNumAttachmentItems(uint32_t* count) = 0;
-  virtual Result GetAttachment(uint32_t index, CVqAttachmentInfo** item) = 0;
+  [[nodiscard]] virtual Result GetNumAttachmentItems(uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetAttachment(uint32_t index, CVqAttachmentInfo** item) = 0;
   // A tag of the list as a whole.
-  virtual Result GetTag(const char* name, const char** value) = 0;
+  [[nodiscard]] virtual Result GetTag(const char* name, const char** value) = 0;
 
  protected:
   ~CVqAttachmentInfoList() = default;
@@ -47,7 +47,7 @@ class CVqAttachmentEncoder {
   virtual CVqAttachmentInfoList* ConstructList() = 0;
   virtual void DestroyList(CVqAttachmentInfoList* list) = 0;
   // Fills the list from `*length` bytes of text.
-  virtual Result Parse(uint32_t* length, const char* text, CVqAttachmentInfoList* list) = 0;
+  [[nodiscard]] virtual Result Parse(uint32_t* length, const char* text, CVqAttachmentInfoList* list) = 0;
 
  protected:
   ~CVqAttachmentEncoder() = default;

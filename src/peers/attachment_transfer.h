@@ -19,18 +19,18 @@ inline constexpr Result kMoreContentFollows = 0x51172;
 class IVqAttachXfer {
  public:
   // IUnknown
-  virtual Result ZRBOND_STDCALL QueryInterface(const Guid& id, void** object) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL QueryInterface(const Guid& id, void** object) = 0;
   virtual uint32_t ZRBOND_STDCALL AddRef() = 0;
   virtual uint32_t ZRBOND_STDCALL Release() = 0;
 
   // Opens the content of that id. `attachments_text` is the text of the field that describes it; null for the content
   // of a formatted text.
-  virtual Result ZRBOND_STDCALL Open(const char* attachments_text, const char* content_id) = 0;
-  virtual Result ZRBOND_STDCALL Rewind() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL Open(const char* attachments_text, const char* content_id) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL Rewind() = 0;
   // Reads up to `*size` bytes and sets it to the number read. 0 comes with the last part.
-  virtual Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) = 0;
-  virtual Result ZRBOND_STDCALL CheckReady(void* unused) = 0;
-  virtual Result ZRBOND_STDCALL Close() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL CheckReady(void* unused) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL Close() = 0;
 
  protected:
   ~IVqAttachXfer() = default;

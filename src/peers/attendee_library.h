@@ -53,15 +53,15 @@ enum AttendeeProperty : int32_t {
 // own, and such objects keep to that convention on 32-bit Windows.
 class IAttendee {
  public:
-  virtual Result ZRBOND_STDCALL LibraryOnly0() = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly1() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly0() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly1() = 0;
   virtual void ZRBOND_STDCALL Release() = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly3() = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly4() = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly5() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly3() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly4() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly5() = 0;
   // The caller owns the variant in both.
-  virtual Result ZRBOND_STDCALL GetProperty(int32_t property, Variant* value) = 0;
-  virtual Result ZRBOND_STDCALL SetProperty(int32_t property, const Variant* value) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL GetProperty(int32_t property, Variant* value) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL SetProperty(int32_t property, const Variant* value) = 0;
 
  protected:
   ~IAttendee() = default;
@@ -69,24 +69,24 @@ class IAttendee {
 
 class IAttendeeList {
  public:
-  virtual Result ZRBOND_STDCALL LibraryOnly0() = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly1() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly0() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly1() = 0;
   virtual void ZRBOND_STDCALL Release() = 0;
   // In characters, without a terminator.
-  virtual Result ZRBOND_STDCALL GetTextLength(int32_t* length) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL GetTextLength(int32_t* length) = 0;
   // `text` is an automation string of that length + 1.
-  virtual Result ZRBOND_STDCALL GetText(char16_t* text) = 0;
-  virtual Result ZRBOND_STDCALL Parse(const char16_t* text) = 0;
-  virtual Result ZRBOND_STDCALL GetCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL GetText(char16_t* text) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL Parse(const char16_t* text) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL GetCount(int32_t* count) = 0;
   // Fills `attendee` from an entry. Only 0 is a success.
-  virtual Result ZRBOND_STDCALL GetAttendee(int32_t index, IAttendee* attendee) = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly8() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL GetAttendee(int32_t index, IAttendee* attendee) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly8() = 0;
   // Appends a copy.
-  virtual Result ZRBOND_STDCALL Append(IAttendee* attendee) = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly10() = 0;
-  virtual Result ZRBOND_STDCALL LibraryOnly11() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL Append(IAttendee* attendee) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly10() = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL LibraryOnly11() = 0;
   // An empty attendee, which the caller releases.
-  virtual Result ZRBOND_STDCALL NewAttendee(IAttendee** attendee) = 0;
+  [[nodiscard]] virtual Result ZRBOND_STDCALL NewAttendee(IAttendee** attendee) = 0;
 
  protected:
   ~IAttendeeList() = default;

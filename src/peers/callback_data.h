@@ -20,32 +20,33 @@ namespace zrbond {
 class IPrivConfilctResolutionData : public IConflictResolutionData {
  public:
   // Drops the records and the choices. The description of the connectors stays.
-  virtual Result Reset() = 0;
-  virtual Result SetConnectorGuids(const Guid* connector_a, const Guid* connector_b) = 0;
+  [[nodiscard]] virtual Result Reset() = 0;
+  [[nodiscard]] virtual Result SetConnectorGuids(const Guid* connector_a, const Guid* connector_b) = 0;
   // Copies the field list of connector A, or with `is_a` 0 that of B.
-  virtual Result SetSideData(uint32_t is_a, const void* field_list, uint32_t size) = 0;
+  [[nodiscard]] virtual Result SetSideData(uint32_t is_a, const void* field_list, uint32_t size) = 0;
   // Copies the definitions of connector A or, for any other identifier, of B. A definition's mapped index refers to
   // those of the other connector.
-  virtual Result SetFieldDescriptors(const Guid* connector, const LegacyFieldDefinition* definitions,
-                                     int32_t count) = 0;
+  [[nodiscard]] virtual Result SetFieldDescriptors(const Guid* connector, const LegacyFieldDefinition* definitions,
+                                                   int32_t count) = 0;
   // Starts a conflict of a ConflictKind, with records that have no values yet.
-  virtual Result Prepare(int32_t kind) = 0;
+  [[nodiscard]] virtual Result Prepare(int32_t kind) = 0;
   // Marks connector A's field of that name (or, with a null name, that label) and its mapped field as conflicting, and
   // adds a choice whose source is B. The labels "_repBasic" and "_repExcl" stand for the recurrence. For an unmapped
   // group it chooses each item instead. SE_E_OUT_OF_MEMORY whenever the call adds no choice for the field itself.
-  virtual Result ChooseField(const char* label, const char* name) = 0;
-  virtual Result GetChoiceCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result ChooseField(const char* label, const char* name) = 0;
+  [[nodiscard]] virtual Result GetChoiceCount(int32_t* count) = 0;
   // The label, which is good until Reset; the field that carries the chosen value, which may be null; and 1 when the
   // source is connector A, else 0.
-  virtual Result GetChoice(int32_t index, const char** label, IPrivRecordField** field, uint32_t* from_a) = 0;
+  [[nodiscard]] virtual Result GetChoice(int32_t index, const char** label, IPrivRecordField** field,
+                                         uint32_t* from_a) = 0;
   // The base record, connector A's record and connector B's record. Each is null while it does not exist.
-  virtual Result GetBaseRecordRaw(IPrivRecord** record) = 0;
-  virtual Result GetSecondRecord(IPrivRecord** record) = 0;
-  virtual Result GetFirstRecord(IPrivRecord** record) = 0;
+  [[nodiscard]] virtual Result GetBaseRecordRaw(IPrivRecord** record) = 0;
+  [[nodiscard]] virtual Result GetSecondRecord(IPrivRecord** record) = 0;
+  [[nodiscard]] virtual Result GetFirstRecord(IPrivRecord** record) = 0;
   // For the engine: the index of the section pair.
-  virtual Result SetUserChoice(uint32_t section) = 0;
+  [[nodiscard]] virtual Result SetUserChoice(uint32_t section) = 0;
   // `value` may be null.
-  virtual Result GetResolution(uint32_t* code, uint32_t* value) = 0;
+  [[nodiscard]] virtual Result GetResolution(uint32_t* code, uint32_t* value) = 0;
   // 1 when that connector is the source of no choice, else 0.
   virtual int32_t NoChoiceFromSideA() = 0;
   virtual int32_t NoChoiceFromSideB() = 0;
@@ -59,20 +60,20 @@ class IPrivConfilctResolutionData : public IConflictResolutionData {
 class IPrivConfirmationData : public IConfirmationData {
  public:
   // Forgets every connector. The answer stays.
-  virtual Result Clear() = 0;
+  [[nodiscard]] virtual Result Clear() = 0;
   // Replaces the connector's records of a ConfirmationKind by `count` records without values. Another kind adds none,
   // and succeeds.
-  virtual Result AddRecords(const Guid* connector, int32_t kind, int32_t count) = 0;
-  virtual Result SetFieldTable(const Guid* connector, const void* field_list, uint32_t size) = 0;
-  virtual Result SetFieldDefinitions(const Guid* connector, const LegacyFieldDefinition* definitions,
-                                     int32_t count) = 0;
+  [[nodiscard]] virtual Result AddRecords(const Guid* connector, int32_t kind, int32_t count) = 0;
+  [[nodiscard]] virtual Result SetFieldTable(const Guid* connector, const void* field_list, uint32_t size) = 0;
+  [[nodiscard]] virtual Result SetFieldDefinitions(const Guid* connector, const LegacyFieldDefinition* definitions,
+                                                   int32_t count) = 0;
   // Always E_NOTIMPL.
-  virtual Result Unsupported(uint32_t ignored) = 0;
+  [[nodiscard]] virtual Result Unsupported(uint32_t ignored) = 0;
   // GetRecord, for filling the records.
-  virtual Result GetConfirmationRecord(const Guid* connector, int32_t index, int32_t kind, IPrivRecord** paired,
-                                       IPrivRecord** record) = 0;
+  [[nodiscard]] virtual Result GetConfirmationRecord(const Guid* connector, int32_t index, int32_t kind,
+                                                     IPrivRecord** paired, IPrivRecord** record) = 0;
   // For the engine: the index of the section pair.
-  virtual Result SetAnswer(int32_t section) = 0;
+  [[nodiscard]] virtual Result SetAnswer(int32_t section) = 0;
 
  protected:
   ~IPrivConfirmationData() = default;

@@ -14,23 +14,24 @@ namespace zrbond {
 class IFieldValueMatch {
  public:
   // The first text under the key.
-  virtual Result MatchValue(const char* field, const char* key, const char** text) = 0;
+  [[nodiscard]] virtual Result MatchValue(const char* field, const char* key, const char** text) = 0;
 
   // The first key under which the field holds the text.
-  virtual Result IsValueMapped(const char* field, const char* text, const char** key) = 0;
+  [[nodiscard]] virtual Result IsValueMapped(const char* field, const char* text, const char** key) = 0;
 
   // As MatchValue, but passes over the empty text when there is another.
-  virtual Result GetMappedValue(const char* field, const char* key, const char** text) = 0;
+  [[nodiscard]] virtual Result GetMappedValue(const char* field, const char* key, const char** text) = 0;
 
   // 1 when the field has a value map, else 0.
   virtual int32_t HasField(const char* field) = 0;
 
   // The number of texts under the key.
-  virtual Result GetValueNumber(const char* field, const char* key, uint32_t* count) = 0;
+  [[nodiscard]] virtual Result GetValueNumber(const char* field, const char* key, uint32_t* count) = 0;
 
   // Walks the texts under the key; a non-zero `restart` begins the walk. At the end the result is still 0, and `*text`
   // is left as it was.
-  virtual Result GetNextMappedValue(const char* field, const char* key, uint32_t restart, const char** text) = 0;
+  [[nodiscard]] virtual Result GetNextMappedValue(const char* field, const char* key, uint32_t restart,
+                                                  const char** text) = 0;
 
  protected:
   ~IFieldValueMatch() = default;

@@ -36,15 +36,15 @@ class IPrivRecordField : public IRecordField {
   using IRecordField::SetState;
   // The binary value, which is independent of the text and of the lock. `size` comes in as the buffer's capacity and
   // goes out as the value's length, 0 when there is none; SE_E_BUFFER_TOO_SMALL when that is more.
-  virtual Result SetBinary(const void* bytes, uint32_t size) = 0;
-  virtual Result GetBinary(void* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result SetBinary(const void* bytes, uint32_t size) = 0;
+  [[nodiscard]] virtual Result GetBinary(void* buffer, int32_t* size) = 0;
   // The object through which the content of attachments and formatted text is read. The getter adds no reference, and
   // its `kind` may be null.
-  virtual Result SetAttachmentRef(void* transfer, uint32_t kind) = 0;
-  virtual Result GetAttachmentRef(void** transfer, uint32_t* kind) = 0;
+  [[nodiscard]] virtual Result SetAttachmentRef(void* transfer, uint32_t kind) = 0;
+  [[nodiscard]] virtual Result GetAttachmentRef(void** transfer, uint32_t* kind) = 0;
   // For the formatted-text view; 1 until it is set.
-  virtual Result SetTextKind(uint32_t kind) = 0;
-  virtual Result GetTextKind(uint32_t* kind) = 0;
+  [[nodiscard]] virtual Result SetTextKind(uint32_t kind) = 0;
+  [[nodiscard]] virtual Result GetTextKind(uint32_t* kind) = 0;
   virtual int32_t GetItemNo() = 0;
   // Goes to the comparison library with this field's value.
   virtual void SetAttribsEx(uint32_t attribs_ex) = 0;
@@ -75,7 +75,7 @@ class IPrivRecord : public IRecord {
   using IRecord::SetFieldsLocked;
   using IRecord::SetFlaggedFieldsLocked;
   // Appends a field without a value.
-  virtual Result AddLegacyField(const LegacyFieldDefinition* definition) = 0;
+  [[nodiscard]] virtual Result AddLegacyField(const LegacyFieldDefinition* definition) = 0;
 
  protected:
   ~IPrivRecord() = default;
@@ -84,8 +84,10 @@ class IPrivRecord : public IRecord {
 class IPrivRecordList : public IRecordList {
  public:
   // Append a record with one field for each definition. It belongs to the list: the caller gets no reference.
-  virtual Result AddRecordFromDefinitions(IPrivRecord** record, const FieldDefinition* definitions, int32_t count) = 0;
-  virtual Result AddRecordFromLegacy(IPrivRecord** record, const LegacyFieldDefinition* definitions, int32_t count) = 0;
+  [[nodiscard]] virtual Result AddRecordFromDefinitions(IPrivRecord** record, const FieldDefinition* definitions,
+                                                        int32_t count) = 0;
+  [[nodiscard]] virtual Result AddRecordFromLegacy(IPrivRecord** record, const LegacyFieldDefinition* definitions,
+                                                   int32_t count) = 0;
 
  protected:
   ~IPrivRecordList() = default;

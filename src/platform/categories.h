@@ -22,17 +22,17 @@ class CategoryManager {
 
   // Initialises COM for the calling thread. Fails where there is no manager: on Linux, and with a private registry
   // (see registry.h), which the manager would not see. The caller then scans the registry.
-  Result Start();
+  [[nodiscard]] Result Start();
 
-  Result OpenRegistrar();
+  [[nodiscard]] Result OpenRegistrar();
   // Registers the category with locale 0 and an empty description.
-  Result Register(const Guid& category);
+  [[nodiscard]] Result Register(const Guid& category);
 
-  Result OpenInformation();
+  [[nodiscard]] Result OpenInformation();
   // Asks for the classes that implement at least one of the categories, whatever categories they require.
-  Result FindClasses(std::span<const Guid> categories);
+  [[nodiscard]] Result FindClasses(std::span<const Guid> categories);
   // Appends the classes found.
-  Result ReadClasses(std::vector<Guid>* classes);
+  [[nodiscard]] Result ReadClasses(std::vector<Guid>* classes);
 
  private:
   struct State;

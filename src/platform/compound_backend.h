@@ -15,9 +15,9 @@ class StreamBackend {
  public:
   virtual ~StreamBackend() = default;
 
-  virtual Result Read(void* buffer, size_t size, size_t* count) = 0;
-  virtual Result Write(const void* data, size_t size) = 0;
-  virtual Result Seek(uint64_t position) = 0;
+  [[nodiscard]] virtual Result Read(void* buffer, size_t size, size_t* count) = 0;
+  [[nodiscard]] virtual Result Write(const void* data, size_t size) = 0;
+  [[nodiscard]] virtual Result Seek(uint64_t position) = 0;
 };
 
 enum class ElementOpening { kExisting, kReplace };
@@ -26,12 +26,13 @@ class StorageBackend : public std::enable_shared_from_this<StorageBackend> {
  public:
   virtual ~StorageBackend() = default;
 
-  virtual Result OpenStream(const std::u16string& name, ElementOpening how, std::shared_ptr<StreamBackend>* stream) = 0;
-  virtual Result OpenStorage(const std::u16string& name, ElementOpening how,
-                             std::shared_ptr<StorageBackend>* storage) = 0;
-  virtual Result List(std::vector<StorageElement>* elements) = 0;
-  virtual Result Rename(const std::u16string& name, const std::u16string& new_name) = 0;
-  virtual Result Destroy(const std::u16string& name) = 0;
+  [[nodiscard]] virtual Result OpenStream(const std::u16string& name, ElementOpening how,
+                                          std::shared_ptr<StreamBackend>* stream) = 0;
+  [[nodiscard]] virtual Result OpenStorage(const std::u16string& name, ElementOpening how,
+                                           std::shared_ptr<StorageBackend>* storage) = 0;
+  [[nodiscard]] virtual Result List(std::vector<StorageElement>* elements) = 0;
+  [[nodiscard]] virtual Result Rename(const std::u16string& name, const std::u16string& new_name) = 0;
+  [[nodiscard]] virtual Result Destroy(const std::u16string& name) = 0;
 };
 
 // Destroying it closes the file without committing, and reverts every element that is still open.
@@ -40,11 +41,11 @@ class CompoundBackend {
   // kCreate takes the place of any file at the path; kCreateNew gives kStorageShareViolation when one is there.
   enum class Opening { kRead, kReadWrite, kCreate, kCreateNew };
 
-  static Result Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file);
+  [[nodiscard]] static Result Open(std::string_view path, Opening how, std::unique_ptr<CompoundBackend>* file);
   virtual ~CompoundBackend() = default;
 
   virtual std::shared_ptr<StorageBackend> Root() = 0;
-  virtual Result Commit() = 0;
+  [[nodiscard]] virtual Result Commit() = 0;
 };
 
 }  // namespace zrbond::platform

@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kMaxNameLength = 31;
 
-Result ToElementName(std::string_view name, std::u16string* converted) {
+[[nodiscard]] Result ToElementName(std::string_view name, std::u16string* converted) {
   constexpr std::u16string_view kForbidden(u"\\/:!\0", 5);
   *converted = Utf8ToUtf16(name);
   const bool valid = converted->size() <= kMaxNameLength && converted->find_first_of(kForbidden) == std::string::npos;
@@ -21,9 +21,10 @@ Result ToElementName(std::string_view name, std::u16string* converted) {
 
 // `parent` is a copy, because `element` may be the very reference that it came from.
 template <typename Backend>
-Result OpenElement(std::shared_ptr<StorageBackend> parent,  // NOLINT(performance-unnecessary-value-param)
-                   Result (StorageBackend::*open)(const std::u16string&, ElementOpening, std::shared_ptr<Backend>*),
-                   std::string_view name, ElementOpening how, std::shared_ptr<Backend>* element) {
+[[nodiscard]] Result OpenElement(std::shared_ptr<StorageBackend> parent,  // NOLINT(performance-unnecessary-value-param)
+                                 Result (StorageBackend::*open)(const std::u16string&, ElementOpening,
+                                                                std::shared_ptr<Backend>*),
+                                 std::string_view name, ElementOpening how, std::shared_ptr<Backend>* element) {
   element->reset();
   if (!parent) return kStorageReverted;
   std::u16string element_name;
@@ -33,7 +34,7 @@ Result OpenElement(std::shared_ptr<StorageBackend> parent,  // NOLINT(performanc
 
 // In chunks, since the size that a damaged file claims must not decide how much is allocated.
 template <typename Container>
-Result ReadInChunks(const Stream& stream, Container* bytes) {
+[[nodiscard]] Result ReadInChunks(const Stream& stream, Container* bytes) {
   constexpr size_t kChunkSize = 16 * 1024;
   bytes->clear();
   RETURN_IF_FAILED(stream.Seek(0));
@@ -132,11 +133,11 @@ CompoundFile::CompoundFile(CompoundFile&& other) noexcept = default;
 CompoundFile& CompoundFile::operator=(CompoundFile&& other) noexcept {
   std::swap(backend_, other.backend_);
   std::swap(root_, other.root_);
-  if (this != &other) other.Close();
+  if (this != &other) IgnoreFailure(other.Close(), "what was moved away is closed with nobody to tell");
   return *this;
 }
 
-CompoundFile::~CompoundFile() { Close(); }
+CompoundFile::~CompoundFile() { IgnoreFailure(Close(), "a writer that needs to know closes before it goes"); }
 
 Result CompoundFile::Open(std::string_view path, StorageAccess access) {
   using enum CompoundBackend::Opening;

@@ -54,19 +54,19 @@ class Stream {
 
   // Reads up to `size` bytes. Reaching the end is no failure: `*count` is then smaller, and the rest of the buffer is
   // left alone.
-  Result Read(void* buffer, size_t size, size_t* count = nullptr) const;
+  [[nodiscard]] Result Read(void* buffer, size_t size, size_t* count = nullptr) const;
   // Reads exactly `size` bytes; kStorageReadFault when fewer remain.
-  Result ReadExactly(void* buffer, size_t size) const;
+  [[nodiscard]] Result ReadExactly(void* buffer, size_t size) const;
   // Reads the whole stream from its start.
-  Result ReadAll(std::vector<uint8_t>* bytes) const;
-  Result ReadAll(std::string* bytes) const;
+  [[nodiscard]] Result ReadAll(std::vector<uint8_t>* bytes) const;
+  [[nodiscard]] Result ReadAll(std::string* bytes) const;
 
   // Writes all of the bytes or fails.
-  Result Write(const void* data, size_t size) const;
-  Result Write(std::string_view bytes) const { return Write(bytes.data(), bytes.size()); }
+  [[nodiscard]] Result Write(const void* data, size_t size) const;
+  [[nodiscard]] Result Write(std::string_view bytes) const { return Write(bytes.data(), bytes.size()); }
 
   // Moves to `position`, counted from the start.
-  Result Seek(uint64_t position) const;
+  [[nodiscard]] Result Seek(uint64_t position) const;
 
  private:
   friend class Storage;
@@ -88,24 +88,24 @@ class Storage {
   void Close() { backend_.reset(); }
 
   // kStorageNotFound when there is no element of that name and kind.
-  Result OpenStream(std::string_view name, Stream* stream) const;
-  Result OpenStorage(std::string_view name, Storage* storage) const;
+  [[nodiscard]] Result OpenStream(std::string_view name, Stream* stream) const;
+  [[nodiscard]] Result OpenStorage(std::string_view name, Storage* storage) const;
   // These replace an element of the same name.
-  Result CreateStream(std::string_view name, Stream* stream) const;
-  Result CreateStorage(std::string_view name, Storage* storage) const;
+  [[nodiscard]] Result CreateStream(std::string_view name, Stream* stream) const;
+  [[nodiscard]] Result CreateStorage(std::string_view name, Storage* storage) const;
   // These create the element only when it is not found.
-  Result OpenOrCreateStream(std::string_view name, Stream* stream) const;
-  Result OpenOrCreateStorage(std::string_view name, Storage* storage) const;
+  [[nodiscard]] Result OpenOrCreateStream(std::string_view name, Stream* stream) const;
+  [[nodiscard]] Result OpenOrCreateStorage(std::string_view name, Storage* storage) const;
 
   // Creates or replaces a stream that holds just these bytes.
-  Result WriteStream(std::string_view name, const void* data, size_t size) const;
+  [[nodiscard]] Result WriteStream(std::string_view name, const void* data, size_t size) const;
 
   // The elements in the format's order: shorter names first, then by upper-cased name.
-  Result List(std::vector<StorageElement>* elements) const;
+  [[nodiscard]] Result List(std::vector<StorageElement>* elements) const;
   // kStorageAlreadyExists when the new name is taken; kStorageAccessDenied while the element is open.
-  Result Rename(std::string_view name, std::string_view new_name) const;
+  [[nodiscard]] Result Rename(std::string_view name, std::string_view new_name) const;
   // Removes a stream, or a storage with all that it holds.
-  Result Destroy(std::string_view name) const;
+  [[nodiscard]] Result Destroy(std::string_view name) const;
 
  private:
   friend class CompoundFile;
@@ -128,24 +128,24 @@ class CompoundFile {
 
   // kStorageNotFound for a missing file, kStoragePathNotFound for a missing folder, kStorageShareViolation while it is
   // open elsewhere. A file that is empty or no compound file fails otherwise, and is left as it is.
-  Result Open(std::string_view path, StorageAccess access);
+  [[nodiscard]] Result Open(std::string_view path, StorageAccess access);
   // Creates an empty compound file for reading and writing, in place of any file at the path.
-  Result Create(std::string_view path);
+  [[nodiscard]] Result Create(std::string_view path);
   // Opens for reading and writing, and creates the file only when it is not found; kStorageShareViolation when another
   // has created it meanwhile.
-  Result OpenOrCreate(std::string_view path);
+  [[nodiscard]] Result OpenOrCreate(std::string_view path);
 
   bool is_open() const { return backend_ != nullptr; }
   const Storage& root() const { return root_; }
 
   // Puts the changes to every element on the disk; the file stays open.
-  Result Commit();
+  [[nodiscard]] Result Commit();
   // Commits and closes. The file is closed whatever the result. Succeeds when nothing is open.
-  Result Close();
+  [[nodiscard]] Result Close();
 
  private:
   // A new file never takes the place of one that has appeared since it was found missing.
-  Result Start(std::string_view path, bool replace);
+  [[nodiscard]] Result Start(std::string_view path, bool replace);
 
   std::unique_ptr<CompoundBackend> backend_;
   Storage root_;

@@ -38,14 +38,14 @@ class XmlDocument {
   ~XmlDocument();
 
   // Finds the system's parser. Parse and Serialize do it themselves when need be.
-  Result Start();
+  [[nodiscard]] Result Start();
 
   // Reads the bytes of a file: UTF-8, UTF-16 with its mark, or the code page that its declaration names. A document
   // with a document type declaration must name the definition, add nothing to it and be valid by it; one without is
   // read unvalidated. On failure the root is empty.
-  Result Parse(std::string_view bytes);
+  [[nodiscard]] Result Parse(std::string_view bytes);
   // The same for text that is UTF-8 whatever its declaration says.
-  Result ParseUtf8(std::string_view text);
+  [[nodiscard]] Result ParseUtf8(std::string_view text);
 
   const XmlElement& root() const { return root_; }
   XmlElement& root() { return root_; }
@@ -53,10 +53,10 @@ class XmlDocument {
   // The document as UTF-8, once the parser has found it valid. The declaration and the document type declaration have
   // a line each (CR LF). The tags follow with nothing between them, and every ">" there ends a tag. An element without
   // children takes the short form, unless it is the root.
-  Result Serialize(std::string* text);
+  [[nodiscard]] Result Serialize(std::string* text);
 
  private:
-  Result ParseInto(std::string_view text, XmlElement* root);
+  [[nodiscard]] Result ParseInto(std::string_view text, XmlElement* root);
 
   XmlDefinition definition_;
   std::unique_ptr<XmlParser> parser_;

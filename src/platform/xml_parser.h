@@ -13,11 +13,11 @@ class XmlParser {
   // Deeper documents are refused, so that walking one cannot exhaust the stack.
   static constexpr int kMaxDepth = 200;
 
-  static Result Create(std::unique_ptr<XmlParser>* parser);
+  [[nodiscard]] static Result Create(std::unique_ptr<XmlParser>* parser);
   virtual ~XmlParser() = default;
 
   // `text` is UTF-8 without a declaration, and refers to nothing outside itself.
-  virtual Result Parse(const std::string& text, bool validate, XmlElement* root) = 0;
+  [[nodiscard]] virtual Result Parse(const std::string& text, bool validate, XmlElement* root) = 0;
 };
 
 }  // namespace zrbond::platform

@@ -15,20 +15,36 @@ class CConfirmationRecordImpl final : public IConfirmationRecord, public CRecord
  public:
   using CRecordImpl::CRecordImpl;
 
-  Result GetFieldCount(int32_t* count) override { return CRecordImpl::GetFieldCount(count); }
-  Result GetField(int32_t index, IRecordField** field) override { return CRecordImpl::GetField(index, field); }
-  Result GetTag(uint32_t* tag) override { return CRecordImpl::GetTag(tag); }
-  Result SetTag(uint32_t tag) override { return CRecordImpl::SetTag(tag); }
-  Result GetUniqueID(char* buffer, int32_t* length) override { return CRecordImpl::GetUniqueID(buffer, length); }
-  Result GetRecordID(char* buffer, int32_t* length) override { return CRecordImpl::GetRecordID(buffer, length); }
-  Result GetFolderID(char* buffer, int32_t* length) override { return CRecordImpl::GetFolderID(buffer, length); }
-  Result SetUniqueID(const char* bytes, int32_t length) override { return CRecordImpl::SetUniqueID(bytes, length); }
-  Result SetRecordID(const char* bytes, int32_t length) override { return CRecordImpl::SetRecordID(bytes, length); }
-  Result SetFolderID(const char* bytes, int32_t length) override { return CRecordImpl::SetFolderID(bytes, length); }
+  [[nodiscard]] Result GetFieldCount(int32_t* count) override { return CRecordImpl::GetFieldCount(count); }
+  [[nodiscard]] Result GetField(int32_t index, IRecordField** field) override {
+    return CRecordImpl::GetField(index, field);
+  }
+  [[nodiscard]] Result GetTag(uint32_t* tag) override { return CRecordImpl::GetTag(tag); }
+  [[nodiscard]] Result SetTag(uint32_t tag) override { return CRecordImpl::SetTag(tag); }
+  [[nodiscard]] Result GetUniqueID(char* buffer, int32_t* length) override {
+    return CRecordImpl::GetUniqueID(buffer, length);
+  }
+  [[nodiscard]] Result GetRecordID(char* buffer, int32_t* length) override {
+    return CRecordImpl::GetRecordID(buffer, length);
+  }
+  [[nodiscard]] Result GetFolderID(char* buffer, int32_t* length) override {
+    return CRecordImpl::GetFolderID(buffer, length);
+  }
+  [[nodiscard]] Result SetUniqueID(const char* bytes, int32_t length) override {
+    return CRecordImpl::SetUniqueID(bytes, length);
+  }
+  [[nodiscard]] Result SetRecordID(const char* bytes, int32_t length) override {
+    return CRecordImpl::SetRecordID(bytes, length);
+  }
+  [[nodiscard]] Result SetFolderID(const char* bytes, int32_t length) override {
+    return CRecordImpl::SetFolderID(bytes, length);
+  }
   void Release() override { CRecordImpl::Release(); }
 
-  Result GetConfirmation(uint32_t* confirmation) override { return ValueOut(confirmation_, confirmation); }
-  Result SetConfirmation(uint32_t confirmation) override {
+  [[nodiscard]] Result GetConfirmation(uint32_t* confirmation) override {
+    return ValueOut(confirmation_, confirmation);
+  }
+  [[nodiscard]] Result SetConfirmation(uint32_t confirmation) override {
     confirmation_ = confirmation;
     return kOk;
   }

@@ -22,12 +22,12 @@ bool HasFormattedText(const FieldRecord& field) { return (field.Attribs & kField
 
 // The caller casts the pointer back to `Interface`, so it must go out as one.
 template <typename Interface, typename View>
-Result MakeView(CRecordFieldImpl& field, void** view) {
+[[nodiscard]] Result MakeView(CRecordFieldImpl& field, void** view) {
   *view = static_cast<Interface*>(new View(field));
   return kOk;
 }
 
-Result MakeAttendeesView(CRecordFieldImpl& field, void** view) {
+[[nodiscard]] Result MakeAttendeesView(CRecordFieldImpl& field, void** view) {
   auto attendees = MakeRef<CAttendeesImpl>(field);
   RETURN_IF_FAILED(attendees->Load());
   *view = static_cast<IAttendees*>(attendees.Detach());

@@ -12,11 +12,11 @@ namespace zrbond {
 class IHistoryTransfer {
  public:
   // Opens the content with that Content-ID, in place of the one before. `text` is the field's text.
-  virtual Result Open(const char* text, const char* content_id) = 0;
+  [[nodiscard]] virtual Result Open(const char* text, const char* content_id) = 0;
   // Reads up to `*size` bytes and sets it to the number read. SE_E_NO_ATTACHMENT_CONTENT means that more follows.
-  virtual Result Read(uint32_t* size, void* buffer) = 0;
-  virtual Result Rewind() = 0;
-  virtual Result Close() = 0;
+  [[nodiscard]] virtual Result Read(uint32_t* size, void* buffer) = 0;
+  [[nodiscard]] virtual Result Rewind() = 0;
+  [[nodiscard]] virtual Result Close() = 0;
   // Both return the new count.
   virtual uint32_t AddRef() = 0;
   virtual uint32_t Release() = 0;

@@ -28,9 +28,9 @@ const SharedFieldDescription& RepeatDescription() {
   return description;
 }
 
-Result SetValue(CRecordFieldImpl* field, const Char* text, uint32_t state, uint32_t attribs_ex) {
+[[nodiscard]] Result SetValue(CRecordFieldImpl* field, const Char* text, uint32_t state, uint32_t attribs_ex) {
   if (!field) return SE_E_NOT_FOUND;
-  field->SetState(state);
+  RETURN_IF_FAILED(field->SetState(state));
   if (attribs_ex != kKeepAttribsEx) field->SetAttribsEx(attribs_ex);
   return field->SetText(text);
 }

@@ -20,45 +20,47 @@ class CRecordImpl : public IPrivRecord {
   explicit CRecordImpl(const FieldLayout& layout) { AppendFields(layout); }
 
   // IRecord; the identifiers are in record_identifiers.cpp.
-  Result GetFieldCount(int32_t* count) override;
-  Result GetField(int32_t index, IRecordField** field) override;
-  Result GetTag(uint32_t* tag) override;
-  Result SetTag(uint32_t tag) override;
-  Result GetUniqueID(char* buffer, int32_t* length) override;
-  Result GetRecordID(char* buffer, int32_t* length) override;
-  Result GetFolderID(char* buffer, int32_t* length) override;
-  Result SetUniqueID(const char* bytes, int32_t length) override;
-  Result SetRecordID(const char* bytes, int32_t length) override;
-  Result SetFolderID(const char* bytes, int32_t length) override;
+  [[nodiscard]] Result GetFieldCount(int32_t* count) override;
+  [[nodiscard]] Result GetField(int32_t index, IRecordField** field) override;
+  [[nodiscard]] Result GetTag(uint32_t* tag) override;
+  [[nodiscard]] Result SetTag(uint32_t tag) override;
+  [[nodiscard]] Result GetUniqueID(char* buffer, int32_t* length) override;
+  [[nodiscard]] Result GetRecordID(char* buffer, int32_t* length) override;
+  [[nodiscard]] Result GetFolderID(char* buffer, int32_t* length) override;
+  [[nodiscard]] Result SetUniqueID(const char* bytes, int32_t length) override;
+  [[nodiscard]] Result SetRecordID(const char* bytes, int32_t length) override;
+  [[nodiscard]] Result SetFolderID(const char* bytes, int32_t length) override;
   void Release() override { references_.Release(this); }
 
   // IPrivRecord
-  Result GetFieldAt(int32_t index, IPrivRecordField** field) override;
-  Result FindNamedField(const Char* name, IPrivRecordField** field) override;
-  Result FindFieldByName(const Char* name, int32_t index, IPrivRecordField** field) override;
-  Result SetFieldValueByLabelAndItemNo(const char* label, int32_t item_no, const Char* text, uint32_t state,
-                                       uint32_t attribs_ex) override;
-  Result SetNamedFieldValue(const char* name, const Char* text, uint32_t state) override;
+  [[nodiscard]] Result GetFieldAt(int32_t index, IPrivRecordField** field) override;
+  [[nodiscard]] Result FindNamedField(const Char* name, IPrivRecordField** field) override;
+  [[nodiscard]] Result FindFieldByName(const Char* name, int32_t index, IPrivRecordField** field) override;
+  [[nodiscard]] Result SetFieldValueByLabelAndItemNo(const char* label, int32_t item_no, const Char* text,
+                                                     uint32_t state, uint32_t attribs_ex) override;
+  [[nodiscard]] Result SetNamedFieldValue(const char* name, const Char* text, uint32_t state) override;
   void SetPrivateTag(uint32_t tag) override { private_tag_ = tag; }
-  Result GetPrivateTag(uint32_t* tag) override;
-  Result GetRepeatField(IPrivRecordField** field) override;
-  Result FindRepeatField(IPrivRecordField** field) override;
+  [[nodiscard]] Result GetPrivateTag(uint32_t* tag) override;
+  [[nodiscard]] Result GetRepeatField(IPrivRecordField** field) override;
+  [[nodiscard]] Result FindRepeatField(IPrivRecordField** field) override;
   void SetFieldsLocked(uint32_t locked) override;
   void SetFlaggedFieldsLocked(uint32_t locked) override;
   uint32_t AddRef() override { return references_.Add(); }
-  Result AddLegacyField(const LegacyFieldDefinition* definition) override { return AddLegacyFields(definition, 1); }
+  [[nodiscard]] Result AddLegacyField(const LegacyFieldDefinition* definition) override {
+    return AddLegacyFields(definition, 1);
+  }
 
   // Append one field for each definition. For many records, make a FieldLayout once and use AppendFields.
-  virtual Result AddLegacyFields(const LegacyFieldDefinition* definitions, int32_t count);
-  virtual Result AddFields(const FieldDefinition* definitions, int32_t count);
+  [[nodiscard]] virtual Result AddLegacyFields(const LegacyFieldDefinition* definitions, int32_t count);
+  [[nodiscard]] virtual Result AddFields(const FieldDefinition* definitions, int32_t count);
   // CountFurtherItems for a UTF-8 label.
-  virtual Result CountFieldItems(const char* label, int32_t* count);
+  [[nodiscard]] virtual Result CountFieldItems(const char* label, int32_t* count);
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CRecordImpl() = default;
 
   // FieldByLabel with a reference for the caller; else null and SE_E_NOT_FOUND.
-  Result FindFieldByLabelAndItemNo(const Char* label, int32_t item_no, IPrivRecordField** field);
+  [[nodiscard]] Result FindFieldByLabelAndItemNo(const Char* label, int32_t item_no, IPrivRecordField** field);
 
   // For the library's own use. Lookups give the first field that fits, or null, and add no reference.
 
@@ -91,7 +93,7 @@ class CRecordImpl : public IPrivRecord {
 
 // Ends a lookup for a caller: the field with a new reference, or null and SE_E_NOT_FOUND.
 template <typename Interface>
-Result FoundFieldOut(CRecordFieldImpl* field, Interface** out) {
+[[nodiscard]] Result FoundFieldOut(CRecordFieldImpl* field, Interface** out) {
   if (!out) return SE_E_NULL_POINTER;
   *out = RefPtr<CRecordFieldImpl>::Share(field).Detach();
   return field ? kOk : SE_E_NOT_FOUND;

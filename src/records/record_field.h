@@ -26,31 +26,31 @@ class CRecordFieldImpl final : public IPrivRecordField {
   explicit CRecordFieldImpl(const LegacyFieldDefinition& definition);
 
   // IConnectorField
-  Result GetName(Char* buffer, int32_t* size) override { return inner().GetName(buffer, size); }
-  Result GetFlags(uint32_t* flags) override { return inner().GetFlags(flags); }
-  Result IsMapped(uint32_t* mapped) override { return inner().IsMapped(mapped); }
-  Result GetMapCode(uint32_t* code) override { return inner().GetMapCode(code); }
-  Result GetType(uint32_t* type) override { return inner().GetType(type); }
-  Result GetKind(uint32_t* kind) override { return inner().GetKind(kind); }
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override { return inner().GetName(buffer, size); }
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override { return inner().GetFlags(flags); }
+  [[nodiscard]] Result IsMapped(uint32_t* mapped) override { return inner().IsMapped(mapped); }
+  [[nodiscard]] Result GetMapCode(uint32_t* code) override { return inner().GetMapCode(code); }
+  [[nodiscard]] Result GetType(uint32_t* type) override { return inner().GetType(type); }
+  [[nodiscard]] Result GetKind(uint32_t* kind) override { return inner().GetKind(kind); }
   void Release() override { references_.Release(this); }
 
   // IRecordField
-  Result GetText(Char* buffer, int32_t* size) override;
-  Result GetState(uint32_t* state) override;
-  Result SetText(const Char* text) override;
-  Result GetObject(uint32_t kind, void** view) override;  // field_views.cpp
+  [[nodiscard]] Result GetText(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetState(uint32_t* state) override;
+  [[nodiscard]] Result SetText(const Char* text) override;
+  [[nodiscard]] Result GetObject(uint32_t kind, void** view) override;  // field_views.cpp
 
   // IPrivRecordField
-  Result GetLabel(Char* buffer, int32_t* size) override { return inner().GetLabel(buffer, size); }
-  Result SetState(uint32_t state) override;
+  [[nodiscard]] Result GetLabel(Char* buffer, int32_t* size) override { return inner().GetLabel(buffer, size); }
+  [[nodiscard]] Result SetState(uint32_t state) override;
   void SetLocked(uint32_t locked) override { locked_ = locked == kFieldLocked; }
   uint32_t AddRef() override { return references_.Add(); }
-  Result SetBinary(const void* bytes, uint32_t size) override;
-  Result GetBinary(void* buffer, int32_t* size) override;
-  Result SetAttachmentRef(void* transfer, uint32_t kind) override;
-  Result GetAttachmentRef(void** transfer, uint32_t* kind) override;
-  Result SetTextKind(uint32_t kind) override;
-  Result GetTextKind(uint32_t* kind) override;
+  [[nodiscard]] Result SetBinary(const void* bytes, uint32_t size) override;
+  [[nodiscard]] Result GetBinary(void* buffer, int32_t* size) override;
+  [[nodiscard]] Result SetAttachmentRef(void* transfer, uint32_t kind) override;
+  [[nodiscard]] Result GetAttachmentRef(void** transfer, uint32_t* kind) override;
+  [[nodiscard]] Result SetTextKind(uint32_t kind) override;
+  [[nodiscard]] Result GetTextKind(uint32_t* kind) override;
   int32_t GetItemNo() override { return description_->record().ItemNo; }
   void SetAttribsEx(uint32_t attribs_ex) override { attribs_ex_ = attribs_ex; }
 
@@ -70,10 +70,10 @@ class CRecordFieldImpl final : public IPrivRecordField {
   uint32_t state() const { return state_; }
   const std::optional<std::u16string>& text() const { return text_; }
   ByteSpan binary() const { return binary_ ? ByteSpan(*binary_) : ByteSpan(); }
-  Result StoreText(std::u16string text);
+  [[nodiscard]] Result StoreText(std::u16string text);
   // As StoreText of the first `kept` characters of the text followed by `tail`, without copying those characters: for
   // a view that writes its text again after each small change. Needs a text of at least `kept` characters.
-  Result ReplaceTextEnd(size_t kept, std::u16string_view tail);
+  [[nodiscard]] Result ReplaceTextEnd(size_t kept, std::u16string_view tail);
   // Changes with every text stored, so that a view can tell whether the text is still the one it wrote.
   uint64_t text_version() const { return text_version_; }
   void StoreBinary(Bytes bytes) { binary_ = std::make_unique<Bytes>(std::move(bytes)); }

@@ -26,7 +26,7 @@ CRecordFieldImpl* FindRecordIdField(const CRecordImpl& record) {
   return nullptr;
 }
 
-Result GetIdentifier(const CRecordImpl& record, std::string_view name, char* buffer, int32_t* length) {
+[[nodiscard]] Result GetIdentifier(const CRecordImpl& record, std::string_view name, char* buffer, int32_t* length) {
   if (!buffer || !length || *length <= 0) return SE_E_NULL_POINTER;
   return Guarded([&] {
     const CRecordFieldImpl* field = record.FieldByName(FieldKey(name));
@@ -42,7 +42,7 @@ Result GetIdentifier(const CRecordImpl& record, std::string_view name, char* buf
   });
 }
 
-Result SetIdentifier(CRecordFieldImpl* field, const char* bytes, int32_t length) {
+[[nodiscard]] Result SetIdentifier(CRecordFieldImpl* field, const char* bytes, int32_t length) {
   if (!bytes || length <= 0) return SE_E_NULL_POINTER;
   if (!field) return SE_E_NOT_FOUND;
   std::u16string text = platform::Utf8ToUtf16(UpToNul({bytes, static_cast<size_t>(length)}));

@@ -24,21 +24,23 @@ class CRecordListImpl final : public IPrivRecordList {
   explicit CRecordListImpl(std::span<const FieldDefinition> definitions) : layout_(MakeFieldLayout(definitions)) {}
 
   // IRecordList
-  Result AddNewRecord(IRecord** record) override;
-  Result GetCount(int32_t* count) override;
-  Result GetRecord(int32_t index, IRecord** record) override;
+  [[nodiscard]] Result AddNewRecord(IRecord** record) override;
+  [[nodiscard]] Result GetCount(int32_t* count) override;
+  [[nodiscard]] Result GetRecord(int32_t index, IRecord** record) override;
   void Release() override { delete this; }
 
   // IPrivRecordList
-  Result AddRecordFromDefinitions(IPrivRecord** record, const FieldDefinition* definitions, int32_t count) override;
-  Result AddRecordFromLegacy(IPrivRecord** record, const LegacyFieldDefinition* definitions, int32_t count) override;
+  [[nodiscard]] Result AddRecordFromDefinitions(IPrivRecord** record, const FieldDefinition* definitions,
+                                                int32_t count) override;
+  [[nodiscard]] Result AddRecordFromLegacy(IPrivRecord** record, const LegacyFieldDefinition* definitions,
+                                           int32_t count) override;
 
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CRecordListImpl() = default;
 
   // GetRecord for a confirmation record. A plain record gives null, and succeeds.
-  Result GetConfirmationRecord(int32_t index, IConfirmationRecord** record);
+  [[nodiscard]] Result GetConfirmationRecord(int32_t index, IConfirmationRecord** record);
 
   // The adders' way for the library's own use. The record belongs to the list.
   CRecordImpl& AppendRecord(const FieldLayout& layout);

@@ -12,7 +12,7 @@ namespace zrbond {
 
 // Appends a new item, and hands it out with its position and a reference for the caller.
 template <typename Item, typename Interface>
-Result NewItemOut(std::vector<RefPtr<Item>>& items, int32_t* index, Interface** out) {
+[[nodiscard]] Result NewItemOut(std::vector<RefPtr<Item>>& items, int32_t* index, Interface** out) {
   if (!index || !out) return SE_E_NULL_POINTER;
   return Guarded([&] {
     items.push_back(MakeRef<Item>());

@@ -22,13 +22,13 @@ using ContentReferenceCount = uint32_t;
 class SharedRoot {
  public:
   // The file's open root, or a new one. The file and its content storage are created when they are missing.
-  static Result AcquireContentStorage(std::string_view path, std::shared_ptr<SharedRoot>* root);
+  [[nodiscard]] static Result AcquireContentStorage(std::string_view path, std::shared_ptr<SharedRoot>* root);
   // Null when the file has no open root.
   static std::shared_ptr<SharedRoot> Find(std::string_view path);
 
   const platform::Storage& root() const { return file_.root(); }
   const platform::Storage& contents() const { return contents_; }
-  Result Commit() { return file_.Commit(); }
+  [[nodiscard]] Result Commit() { return file_.Commit(); }
 
  private:
   platform::CompoundFile file_;
@@ -36,6 +36,6 @@ class SharedRoot {
 };
 
 // Adds `delta` to a content's reference count, and destroys the content at 0. Does nothing when `contents` is closed.
-Result AdjustContentReference(const platform::Storage& contents, const std::string& name, int32_t delta);
+[[nodiscard]] Result AdjustContentReference(const platform::Storage& contents, const std::string& name, int32_t delta);
 
 }  // namespace zrbond

@@ -37,7 +37,7 @@ class StatusFile {
   Storage Contents() const {
     if (shared_) return shared_->contents();
     Storage contents;
-    root().OpenStorage(kContentStorageName, &contents);
+    IgnoreFailure(root().OpenStorage(kContentStorageName, &contents), "no contents leave the storage closed");
     return contents;
   }
 
@@ -125,7 +125,8 @@ void AdjustContentReferences(const StatusFile& file, const AttachmentRefList& re
   if (references.empty()) return;
   const Storage contents = file.Contents();
   for (const AttachmentRefEntry& reference : references) {
-    AdjustContentReference(contents, platform::Utf16ToUtf8(FixedText(reference.content_name)), delta);
+    IgnoreFailure(AdjustContentReference(contents, platform::Utf16ToUtf8(FixedText(reference.content_name)), delta),
+                  "a content count is no reason to lose the run");
   }
 }
 
@@ -212,7 +213,8 @@ int32_t CSyncAttributesStorage::Save(const SystemsInfoRecord* systems, const Sec
 
   const std::string pair = PairName(systems->section, systems->subsection);
   if (remove) {
-    file.root().Destroy(pair);
+    const Result destroyed = file.root().Destroy(pair);
+    if (Failed(destroyed) && destroyed != platform::kStorageNotFound) return kStatusReadWriteFailed;
     return file.Commit();
   }
   // Without older runs the current one is replaced, and nothing else counts its contents. They are given up only

@@ -64,7 +64,7 @@ class CSyncAttributesStorage {
 
   // Makes the caller a user of the file's shared root, for as long as it holds the pointer. The file is created when it
   // is missing. Fails with a storage result.
-  Result OpenAttachmentsContent(std::shared_ptr<SharedRoot>* root) const;
+  [[nodiscard]] Result OpenAttachmentsContent(std::shared_ptr<SharedRoot>* root) const;
 
  private:
   std::string path_;

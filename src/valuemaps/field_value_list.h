@@ -10,7 +10,7 @@ namespace zrbond {
 
 class IPrivFieldValueList : public IFieldValueList {
  public:
-  virtual Result GetValueId(int32_t index, uint32_t* id) = 0;
+  [[nodiscard]] virtual Result GetValueId(int32_t index, uint32_t* id) = 0;
 
  protected:
   ~IPrivFieldValueList() = default;
@@ -18,16 +18,16 @@ class IPrivFieldValueList : public IFieldValueList {
 
 class CFieldValueListImpl final : public IPrivFieldValueList {
  public:
-  Result GetCount(uint32_t* count) override;
-  Result GetValue(int32_t index, Char* buffer, int32_t* length) override;
+  [[nodiscard]] Result GetCount(uint32_t* count) override;
+  [[nodiscard]] Result GetValue(int32_t index, Char* buffer, int32_t* length) override;
   void Release() override;
-  Result GetValueId(int32_t index, uint32_t* id) override;
+  [[nodiscard]] Result GetValueId(int32_t index, uint32_t* id) override;
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CFieldValueListImpl() = default;
 
   // Appends a copy. SE_E_NULL_POINTER for a null text.
-  Result Add(uint32_t id, const Char* text);
+  [[nodiscard]] Result Add(uint32_t id, const Char* text);
 
   struct Value {
     uint32_t id;
@@ -36,7 +36,7 @@ class CFieldValueListImpl final : public IPrivFieldValueList {
   const std::vector<Value>& values() const { return values_; }
 
  private:
-  Result CheckIndex(int32_t index) const;
+  [[nodiscard]] Result CheckIndex(int32_t index) const;
 
   std::vector<Value> values_;
 };

@@ -19,7 +19,7 @@ void FileByIdentifier(const CFieldValueListImpl& values, ValueMap& map) {
 
 CFixedListValuesManager::CFixedListValuesManager(uint32_t owner, uint16_t number, const std::string& folder)
     : owner_(owner), number_(number) {
-  Load(folder);
+  IgnoreFailure(Load(folder), "kept as load_failure(), which a run checks before it uses the maps");
 }
 
 // Looking up.
@@ -120,7 +120,8 @@ Result CFixedListValuesManager::BuildValueList(const std::string& field, const c
   const std::string* key = FindKeyOfText(*map, value);
   if (const ValueTexts* counterparts = FindPartnerTexts(field, key ? *key : value)) {
     const auto id = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
-    for (const std::string& text : *counterparts) values->Add(id, platform::Utf8ToUtf16(text).c_str());
+    for (const std::string& text : *counterparts)
+      RETURN_IF_FAILED(values->Add(id, platform::Utf8ToUtf16(text).c_str()));
   }
   *list = values.release();
   return kOk;
@@ -145,7 +146,7 @@ void CFixedListValuesManager::BuildValueCorrespondence(const std::string& field_
 
 void CFixedListValuesManager::RebuildField(const FieldRecord& a, const FieldRecord& b,
                                            const CFieldValueListImpl& values_a, const CFieldValueListImpl& values_b) {
-  RemoveField(LabelOf(a));  // there may be nothing to remove
+  IgnoreFailure(RemoveField(LabelOf(a)), "the field may have no pair yet");
   BuildValueCorrespondence(LabelOf(a), LabelOf(b), values_a, values_b);
 }
 

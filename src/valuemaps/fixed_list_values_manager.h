@@ -23,26 +23,27 @@ class CFixedListValuesManager final : public IFieldValueMatch {
   // the maps are empty.
   CFixedListValuesManager(uint32_t owner, uint16_t number, const std::string& folder);
 
-  Result MatchValue(const char* field, const char* key, const char** text) override;
-  Result IsValueMapped(const char* field, const char* text, const char** key) override;
-  Result GetMappedValue(const char* field, const char* key, const char** text) override;
+  [[nodiscard]] Result MatchValue(const char* field, const char* key, const char** text) override;
+  [[nodiscard]] Result IsValueMapped(const char* field, const char* text, const char** key) override;
+  [[nodiscard]] Result GetMappedValue(const char* field, const char* key, const char** text) override;
   int32_t HasField(const char* field) override;
-  Result GetValueNumber(const char* field, const char* key, uint32_t* count) override;
-  Result GetNextMappedValue(const char* field, const char* key, uint32_t restart, const char** text) override;
+  [[nodiscard]] Result GetValueNumber(const char* field, const char* key, uint32_t* count) override;
+  [[nodiscard]] Result GetNextMappedValue(const char* field, const char* key, uint32_t restart,
+                                          const char** text) override;
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CFixedListValuesManager() = default;
 
   // A missing file or stream gives empty maps and 0, a stream that ends too early E_FAIL, and any other failure its
   // storage code.
-  Result Load(const std::string& folder);
+  [[nodiscard]] Result Load(const std::string& folder);
   // What the last load answered, or 0 when it found no maps: a run must not go on with maps that it could not read.
   Result load_failure() const { return load_failure_; }
   // Whether the last load found maps stored for the pair. A pairing stores them, empty or not.
   bool found_stored() const { return found_stored_; }
 
   // When the load could not get at the stored maps, this gives the same failure again rather than replace them.
-  Result Save() const;
+  [[nodiscard]] Result Save() const;
 
   // Pairs two fields, and matches their values by identifier.
   void BuildValueCorrespondence(const std::string& field_a, const std::string& field_b,
@@ -52,23 +53,23 @@ class CFixedListValuesManager final : public IFieldValueMatch {
                     const CFieldValueListImpl& values_b);
 
   // Drops a pair and the maps of both its fields. SE_E_NOT_FOUND when the field has no pair.
-  Result RemoveField(const std::string& field);
+  [[nodiscard]] Result RemoveField(const std::string& field);
   // The same for a field that need not have a pair. Null drops everything.
   void UnlinkField(const char* field);
 
   // Makes `text_b` of the field's partner the counterpart of `text_a`. SE_E_NOT_FOUND when the field has no pair.
-  Result SetValueMatch(const std::string& field, const char* text_a, const char* text_b);
+  [[nodiscard]] Result SetValueMatch(const std::string& field, const char* text_a, const char* text_b);
 
   // `*complete` becomes 1 when every value of the field has a counterpart. SE_E_NOT_FOUND when it has no map.
-  Result CheckFieldValues(const FieldRecord& field, uint32_t* complete) const;
+  [[nodiscard]] Result CheckFieldValues(const FieldRecord& field, uint32_t* complete) const;
 
   // A new list of the counterparts of `value`, which is a text of the field or else a key. SE_E_NOT_FOUND when the
   // field has no map.
-  Result BuildValueList(const std::string& field, const char* value, IFieldValueList** list) const;
+  [[nodiscard]] Result BuildValueList(const std::string& field, const char* value, IFieldValueList** list) const;
 
  private:
-  Result LoadValuesMap();
-  Result ReadStoredBytes(Bytes& bytes) const;
+  [[nodiscard]] Result LoadValuesMap();
+  [[nodiscard]] Result ReadStoredBytes(Bytes& bytes) const;
   std::string StreamName() const;
 
   // Each gives null when there is no such thing.
@@ -78,7 +79,7 @@ class CFixedListValuesManager final : public IFieldValueMatch {
 
   // Runs `use` on the texts under a key, for a peer.
   template <typename Use>
-  Result WithTexts(const char* field, const char* key, const void* output, Use use) const;
+  [[nodiscard]] Result WithTexts(const char* field, const char* key, const void* output, Use use) const;
 
   // The maps, for changing them. That ends a walk.
   ValueMaps& Edit();

@@ -40,19 +40,19 @@ class AttachmentInfo final : public CVqAttachmentInfo {
     if (const Tag* id = FindTag(tags_, kIdTag)) id_ = id->value;
   }
 
-  Result GetAttachmentID(const char** id) override {
+  [[nodiscard]] Result GetAttachmentID(const char** id) override {
     if (!id) return E_POINTER;
     *id = id_.c_str();
     return kOk;
   }
 
-  Result GetNumTags(uint32_t* count) override {
+  [[nodiscard]] Result GetNumTags(uint32_t* count) override {
     if (!count) return E_POINTER;
     *count = static_cast<uint32_t>(tags_.size());
     return kOk;
   }
 
-  Result GetNextTag(const char** name, const char** value) override {
+  [[nodiscard]] Result GetNextTag(const char** name, const char** value) override {
     if (!name || !value) return E_POINTER;
     if (next_tag_ >= tags_.size()) return E_FAIL;
     const Tag& tag = tags_[next_tag_++];
@@ -69,13 +69,13 @@ class AttachmentInfo final : public CVqAttachmentInfo {
 
 class AttachmentInfoList final : public CVqAttachmentInfoList {
  public:
-  Result GetNumAttachmentItems(uint32_t* count) override {
+  [[nodiscard]] Result GetNumAttachmentItems(uint32_t* count) override {
     if (!count) return E_POINTER;
     *count = static_cast<uint32_t>(items_.size());
     return kOk;
   }
 
-  Result GetAttachment(uint32_t index, CVqAttachmentInfo** item) override {
+  [[nodiscard]] Result GetAttachment(uint32_t index, CVqAttachmentInfo** item) override {
     if (!item) return E_POINTER;
     *item = nullptr;
     if (index >= items_.size()) return E_FAIL;
@@ -83,7 +83,7 @@ class AttachmentInfoList final : public CVqAttachmentInfoList {
     return kOk;
   }
 
-  Result GetTag(const char* name, const char** value) override {
+  [[nodiscard]] Result GetTag(const char* name, const char** value) override {
     if (!name || !value) return E_POINTER;
     const Tag* tag = FindTag(list_tags_, name);
     if (!tag) return E_FAIL;
@@ -152,7 +152,7 @@ class AttachmentEncoder final : public CVqAttachmentEncoder {
   CVqAttachmentInfoList* ConstructList() override { return new (std::nothrow) AttachmentInfoList; }
   void DestroyList(CVqAttachmentInfoList* list) override { delete static_cast<AttachmentInfoList*>(list); }
 
-  Result Parse(uint32_t* length, const char* text, CVqAttachmentInfoList* list) override {
+  [[nodiscard]] Result Parse(uint32_t* length, const char* text, CVqAttachmentInfoList* list) override {
     if (!length || (!text && *length > 0) || !list) return E_POINTER;
     try {
       return ParseText({text ? text : "", *length}, *static_cast<AttachmentInfoList*>(list));
@@ -162,7 +162,7 @@ class AttachmentEncoder final : public CVqAttachmentEncoder {
   }
 
  private:
-  static Result ParseText(std::string_view text, AttachmentInfoList& list) {
+  [[nodiscard]] static Result ParseText(std::string_view text, AttachmentInfoList& list) {
     std::vector<Tag> list_tags;
     std::vector<std::vector<Tag>> items;
     int32_t line_number = 0;

@@ -36,7 +36,7 @@ VariantType TypeOf(int32_t property) {
 }
 
 template <typename Call>
-Result Guarded(Call call) {
+[[nodiscard]] Result Guarded(Call call) {
   try {
     return call();
   } catch (const std::bad_alloc&) {
@@ -50,15 +50,15 @@ class Attendee final : public IAttendee {
   explicit Attendee(Properties properties) : properties_(std::move(properties)) {}
 
   // Slots of the real library's that the library never calls.
-  Result ZRBOND_STDCALL LibraryOnly0() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly1() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly3() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly4() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly5() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly0() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly1() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly3() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly4() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly5() override { return E_NOTIMPL; }
 
   void ZRBOND_STDCALL Release() override { delete this; }
 
-  Result ZRBOND_STDCALL GetProperty(int32_t property, Variant* value) override {
+  [[nodiscard]] Result ZRBOND_STDCALL GetProperty(int32_t property, Variant* value) override {
     if (!value) return E_POINTER;
     *value = {};
     const auto found = properties_.find(property);
@@ -76,7 +76,7 @@ class Attendee final : public IAttendee {
     return kOk;
   }
 
-  Result ZRBOND_STDCALL SetProperty(int32_t property, const Variant* value) override {
+  [[nodiscard]] Result ZRBOND_STDCALL SetProperty(int32_t property, const Variant* value) override {
     if (!value) return E_POINTER;
     if (property < 0 || property > kLastProperty || value->type != TypeOf(property)) return E_INVALIDARG;
     return Guarded([&] {
@@ -209,15 +209,15 @@ std::optional<Properties> ParseLine(std::u16string_view line) {
 class AttendeeList final : public IAttendeeList {
  public:
   // Slots of the real library's that the library never calls.
-  Result ZRBOND_STDCALL LibraryOnly0() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly1() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly8() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly10() override { return E_NOTIMPL; }
-  Result ZRBOND_STDCALL LibraryOnly11() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly0() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly1() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly8() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly10() override { return E_NOTIMPL; }
+  [[nodiscard]] Result ZRBOND_STDCALL LibraryOnly11() override { return E_NOTIMPL; }
 
   void ZRBOND_STDCALL Release() override { delete this; }
 
-  Result ZRBOND_STDCALL GetTextLength(int32_t* length) override {
+  [[nodiscard]] Result ZRBOND_STDCALL GetTextLength(int32_t* length) override {
     if (!length) return E_POINTER;
     return Guarded([&] {
       *length = static_cast<int32_t>(Text().size());
@@ -226,7 +226,7 @@ class AttendeeList final : public IAttendeeList {
   }
 
   // `text` has room for the length that GetTextLength gave, and a terminator.
-  Result ZRBOND_STDCALL GetText(char16_t* text) override {
+  [[nodiscard]] Result ZRBOND_STDCALL GetText(char16_t* text) override {
     if (!text) return E_POINTER;
     return Guarded([&] {
       const std::u16string whole = Text();
@@ -235,7 +235,7 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result ZRBOND_STDCALL Parse(const char16_t* text) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Parse(const char16_t* text) override {
     if (!text) return E_POINTER;
     return Guarded([&] {
       std::vector<Properties> attendees;
@@ -260,13 +260,13 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result ZRBOND_STDCALL GetCount(int32_t* count) override {
+  [[nodiscard]] Result ZRBOND_STDCALL GetCount(int32_t* count) override {
     if (!count) return E_POINTER;
     *count = static_cast<int32_t>(attendees_.size());
     return kOk;
   }
 
-  Result ZRBOND_STDCALL GetAttendee(int32_t index, IAttendee* attendee) override {
+  [[nodiscard]] Result ZRBOND_STDCALL GetAttendee(int32_t index, IAttendee* attendee) override {
     if (!attendee) return E_POINTER;
     if (index < 0 || static_cast<size_t>(index) >= attendees_.size()) return E_INVALIDARG;
     return Guarded([&] {
@@ -275,7 +275,7 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result ZRBOND_STDCALL Append(IAttendee* attendee) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Append(IAttendee* attendee) override {
     if (!attendee) return E_POINTER;
     return Guarded([&] {
       attendees_.push_back(static_cast<Attendee*>(attendee)->properties());
@@ -283,7 +283,7 @@ class AttendeeList final : public IAttendeeList {
     });
   }
 
-  Result ZRBOND_STDCALL NewAttendee(IAttendee** attendee) override {
+  [[nodiscard]] Result ZRBOND_STDCALL NewAttendee(IAttendee** attendee) override {
     if (!attendee) return E_POINTER;
     *attendee = new (std::nothrow) Attendee;
     return *attendee ? kOk : E_OUTOFMEMORY;

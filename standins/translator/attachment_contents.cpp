@@ -26,7 +26,7 @@ class FolderTransfer final : public IVqAttachXfer {
  public:
   explicit FolderTransfer(std::vector<std::string> folders) : folders_(std::move(folders)) {}
 
-  Result ZRBOND_STDCALL QueryInterface(const Guid& id, void** object) override {
+  [[nodiscard]] Result ZRBOND_STDCALL QueryInterface(const Guid& id, void** object) override {
     if (!object) return E_POINTER;
     *object = id == kUnknownInterfaceId || id == kAttachXferInterfaceId ? this : nullptr;
     return *object ? kOk : E_NOINTERFACE;
@@ -35,7 +35,7 @@ class FolderTransfer final : public IVqAttachXfer {
   uint32_t ZRBOND_STDCALL AddRef() override { return 2; }
   uint32_t ZRBOND_STDCALL Release() override { return 1; }
 
-  Result ZRBOND_STDCALL Open(const char* /*text*/, const char* content_id) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Open(const char* /*text*/, const char* content_id) override {
     file_.Close();
     if (!content_id) return E_POINTER;
     for (const std::string& folder : folders_) {
@@ -46,8 +46,10 @@ class FolderTransfer final : public IVqAttachXfer {
     }
     return E_FAIL;
   }
-  Result ZRBOND_STDCALL Rewind() override { return Succeeded(CheckReady(nullptr)) && !file_.Seek(0) ? kOk : E_FAIL; }
-  Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Rewind() override {
+    return Succeeded(CheckReady(nullptr)) && !file_.Seek(0) ? kOk : E_FAIL;
+  }
+  [[nodiscard]] Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override {
     if (!size || !buffer) return E_POINTER;
     size_t count = 0;
     if (!file_.is_open() || file_.Read(buffer, *size, &count) != platform::kNoError) return E_FAIL;
@@ -55,8 +57,8 @@ class FolderTransfer final : public IVqAttachXfer {
     *size = static_cast<uint32_t>(count);
     return filled && count > 0 ? kMoreContentFollows : kOk;
   }
-  Result ZRBOND_STDCALL CheckReady(void* /*unused*/) override { return file_.is_open() ? kOk : E_FAIL; }
-  Result ZRBOND_STDCALL Close() override {
+  [[nodiscard]] Result ZRBOND_STDCALL CheckReady(void* /*unused*/) override { return file_.is_open() ? kOk : E_FAIL; }
+  [[nodiscard]] Result ZRBOND_STDCALL Close() override {
     file_.Close();
     return kOk;
   }
@@ -183,7 +185,7 @@ Result AttachmentContents::Keep(ISyncSummaryAttachmentsManager& manager, const T
   const std::u16string folder = platform::Utf8ToUtf16(status_folder);
   if (const Result opened = manager.Open(max_size, section, subsection, folder.c_str(), kWritable, kCurrentRun);
       Failed(opened)) {
-    manager.Close(0);
+    IgnoreFailure(manager.Close(0), "the opening already failed");
     return opened;
   }
 
@@ -209,7 +211,9 @@ Result AttachmentContents::Keep(ISyncSummaryAttachmentsManager& manager, const T
   }
   // Records are numbered afresh by each run; references of numbers that this run does not use are gone.
   for (const HistoryEntry& entry : previous) {
-    if (entry.number >= static_cast<int32_t>(kFirstHistoryRecord + next.size())) manager.RemoveReference(entry.number);
+    if (entry.number < static_cast<int32_t>(kFirstHistoryRecord + next.size())) continue;
+    const Result removed = manager.RemoveReference(entry.number);
+    if (Failed(removed) && Succeeded(first_failure)) first_failure = removed;
   }
   const Result closed = manager.Close(1);
   if (Succeeded(first_failure)) first_failure = closed;

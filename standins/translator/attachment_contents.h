@@ -54,10 +54,10 @@ class AttachmentContents {
   // Stores the attachments of the records of the new history through `manager`, reusing what the pair's latest stored
   // run holds, and gives the references for the new run. The manager is closed again before this returns, so that the
   // run can be saved. The first failure is the result.
-  Result Keep(ISyncSummaryAttachmentsManager& manager, const TranslatorSessionBlock& session,
-              const std::string& status_folder, int32_t section, int32_t subsection,
-              const std::vector<HistoryEntry>& previous, const std::vector<HistoryEntry>& next,
-              AttachmentRefList* references) const;
+  [[nodiscard]] Result Keep(ISyncSummaryAttachmentsManager& manager, const TranslatorSessionBlock& session,
+                            const std::string& status_folder, int32_t section, int32_t subsection,
+                            const std::vector<HistoryEntry>& previous, const std::vector<HistoryEntry>& next,
+                            AttachmentRefList* references) const;
 
  private:
   std::string FolderOf(const PairSide& side) const;

@@ -172,7 +172,8 @@ int32_t ReadRecordsRun(Translator& translator) {
       return NumberOf(TranslatorCode::kOutOfMemory);
     }
     for (const auto& [name, value] : stored) {
-      record->SetNamedFieldValue(name.c_str(), platform::Utf8ToUtf16(value).c_str(), kFieldStateNone);
+      IgnoreFailure(record->SetNamedFieldValue(name.c_str(), platform::Utf8ToUtf16(value).c_str(), kFieldStateNone),
+                    "a stored value of a field that the connector no longer has is left out");
     }
   }
   context.read_value = static_cast<uint32_t>(records.size());

@@ -53,59 +53,68 @@ void Fill(IPrivRecord* record, const PairSide& side, const FieldValues& values, 
   if (!record) return;
   for (size_t i = 0; i < values.size() && i < side.fields.fields.size(); ++i) {
     const std::string name(FixedText(side.fields.fields[i].Name));
-    record->SetNamedFieldValue(name.c_str(), platform::Utf8ToUtf16(values[i]).c_str(), kFieldStateUnchanged);
+    IgnoreFailure(
+        record->SetNamedFieldValue(name.c_str(), platform::Utf8ToUtf16(values[i]).c_str(), kFieldStateUnchanged),
+        "the host is shown what the data takes");
   }
-  record->SetTag(tag);
+  IgnoreFailure(record->SetTag(tag), "the host is shown what the data takes");
 }
 
 template <typename Get>
 Owned<IPrivRecord> RecordFrom(Get&& get) {
   IPrivRecord* record = nullptr;
-  get(&record);
+  IgnoreFailure(get(&record), "no record is an empty owner");
   return Owned<IPrivRecord>(record);
 }
 
 void DescribeSides(IPrivConfilctResolutionData& data, const PairLayout& layout) {
   const Guid main = GuidOf(layout.main);
   const Guid partner = GuidOf(layout.partner);
-  data.SetConnectorGuids(&main, &partner);
+  IgnoreFailure(data.SetConnectorGuids(&main, &partner), "the host is shown what the data takes");
   const Bytes main_fields = RecordBytes(layout.main.fields);
   const Bytes partner_fields = RecordBytes(layout.partner.fields);
-  data.SetSideData(1, main_fields.data(), static_cast<uint32_t>(main_fields.size()));
-  data.SetSideData(0, partner_fields.data(), static_cast<uint32_t>(partner_fields.size()));
+  IgnoreFailure(data.SetSideData(1, main_fields.data(), static_cast<uint32_t>(main_fields.size())),
+                "the host is shown what the data takes");
+  IgnoreFailure(data.SetSideData(0, partner_fields.data(), static_cast<uint32_t>(partner_fields.size())),
+                "the host is shown what the data takes");
   const auto main_definitions = DefinitionsOf(layout, true);
   const auto partner_definitions = DefinitionsOf(layout, false);
-  data.SetFieldDescriptors(&main, main_definitions.data(), static_cast<int32_t>(main_definitions.size()));
-  data.SetFieldDescriptors(&partner, partner_definitions.data(), static_cast<int32_t>(partner_definitions.size()));
+  IgnoreFailure(data.SetFieldDescriptors(&main, main_definitions.data(), static_cast<int32_t>(main_definitions.size())),
+                "the host is shown what the data takes");
+  IgnoreFailure(
+      data.SetFieldDescriptors(&partner, partner_definitions.data(), static_cast<int32_t>(partner_definitions.size())),
+      "the host is shown what the data takes");
 }
 
 // Fills the data with one conflict and reads back what the host decided.
 HostAnswer AskAboutConflict(ISyncCallback& callback, IPrivConfilctResolutionData& data, const PairLayout& layout,
                             PlannedPair& pair, IFieldValueMatch* maps) {
-  data.Prepare(static_cast<int32_t>(*pair.conflict));
+  IgnoreFailure(data.Prepare(static_cast<int32_t>(*pair.conflict)), "the host is shown what the data takes");
   if (pair.main.values)
-    Fill(RecordFrom([&](IPrivRecord** r) { data.GetFirstRecord(r); }).get(), layout.main, *pair.main.values,
+    Fill(RecordFrom([&](IPrivRecord** r) { return data.GetFirstRecord(r); }).get(), layout.main, *pair.main.values,
          kRecordTagChanged);
   if (pair.partner.values)
-    Fill(RecordFrom([&](IPrivRecord** r) { data.GetSecondRecord(r); }).get(), layout.partner, *pair.partner.values,
-         kRecordTagChanged);
+    Fill(RecordFrom([&](IPrivRecord** r) { return data.GetSecondRecord(r); }).get(), layout.partner,
+         *pair.partner.values, kRecordTagChanged);
   if (pair.base) {
-    Fill(RecordFrom([&](IPrivRecord** r) { data.GetBaseRecordRaw(r); }).get(), layout.main, pair.base->main,
+    Fill(RecordFrom([&](IPrivRecord** r) { return data.GetBaseRecordRaw(r); }).get(), layout.main, pair.base->main,
          kRecordTagNone);
   }
   for (const CarriedField& field : pair.conflicting) {
     const FieldRecord& main_field = layout.main.fields.fields[field.main];
-    data.ChooseField(std::string(FixedText(main_field.Label)).c_str(), std::string(FixedText(main_field.Name)).c_str());
+    IgnoreFailure(data.ChooseField(std::string(FixedText(main_field.Label)).c_str(),
+                                   std::string(FixedText(main_field.Name)).c_str()),
+                  "the host is shown what the data takes");
   }
   if (callback.OnConflict(&data) == SE_E_CANCELLED) return HostAnswer::kCancel;
 
   uint32_t code = kResolutionIgnore;
   uint32_t value = 0;
-  data.GetResolution(&code, &value);
+  IgnoreFailure(data.GetResolution(&code, &value), "no answer leaves the conflict ignored");
   if (code == kResolutionByField && pair.conflict != kConflictChangedAndDeleted) {
     std::vector<bool> from_main(pair.conflicting.size(), false);
     int32_t count = 0;
-    data.GetChoiceCount(&count);
+    IgnoreFailure(data.GetChoiceCount(&count), "a host that names no choices gets the default ones");
     for (int32_t i = 0; i < count; ++i) {
       const char* label = nullptr;
       IPrivRecordField* field = nullptr;
@@ -168,7 +177,7 @@ HostAnswer ConfirmChanges(const SyncCallbackList* callbacks, const PairLayout& l
   auto* data = callbacks ? reinterpret_cast<IPrivConfirmationData*>(callbacks->confirmation) : nullptr;
   if (!callback || !data) return HostAnswer::kGoOn;
 
-  data->Clear();
+  IgnoreFailure(data->Clear(), "the host is shown what the data takes");
   constexpr ConfirmationKind kKinds[] = {kConfirmAdded, kConfirmChanged, kConfirmDeleted};
   const auto kind_of = [](Change change) {
     return change == Change::kAdded ? kConfirmAdded : change == Change::kChanged ? kConfirmChanged : kConfirmDeleted;
@@ -186,16 +195,20 @@ HostAnswer ConfirmChanges(const SyncCallbackList* callbacks, const PairLayout& l
     const Guid guid = GuidOf(side);
     const Bytes fields = RecordBytes(side.fields);
     const auto definitions = DefinitionsOf(layout, to_main);
-    data->SetFieldTable(&guid, fields.data(), static_cast<uint32_t>(fields.size()));
-    data->SetFieldDefinitions(&guid, definitions.data(), static_cast<int32_t>(definitions.size()));
+    IgnoreFailure(data->SetFieldTable(&guid, fields.data(), static_cast<uint32_t>(fields.size())),
+                  "the host is shown what the data takes");
+    IgnoreFailure(data->SetFieldDefinitions(&guid, definitions.data(), static_cast<int32_t>(definitions.size())),
+                  "the host is shown what the data takes");
     for (const ConfirmationKind kind : kKinds) {
       const auto& changes = pending[to_main ? 0 : 1][kind - 1];
-      data->AddRecords(&guid, kind, static_cast<int32_t>(changes.size()));
+      IgnoreFailure(data->AddRecords(&guid, kind, static_cast<int32_t>(changes.size())),
+                    "the host is shown what the data takes");
       for (size_t i = 0; i < changes.size(); ++i) {
         const PlannedPair& pair = *changes[i].pair;
         IPrivRecord* paired = nullptr;
         IPrivRecord* record = nullptr;
-        data->GetConfirmationRecord(&guid, static_cast<int32_t>(i), kind, &paired, &record);
+        IgnoreFailure(data->GetConfirmationRecord(&guid, static_cast<int32_t>(i), kind, &paired, &record),
+                      "without its records the change is shown empty");
         const SideState& state = to_main ? pair.main : pair.partner;
         const FieldValues& before = to_main ? pair.main_before : pair.partner_before;
         Fill(record, side, kind == kConfirmDeleted ? before : *state.values, kind);
@@ -215,7 +228,7 @@ HostAnswer ConfirmChanges(const SyncCallbackList* callbacks, const PairLayout& l
         IConfirmationRecord* record = nullptr;
         uint32_t answer = kConfirmationAccepted;
         if (Succeeded(data->GetRecord(&guid, static_cast<int32_t>(i), kind, nullptr, &record)) && record) {
-          record->GetConfirmation(&answer);
+          IgnoreFailure(record->GetConfirmation(&answer), "no answer accepts the change");
           record->Release();
         }
         if (answer == kConfirmationRefused) KeepAsBefore(*changes[i].pair);

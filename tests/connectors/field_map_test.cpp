@@ -34,7 +34,7 @@ class FieldMapTest : public test::ConnectorsFixture {
     ASSERT_EQ(profile.Save(ProfileNumber(kDesk.sections.addresses)), 0);
   }
 
-  Result Load(int32_t section = kDesk.sections.addresses) {
+  [[nodiscard]] Result Load(int32_t section = kDesk.sections.addresses) {
     map_.reset(root().Adopt(new CFieldMapImpl(tables_handle(), section, configuration(), sessions())));
     return map_->Load(true);
   }

@@ -55,13 +55,13 @@ class ConnectorQueriesTest : public EngineFixture {
     Owned<IConnectorList> connectors;
     Owned<IConnectorInfo> info;
     Owned<IConnectorField> field;
-    engine_->GetConnectorList(Out(connectors));
-    connectors->FindByClsid(&connector.class_id, Out(info));
+    EXPECT_EQ(engine_->GetConnectorList(Out(connectors)), kOk);
+    EXPECT_EQ(connectors->FindByClsid(&connector.class_id, Out(info)), kOk);
     field_owners_.emplace_back();
     auto& [sections, section, fields] = field_owners_.back();
-    info->GetSections(Out(sections));
-    sections->GetItem(connector.sections.addresses, Out(section));
-    section->GetFields(Out(fields));
+    EXPECT_EQ(info->GetSections(Out(sections)), kOk);
+    EXPECT_EQ(sections->GetItem(connector.sections.addresses, Out(section)), kOk);
+    EXPECT_EQ(section->GetFields(Out(fields)), kOk);
     EXPECT_EQ(fields->FindByMapCode(map_code, Out(field)), kOk);
     infos_.push_back(std::move(info));
     return field;
@@ -246,7 +246,7 @@ TEST_F(ConnectorQueriesTest, OptionsAreListedSetAndCarriedAsABlock) {
   ASSERT_EQ(engine_->QueryConnectorOptions(kConnector, kType, 0, Out(options)), kOk);
   ASSERT_EQ(options->GetItem(0, Out(option)), kOk);
   uint32_t selected = 0;
-  option->GetSelected(&selected);
+  EXPECT_EQ(option->GetSelected(&selected), kOk);
   EXPECT_EQ(GotText(*option, &IConnectorOption::GetValue, selected), u"Cards");
 
   std::string block(1, '\0');
@@ -331,7 +331,7 @@ TEST_F(ConnectorQueriesTest, AValidatingConnectorReachesTheHostAndReportsWhatIsW
   Pair(kAddresses);
   Begin(kRoleOptions);
   RecordingCallback callback(kCallbackConnectorMessages);
-  engine_->RegisterSyncCallback(&callback);
+  EXPECT_EQ(engine_->RegisterSyncCallback(&callback), kOk);
   EXPECT_EQ(engine_->ValidateConfiguration(kConnector), kOk);
   EXPECT_THAT(callback.calls, ElementsAre("message 3 0 0 0"));
 

@@ -55,14 +55,15 @@ TEST_F(DataAccessTest, ReadsRecordsInARunOfItsOwn) {
     EXPECT_EQ(static_cast<const void*>(context.read_query), query);
     const std::vector<FieldDefinition> fields = DefinitionsOf({{"Label", "Name"}});
     IPrivRecord* record = nullptr;
-    static_cast<IPrivRecordList*>(context.read_records)->AddRecordFromDefinitions(&record, fields.data(), 1);
+    EXPECT_EQ(static_cast<IPrivRecordList*>(context.read_records)->AddRecordFromDefinitions(&record, fields.data(), 1),
+              kOk);
     ++context.read_value;
   };
   Owned<IRecordList> records;
   uint32_t value = 10;
   ASSERT_EQ(access->ReadRecords(Out(records), &value, query), kOk);
   int32_t count = 0;
-  records->GetCount(&count);
+  EXPECT_EQ(records->GetCount(&count), kOk);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(value, 11u);
   EXPECT_EQ(DirectionOf(*engine_, kAddresses), 6);
@@ -79,7 +80,7 @@ TEST_F(DataAccessTest, ReadsRecordsInARunOfItsOwn) {
 // Serves one content and notes what it was asked for.
 class ContentHandler final : public IAttachmentData {
  public:
-  Result Open(IAttachment* attachment) override {
+  [[nodiscard]] Result Open(IAttachment* attachment) override {
     Char id[100] = {};
     uint32_t length = std::size(id);
     EXPECT_EQ(attachment->GetContentID(id, &length), kOk);
@@ -87,13 +88,13 @@ class ContentHandler final : public IAttachmentData {
     attachment->Release();
     return kOk;
   }
-  Result Read(uint32_t* size, void* buffer) override {
+  [[nodiscard]] Result Read(uint32_t* size, void* buffer) override {
     *size = static_cast<uint32_t>(std::min<size_t>(*size, content.size()));
     content.copy(static_cast<char*>(buffer), *size);
     return kOk;
   }
-  Result Rewind() override { return kOk; }
-  Result Close() override {
+  [[nodiscard]] Result Rewind() override { return kOk; }
+  [[nodiscard]] Result Close() override {
     opened.push_back(u"closed");
     return kOk;
   }

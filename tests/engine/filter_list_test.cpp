@@ -242,8 +242,12 @@ TEST_F(FilterListTest, ASaveThatStopsBetweenItsTwoFilesKeepsTheSelection) {
 
   // A filters file that is open elsewhere cannot be replaced, which stops the save after the profile.
   const std::function<void(IFilterList&)> changes[] = {
-      [&](IFilterList& list) { AddFilter(list, u"New"), list.SelectFilterByName(u"New"); },
-      [](IFilterList& list) { list.SelectFilter(nullptr); }, [](IFilterList& list) { list.RemoveFilter(0); }};
+      [&](IFilterList& list) {
+        AddFilter(list, u"New");
+        EXPECT_EQ(list.SelectFilterByName(u"New"), kOk);
+      },
+      [](IFilterList& list) { EXPECT_EQ(list.SelectFilter(nullptr), kOk); },
+      [](IFilterList& list) { EXPECT_EQ(list.RemoveFilter(0), kOk); }};
   for (const auto& change : changes) {
     Owned<IFilterList> list = NewList();
     change(*list);

@@ -13,7 +13,7 @@ class EchoingCallback : public RecordingCallback {
  public:
   using RecordingCallback::RecordingCallback;
 
-  Result OnConnectorRequest(IConnectorRequestInfo* request) override {
+  [[nodiscard]] Result OnConnectorRequest(IConnectorRequestInfo* request) override {
     uint8_t input[8];
     uint32_t size = sizeof(input);
     EXPECT_EQ(request->GetInputData(input, &size), kOk);
@@ -26,7 +26,7 @@ class HostCallbacksTest : public EngineFixture {
  protected:
   SyncCallbackList* list() { return engine_->context().session->callback_list; }
 
-  Result Request() {
+  [[nodiscard]] Result Request() {
     void* reply = nullptr;
     uint32_t size = 0;
     const Result result =
@@ -83,12 +83,12 @@ TEST_F(HostCallbacksTest, RequestsGoToTheLastCallbackOnly) {
 
   EchoingCallback first(kCallbackConnectorRequests);
   RecordingCallback deaf(kCallbackConnectorMessages);
-  engine_->RegisterSyncCallback(&first);
-  engine_->RegisterSyncCallback(&deaf);
+  EXPECT_EQ(engine_->RegisterSyncCallback(&first), kOk);
+  EXPECT_EQ(engine_->RegisterSyncCallback(&deaf), kOk);
   EXPECT_EQ(Request(), kCannotAnswer);
   EXPECT_THAT(first.calls, IsEmpty());
 
-  engine_->UnregisterSyncCallback(&deaf);
+  EXPECT_EQ(engine_->UnregisterSyncCallback(&deaf), kOk);
   const std::pair<Result, Result> answers[] = {
       {kOk, kOk},
       {1, 1},
@@ -109,7 +109,8 @@ TEST_F(HostCallbacksTest, MessagesGoToEachCallbackUntilOneFails) {
   RecordingCallback deaf(kCallbackConnectorRequests);
   RecordingCallback cancelling(kCallbackConnectorMessages, SE_E_CANCELLED);
   RecordingCallback last(kCallbackConnectorMessages);
-  for (RecordingCallback* callback : {&passing, &deaf, &cancelling, &last}) engine_->RegisterSyncCallback(callback);
+  for (RecordingCallback* callback : {&passing, &deaf, &cancelling, &last})
+    EXPECT_EQ(engine_->RegisterSyncCallback(callback), kOk);
 
   EXPECT_EQ(ConnectorMessageCallback(1, 2, 3, 4, engine_.get()), MakeResult(0x80040FB1));
   EXPECT_THAT(cancelling.calls, ElementsAre("message 1 2 3 4"));

@@ -122,7 +122,7 @@ TEST_F(LifecycleTest, AFailedInitializeLeavesNothingRunningOrLocked) {
   // The last thing that it does, with the translator already holding the tables.
   platform::CompoundFile parameters;
   ASSERT_EQ(parameters.Open(ConfigurationFile("ProdInfo.cfg"), platform::StorageAccess::kReadWrite), kOk);
-  expect_failure(platform::kStorageShareViolation, [&] { parameters.Close(); });
+  expect_failure(platform::kStorageShareViolation, [&] { EXPECT_EQ(parameters.Close(), kOk); });
 }
 
 TEST_F(LifecycleTest, RefusesFoldersThatItCannotHave) {

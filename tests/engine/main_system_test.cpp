@@ -14,7 +14,7 @@ class TablesUpdateTest : public UnopenedEngineFixture {
     ASSERT_EQ(Initialize(), SE_S_ENGINE_CODE_112);
   }
 
-  Result Update(const std::string& path) {
+  [[nodiscard]] Result Update(const std::string& path) {
     return engine_->UpdateTables(platform::Utf8ToUtf16(path).c_str(), &standin::kSampleCategories);
   }
 
@@ -25,7 +25,8 @@ TEST_F(TablesUpdateTest, ReportsProgressToEveryCallbackThatAsksForIt) {
   RecordingCallback failing(kCallbackTablesProgress, E_FAIL);
   RecordingCallback deaf(kCallbackProgress);
   RecordingCallback listening(kCallbackTablesProgress);
-  for (RecordingCallback* callback : {&failing, &deaf, &listening}) engine_->RegisterSyncCallback(callback);
+  for (RecordingCallback* callback : {&failing, &deaf, &listening})
+    EXPECT_EQ(engine_->RegisterSyncCallback(callback), kOk);
 
   EXPECT_EQ(engine_->UpdateTables(nullptr, nullptr), SE_E_NULL_POINTER);
   ASSERT_EQ(engine_->UpdateTables(nullptr, &standin::kSampleCategories), kOk);

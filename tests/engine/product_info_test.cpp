@@ -24,7 +24,7 @@ std::string ReadStream(const std::string& path, const char* storage_name, const 
 
 class ProductInfoTest : public testing::Test {
  protected:
-  Result Write(const std::string& prog_id, const std::string& name, const std::string& value) const {
+  [[nodiscard]] Result Write(const std::string& prog_id, const std::string& name, const std::string& value) const {
     CProdInfo store(kKey);
     RETURN_IF_FAILED(store.Open(folder_.path()));
     RETURN_IF_FAILED(store.WriteParameterValue(prog_id, name, value));

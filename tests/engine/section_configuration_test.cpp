@@ -6,7 +6,7 @@ namespace {
 
 class SectionConfigurationTest : public EngineFixture {
  protected:
-  Result TryPair(int32_t section, const Guid& partner = kPhone.class_id) {
+  [[nodiscard]] Result TryPair(int32_t section, const Guid& partner = kPhone.class_id) {
     return engine_->SetSectionConnector(section, &partner);
   }
 
@@ -14,8 +14,8 @@ class SectionConfigurationTest : public EngineFixture {
     return GotText(*engine_, &ISyncEngine::GetSectionFileName, &connector.class_id, kAddresses);
   }
 
-  Result SetFileName(const standin::SampleConnector& connector, const std::u16string& name,
-                     int32_t section = kAddresses) {
+  [[nodiscard]] Result SetFileName(const standin::SampleConnector& connector, const std::u16string& name,
+                                   int32_t section = kAddresses) {
     return engine_->SetSectionFileName(&connector.class_id, section, name.c_str());
   }
 };
@@ -110,13 +110,13 @@ TEST_F(SectionConfigurationTest, SettingsAreStoredInTheProfilesCoding) {
   Pair(kAddresses);
   EditSection(*engine_, kAddresses, [](ISectionData& data) {
     Owned<ISyncSummarySettings> summary;
-    data.GetSummarySettings(Out(summary));
-    summary->SetMaxCount(3);
-    summary->SetParameters(4, 5);
-    data.SetEnabled(0);
-    data.SetOption(6);
-    data.SetOptionPair(7, 8);
-    data.SetSyncType(3);
+    EXPECT_EQ(data.GetSummarySettings(Out(summary)), kOk);
+    EXPECT_EQ(summary->SetMaxCount(3), kOk);
+    EXPECT_EQ(summary->SetParameters(4, 5), kOk);
+    EXPECT_EQ(data.SetEnabled(0), kOk);
+    EXPECT_EQ(data.SetOption(6), kOk);
+    EXPECT_EQ(data.SetOptionPair(7, 8), kOk);
+    EXPECT_EQ(data.SetSyncType(3), kOk);
     return data.SetDirection(7);
   });
 
@@ -153,10 +153,10 @@ TEST_F(SectionConfigurationTest, TheTablesDescribeThePartner) {
   const Owned<ISectionData> data = SectionDataOf(*engine_, kAddresses);
   EXPECT_EQ(GotText(*data, &ISectionData::GetSystemName), std::u16string(40, u'P'));
   Guid partner{};
-  data->GetSystemClsid(&partner);
+  EXPECT_EQ(data->GetSystemClsid(&partner), kOk);
   EXPECT_EQ(partner, kPhone.class_id);
   uint32_t supported = 0;
-  data->IsSyncTypeSupported(kLastSectionSyncType, &supported);
+  EXPECT_EQ(data->IsSyncTypeSupported(kLastSectionSyncType, &supported), kOk);
   EXPECT_EQ(supported, 1u);
 
   ASSERT_EQ(engine_->SetSectionData(kAddresses, data.get(), nullptr), kOk);
@@ -170,13 +170,13 @@ TEST_F(SectionConfigurationTest, ADateRangeIsStoredAsDayNumbers) {
   ASSERT_EQ(engine_->GetSectionData(kAppointments, Out(data), Out(range)), kOk);
   Owned<IDateTime> date;
   ASSERT_EQ(range->GetStart(Out(date)), kOk);
-  date->SetDate(2000, 1, 1);
-  range->SetStart(date.get());
-  date->SetDate(2000, 3, 1);
-  range->SetEnd(date.get());
-  range->SetDaysBack(5);
-  range->SetDaysForward(40000);
-  range->SetRangeType(kDateRangeCustom);
+  EXPECT_EQ(date->SetDate(2000, 1, 1), kOk);
+  EXPECT_EQ(range->SetStart(date.get()), kOk);
+  EXPECT_EQ(date->SetDate(2000, 3, 1), kOk);
+  EXPECT_EQ(range->SetEnd(date.get()), kOk);
+  EXPECT_EQ(range->SetDaysBack(5), kOk);
+  EXPECT_EQ(range->SetDaysForward(40000), kOk);
+  EXPECT_EQ(range->SetRangeType(kDateRangeCustom), kOk);
   ASSERT_EQ(engine_->SetSectionData(kAppointments, nullptr, range.get()), kOk);
 
   const auto profile = ProfileOf(kAppointments);

@@ -17,7 +17,7 @@ constexpr uint32_t kLastDayOf3099 = 438290;
 
 class SynchronizeTest : public EngineFixture {
  protected:
-  Result Run(int32_t section, const Char* text = nullptr) {
+  [[nodiscard]] Result Run(int32_t section, const Char* text = nullptr) {
     translator_.calls.clear();
     const Result result = engine_->Synchronize(section, text);
     ExpectNothingLeftOpen();
@@ -40,8 +40,8 @@ class SynchronizeTest : public EngineFixture {
 
   // Options for the runs from now on, with the translator's flags back at `flags`.
   void SetOptions(uint32_t first, uint32_t second, uint32_t flags = 0) {
-    engine_->SetSyncOptions(0, 0, ~0u, ~0u, nullptr);
-    engine_->SetSyncOptions(first, second, 0, 0, nullptr);
+    EXPECT_EQ(engine_->SetSyncOptions(0, 0, ~0u, ~0u, nullptr), kOk);
+    EXPECT_EQ(engine_->SetSyncOptions(first, second, 0, 0, nullptr), kOk);
     ASSERT_EQ(ZRX_dSetValue(&engine_->context(), ZRXV_TRANSLATOR_FLAGS, flags), TranslatorCode::kOk);
   }
 
@@ -267,9 +267,9 @@ TEST_F(SynchronizeTest, AnAttachmentsManagerThatAFailedEndLeftGoesAtShutdown) {
 TEST_F(SynchronizeTest, RefusesAHistoryPathThatDoesNotFit) {
   Pair(kAddresses);
   SetOptions(0, kOption2ThreeWay);
-  engine_->SetParameter(nullptr, u"__ThreeWaySyncHistoryPath", std::u16string(1559, u'h').c_str());
+  EXPECT_EQ(engine_->SetParameter(nullptr, u"__ThreeWaySyncHistoryPath", std::u16string(1559, u'h').c_str()), kOk);
   EXPECT_EQ(Run(kAddresses), kOk);
-  engine_->SetParameter(nullptr, u"__ThreeWaySyncHistoryPath", std::u16string(1560, u'h').c_str());
+  EXPECT_EQ(engine_->SetParameter(nullptr, u"__ThreeWaySyncHistoryPath", std::u16string(1560, u'h').c_str()), kOk);
   EXPECT_EQ(Run(kAddresses), SE_E_BUFFER_TOO_SMALL);
 }
 
@@ -304,7 +304,7 @@ class SynchronizeAllTest : public SynchronizeTest {
     };
   }
 
-  Result RunAll(std::deque<int32_t> answers = {}) {
+  [[nodiscard]] Result RunAll(std::deque<int32_t> answers = {}) {
     run_flags_.clear();
     translator_.answers["TranslateEx"] = std::move(answers);
     const Result result = engine_->SynchronizeAll(nullptr);

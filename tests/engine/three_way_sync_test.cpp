@@ -14,11 +14,13 @@ class ThreeWayTest : public UnopenedEngineFixture {
  protected:
   ThreeWayTest() : three_way_(new CThreeWaySyncImpl([this] { return NewEngine(); })) {}
   ~ThreeWayTest() override {
-    three_way_->Uninitialize();
+    EXPECT_EQ(three_way_->Uninitialize(), kOk);
     three_way_->Destroy();
   }
 
-  Result Open() { return three_way_->Initialize(u"Trio", folder_.WidePath().c_str(), kDefaultLanguageId); }
+  [[nodiscard]] Result Open() {
+    return three_way_->Initialize(u"Trio", folder_.WidePath().c_str(), kDefaultLanguageId);
+  }
 
   std::u16string Path() const { return platform::Utf8ToUtf16(folder_.Path("Trio")); }
 
@@ -178,10 +180,10 @@ TEST_F(ThreeWayTest, ValidationWantsTheSameTwoWayPairsOnOneMainSystem) {
 
   // A section that only the second configuration has paired, and disabled, does not count, nor does its filter.
   enable_second(0);
-  Configure(u"Trio_1", [&] { engine_->SetSectionConnector(kAddresses, nullptr); });
+  Configure(u"Trio_1", [&] { EXPECT_EQ(engine_->SetSectionConnector(kAddresses, nullptr), kOk); });
   EXPECT_EQ(three_way_->ValidateConfiguration(), kOk);
 
-  Configure(u"Trio_2", [&] { engine_->SetMainSystem(&kTablet.class_id); });
+  Configure(u"Trio_2", [&] { EXPECT_EQ(engine_->SetMainSystem(&kTablet.class_id), kOk); });
   EXPECT_EQ(three_way_->ValidateConfiguration(), SE_E_NO_SYSTEM_RECORD);
 }
 

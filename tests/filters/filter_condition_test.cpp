@@ -141,19 +141,19 @@ TEST(FilterConditionTest, EveryOperatorIsStoredReadBackAndCompiled) {
 
 TEST(FilterConditionTest, DisplayTextsReadAsSentences) {
   auto filter = NewFilter();
-  filter->AddCondition(MakeCondition(*filter, kCompanyCode, 1, {u"report"}).get());
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kCompanyCode, 1, {u"report"}).get()), kOk);
   EXPECT_EQ(DisplayTextOf(*filter), "[Company] contains 'report'");
 
   filter = NewFilter();
-  filter->AddCondition(MakeCondition(*filter, kStartCode, 14, {u"20090101", u"20090131"}).get());
-  filter->AddCondition(MakeCondition(*filter, kPrivateCode, 28, {}).get());
-  filter->SetLogic(7);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kStartCode, 14, {u"20090101", u"20090131"}).get()), kOk);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kPrivateCode, 28, {}).get()), kOk);
+  EXPECT_EQ(filter->SetLogic(7), kOk);
   EXPECT_EQ(DisplayTextOf(*filter), "[Start] is between '2009/01/01' AND '2009/01/31'OR[Private] is true");
 
   filter = NewFilter();
-  filter->AddCondition(MakeCondition(*filter, kStartCode, 8, {u"today"}).get());
-  filter->AddCondition(MakeCondition(*filter, kBeginCode, 17, {u"093015"}).get());
-  filter->AddCondition(MakeCondition(*filter, kCountCode, 22, {u"5"}).get());
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kStartCode, 8, {u"today"}).get()), kOk);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kBeginCode, 17, {u"093015"}).get()), kOk);
+  EXPECT_EQ(filter->AddCondition(MakeCondition(*filter, kCountCode, 22, {u"5"}).get()), kOk);
   EXPECT_EQ(DisplayTextOf(*filter), "[Start] equals todayAND[Begin] after '09:30:15'AND[Count] equals 5");
 }
 
@@ -302,8 +302,8 @@ TEST(FilterTest, AFilterWithoutConditionsCannotBeStored) {
   std::string text;
   EXPECT_EQ(filter->ToUserFilter(&text, nullptr), SE_E_FILTER_CODE_15331);
   Owned<IFilterCondition> condition = MakeCondition(*filter, kCompanyCode, 3, {u"Acme"});
-  condition->SetOperator(7);  // changed, and its values not set again
-  filter->AddCondition(condition.get());
+  EXPECT_EQ(condition->SetOperator(7), kOk);  // changed, and its values not set again
+  EXPECT_EQ(filter->AddCondition(condition.get()), kOk);
   EXPECT_EQ(filter->ToUserFilter(&text, nullptr), SE_E_FILTER_CODE_15331);
 }
 
@@ -316,7 +316,7 @@ TEST(FilterTest, ReadingDropsTuplesOfFieldsThatAreGoneAndFailsOnUnknownOperators
   auto filter = NewFilter();
   ASSERT_EQ(filter->FromUserFilter(record), kOk);
   uint32_t count = 0;
-  filter->GetConditionCount(&count);
+  EXPECT_EQ(filter->GetConditionCount(&count), kOk);
   EXPECT_EQ(count, 1u);
   EXPECT_EQ(filter->logic(), kFilterLogicOr);
   EXPECT_EQ(filter->name(), "Stored");

@@ -14,7 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 
-Result Put(const Storage& storage, std::string_view name, std::string_view text) {
+[[nodiscard]] Result Put(const Storage& storage, std::string_view name, std::string_view text) {
   return storage.WriteStream(name, text.data(), text.size());
 }
 

@@ -48,7 +48,7 @@ struct Content {
   size_t position = 0;
   Result more;  // what a read answers that filled the buffer with more to come
 
-  Result Read(uint32_t* size, void* buffer) {
+  [[nodiscard]] Result Read(uint32_t* size, void* buffer) {
     const size_t part = std::min<size_t>(*size, bytes.size() - position);
     std::memcpy(buffer, bytes.data() + position, part);
     position += part;
@@ -62,21 +62,21 @@ class ConnectorTransfer final : public IVqAttachXfer {
  public:
   explicit ConnectorTransfer(std::string bytes) : content{std::move(bytes), 0, kMoreContentFollows} {}
 
-  Result ZRBOND_STDCALL QueryInterface(const Guid&, void**) override { return E_NOINTERFACE; }
+  [[nodiscard]] Result ZRBOND_STDCALL QueryInterface(const Guid&, void**) override { return E_NOINTERFACE; }
   uint32_t ZRBOND_STDCALL AddRef() override { return ++references; }
   uint32_t ZRBOND_STDCALL Release() override { return --references; }
-  Result ZRBOND_STDCALL Open(const char* text, const char* id) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Open(const char* text, const char* id) override {
     opened_text = text ? std::optional<std::string>(text) : std::nullopt;
     opened_id = id;
     return kOk;
   }
-  Result ZRBOND_STDCALL Rewind() override {
+  [[nodiscard]] Result ZRBOND_STDCALL Rewind() override {
     content.position = 0;
     return rewind_result;
   }
-  Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override { return content.Read(size, buffer); }
-  Result ZRBOND_STDCALL CheckReady(void*) override { return kOk; }
-  Result ZRBOND_STDCALL Close() override {
+  [[nodiscard]] Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override { return content.Read(size, buffer); }
+  [[nodiscard]] Result ZRBOND_STDCALL CheckReady(void*) override { return kOk; }
+  [[nodiscard]] Result ZRBOND_STDCALL Close() override {
     ++closes;
     return kOk;
   }
@@ -93,16 +93,16 @@ class StoredTransfer final : public IHistoryTransfer {
  public:
   explicit StoredTransfer(std::string bytes) : content{std::move(bytes), 0, SE_E_NO_ATTACHMENT_CONTENT} {}
 
-  Result Open(const char*, const char* id) override {
+  [[nodiscard]] Result Open(const char*, const char* id) override {
     opened_id = id;
     return kOk;
   }
-  Result Read(uint32_t* size, void* buffer) override { return content.Read(size, buffer); }
-  Result Rewind() override {
+  [[nodiscard]] Result Read(uint32_t* size, void* buffer) override { return content.Read(size, buffer); }
+  [[nodiscard]] Result Rewind() override {
     content.position = 0;
     return kOk;
   }
-  Result Close() override { return kOk; }
+  [[nodiscard]] Result Close() override { return kOk; }
   uint32_t AddRef() override { return ++references; }
   uint32_t Release() override { return --references; }
 
@@ -258,17 +258,17 @@ TEST(AttachmentsView, ReadsContentThroughTheFieldsTransferObjectOfEitherKind) {
 
 class Handler final : public IAttachmentData {
  public:
-  Result Open(IAttachment* attachment) override {
+  [[nodiscard]] Result Open(IAttachment* attachment) override {
     opened_id = TagValue(*attachment, u"Content-ID");
     attachment->Release();
     return open_result;
   }
-  Result Read(uint32_t* size, void*) override {
+  [[nodiscard]] Result Read(uint32_t* size, void*) override {
     *size = 0;
     return SE_E_NO_ATTACHMENT_CONTENT;
   }
-  Result Rewind() override { return E_ACCESSDENIED; }
-  Result Close() override { return kOk; }
+  [[nodiscard]] Result Rewind() override { return E_ACCESSDENIED; }
+  [[nodiscard]] Result Close() override { return kOk; }
   void Release() override {}
 
   std::u16string opened_id;

@@ -21,7 +21,7 @@ RefPtr<CRecordFieldImpl> AttendeesField(const std::optional<std::u16string>& tex
   return field;
 }
 
-Result MakeView(CRecordFieldImpl& field, Owned<IAttendees>* view) {
+[[nodiscard]] Result MakeView(CRecordFieldImpl& field, Owned<IAttendees>* view) {
   IAttendees* made = nullptr;
   const Result result = field.GetObject(kFieldViewAttendees, reinterpret_cast<void**>(&made));
   view->reset(made);
@@ -94,9 +94,9 @@ TEST(AttendeesView, ReadingLeavesTheFieldsTextAsItWas) {
       const Owned<IAttendeeInfo> attendee = GotItem<IAttendeeInfo>(*view, i);
       GotOwned(*attendee, &IAttendeeInfo::GetRecipient);
       Owned<IRecipient> linked;
-      attendee->GetLinkedRecipient(Out(linked));
+      EXPECT_EQ(attendee->GetLinkedRecipient(Out(linked)), kOk);
       Owned<IDateTime> date;
-      attendee->GetDateTime(1, Out(date));
+      EXPECT_EQ(attendee->GetDateTime(1, Out(date)), kOk);
     }
   }
   EXPECT_EQ(FieldText(*field), kMeeting);

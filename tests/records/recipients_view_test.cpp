@@ -101,7 +101,7 @@ TEST(RecipientsView, ReadingLeavesTheFieldsTextAsItWas) {
       if (view->GetItem(0, Out(first)) == kOk) {
         Char name[100];
         int32_t length = std::size(name);
-        first->GetName(name, &length);
+        EXPECT_EQ(first->GetName(name, &length), kOk);
       }
     }
     EXPECT_EQ(FieldText(*field), text);
@@ -253,7 +253,7 @@ TEST(RecipientsView, AFieldWithoutTextIsNeverWritten) {
     Owned<IRecipient> added;
     EXPECT_EQ(view->AddNew(&index, Out(added)), SE_E_CODE_15341);
     ASSERT_TRUE(added);
-    added->SetName(u"Ann");
+    EXPECT_EQ(added->SetName(u"Ann"), kOk);
   }
   EXPECT_EQ(FieldText(*field), std::nullopt);
 }

@@ -15,10 +15,10 @@ RefPtr<CRecordFieldImpl> FieldOf(const SampleField& field = {"Note", "Notes"}) {
 
 class CountingTransfer final : public IHistoryTransfer {
  public:
-  Result Open(const char*, const char*) override { return E_NOTIMPL; }
-  Result Read(uint32_t*, void*) override { return E_NOTIMPL; }
-  Result Rewind() override { return E_NOTIMPL; }
-  Result Close() override { return E_NOTIMPL; }
+  [[nodiscard]] Result Open(const char*, const char*) override { return E_NOTIMPL; }
+  [[nodiscard]] Result Read(uint32_t*, void*) override { return E_NOTIMPL; }
+  [[nodiscard]] Result Rewind() override { return E_NOTIMPL; }
+  [[nodiscard]] Result Close() override { return E_NOTIMPL; }
   uint32_t AddRef() override { return ++references; }
   uint32_t Release() override { return --references; }
 

@@ -10,7 +10,8 @@ namespace {
 
 TEST(RecordListTest, OutlivesItsDefinitionsAndItsRecordsOutliveIt) {
   Owned<IRecordList> list(new CRecordListImpl(DefinitionsOf({{"Note", "Notes"}})));
-  for (const uint32_t tag : {10, 11}) Got(*list, &IRecordList::AddNewRecord)->SetTag(tag);  // not ours to release
+  for (const uint32_t tag : {10, 11})
+    EXPECT_EQ(Got(*list, &IRecordList::AddNewRecord)->SetTag(tag), kOk);  // not ours to release
   EXPECT_EQ(Got(*list, &IRecordList::GetCount), 2);
 
   Owned<IRecord> record;

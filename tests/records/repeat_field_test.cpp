@@ -113,8 +113,8 @@ TEST_F(RepeatFieldTest, ReadsEveryValueAndWritesTheRestBackUnchanged) {
 
 TEST_F(RepeatFieldTest, WritesEveryValueWithItsLastRelease) {
   CDateTimeListImpl exceptions;
-  exceptions.AppendDate().SetDate(2024, 4, 1);
-  exceptions.AppendDate().SetDate(2024, 3, 15);
+  EXPECT_EQ(exceptions.AppendDate().SetDate(2024, 4, 1), kOk);
+  EXPECT_EQ(exceptions.AppendDate().SetDate(2024, 3, 15), kOk);
 
   auto view = View();
   for (const Result result : {view->SetRepeatType(3), view->SetStartDate(DateOf(2024, 3, 15).get()),

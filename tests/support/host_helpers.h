@@ -28,7 +28,7 @@ inline void EditSection(ISyncEngine& engine, int32_t section, const std::functio
 
 inline int16_t DirectionOf(ISyncEngine& engine, int32_t section) {
   int16_t direction = kSectionDirectionUnset;
-  if (const Owned<ISectionData> data = SectionDataOf(engine, section)) data->GetDirection(&direction);
+  if (const Owned<ISectionData> data = SectionDataOf(engine, section)) EXPECT_EQ(data->GetDirection(&direction), kOk);
   return direction;
 }
 
@@ -48,30 +48,32 @@ class RecordingCallback : public ISyncCallback {
   explicit RecordingCallback(uint32_t flags, Result first_answer = kOk) : answer(first_answer), flags_(flags) {}
   virtual ~RecordingCallback() = default;
 
-  Result GetFlags(uint32_t* flags) override {
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override {
     *flags = flags_;
     return kOk;
   }
-  Result OnConfirm(IConfirmationData*) override { return Note("confirm", {}); }
-  Result OnConflict(IConflictResolutionData*) override { return Note("conflict", {}); }
-  Result OnProgress(uint32_t section, uint32_t done, uint32_t total) override {
+  [[nodiscard]] Result OnConfirm(IConfirmationData*) override { return Note("confirm", {}); }
+  [[nodiscard]] Result OnConflict(IConflictResolutionData*) override { return Note("conflict", {}); }
+  [[nodiscard]] Result OnProgress(uint32_t section, uint32_t done, uint32_t total) override {
     return Note("progress", {section, done, total});
   }
-  Result OnConnectorMessage(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override {
+  [[nodiscard]] Result OnConnectorMessage(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override {
     return Note("message", {a, b, c, d});
   }
-  Result OnConnectorRequest(IConnectorRequestInfo* request) override {
+  [[nodiscard]] Result OnConnectorRequest(IConnectorRequestInfo* request) override {
     uint32_t code = 0;
-    request->GetRequestCode(&code);
+    EXPECT_EQ(request->GetRequestCode(&code), kOk);
     return Note("request", {code});
   }
-  Result OnTablesProgress(uint32_t stage, uint32_t a, uint32_t b) override { return Note("tables", {stage, a, b}); }
+  [[nodiscard]] Result OnTablesProgress(uint32_t stage, uint32_t a, uint32_t b) override {
+    return Note("tables", {stage, a, b});
+  }
 
   Result answer;
   std::vector<std::string> calls;
 
  private:
-  Result Note(std::string call, std::initializer_list<uint32_t> values) {
+  [[nodiscard]] Result Note(std::string call, std::initializer_list<uint32_t> values) {
     for (const uint32_t value : values) call += ' ' + std::to_string(value);
     calls.push_back(call);
     return answer;

@@ -48,14 +48,14 @@ class AttachmentsTest : public SystemFixture {
       ISyncSummarySettings* summary = nullptr;
       const Result got = data.GetSummarySettings(&summary);
       if (Failed(got)) return got;
-      summary->SetMaxCount(2);
-      summary->SetParameters(1, 0);  // keep attachments, of any size
+      EXPECT_EQ(summary->SetMaxCount(2), kOk);
+      EXPECT_EQ(summary->SetParameters(1, 0), kOk);  // keep attachments, of any size
       summary->Release();
       return data.SetEnabled(1);
     });
   }
 
-  Result Sync() { return session_->Synchronize(kMail, nullptr); }
+  [[nodiscard]] Result Sync() { return session_->Synchronize(kMail, nullptr); }
 
   // The record that the latest run added to Phone's mail.
   Owned<IRecord> AddedToPhone(Owned<ISyncStatus>* status) {

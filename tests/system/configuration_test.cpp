@@ -22,7 +22,7 @@ int32_t CompanyMapping(ISyncEngine& session, bool unmap) {
   EXPECT_EQ(map->GetFieldListA(Out(fields)), kOk);
   EXPECT_EQ(fields->FindByMapCode(kCompanyCode, Out(company)), kOk);
   int32_t index = -1;
-  map->GetMappedIndex(company.get(), &index);
+  EXPECT_EQ(map->GetMappedIndex(company.get(), &index), kOk);
   if (!unmap) return index;
   int32_t saved = 0;
   EXPECT_EQ(map->UnmapField(company.get()), kOk);

@@ -47,7 +47,7 @@ std::vector<std::string> Column(IRecordList& records, std::u16string_view name) 
 // Serves one content for any attachment and notes each that is opened.
 class ContentHandler final : public IAttachmentData {
  public:
-  Result Open(IAttachment* attachment) override {
+  [[nodiscard]] Result Open(IAttachment* attachment) override {
     Char id[100] = {};
     uint32_t length = std::size(id);
     EXPECT_EQ(attachment->GetContentID(id, &length), kOk);
@@ -57,18 +57,18 @@ class ContentHandler final : public IAttachmentData {
     return kOk;
   }
   // Hands the content out in parts of three bytes, to show that a connector reads on until the last part.
-  Result Read(uint32_t* size, void* buffer) override {
+  [[nodiscard]] Result Read(uint32_t* size, void* buffer) override {
     const size_t part = std::min<size_t>({*size, 3, content.size() - served});
     content.copy(static_cast<char*>(buffer), part, served);
     served += part;
     *size = static_cast<uint32_t>(part);
     return served < content.size() ? SE_E_NO_ATTACHMENT_CONTENT : kOk;
   }
-  Result Rewind() override {
+  [[nodiscard]] Result Rewind() override {
     served = 0;
     return kOk;
   }
-  Result Close() override { return kOk; }
+  [[nodiscard]] Result Close() override { return kOk; }
   void Release() override {}
 
   std::string content = "Minutes of the meeting";

@@ -22,19 +22,19 @@ class HostCallback final : public ISyncCallback {
  public:
   explicit HostCallback(uint32_t flags) : flags_(flags) {}
 
-  Result GetFlags(uint32_t* flags) override {
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override {
     *flags = flags_;
     return kOk;
   }
-  Result OnConfirm(IConfirmationData* data) override { return on_confirm ? on_confirm(*data) : kOk; }
-  Result OnConflict(IConflictResolutionData* data) override {
+  [[nodiscard]] Result OnConfirm(IConfirmationData* data) override { return on_confirm ? on_confirm(*data) : kOk; }
+  [[nodiscard]] Result OnConflict(IConflictResolutionData* data) override {
     ++conflicts;
     return on_conflict ? on_conflict(*data) : kOk;
   }
-  Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
-  Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
-  Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
-  Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  [[nodiscard]] Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  [[nodiscard]] Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
 
   std::function<Result(IConfirmationData&)> on_confirm;
   std::function<Result(IConflictResolutionData&)> on_conflict;
@@ -46,7 +46,7 @@ class HostCallback final : public ISyncCallback {
 
 std::string Field(IRecord& record, std::u16string_view name) {
   int32_t count = 0;
-  record.GetFieldCount(&count);
+  EXPECT_EQ(record.GetFieldCount(&count), kOk);
   for (int32_t i = 0; i < count; ++i) {
     Owned<IRecordField> field;
     EXPECT_EQ(record.GetField(i, Out(field)), kOk);
@@ -78,13 +78,13 @@ class SynchronizationTest : public SystemFixture {
       ISyncSummarySettings* summary = nullptr;
       const Result got = data.GetSummarySettings(&summary);
       if (Failed(got)) return got;
-      summary->SetMaxCount(2);
+      EXPECT_EQ(summary->SetMaxCount(2), kOk);
       summary->Release();
       return data.SetEnabled(1);
     });
   }
 
-  Result Sync() { return session_->Synchronize(kAddresses, nullptr); }
+  [[nodiscard]] Result Sync() { return session_->Synchronize(kAddresses, nullptr); }
 
   Owned<ISyncStatus> Status() {
     Owned<ISyncStatus> status;

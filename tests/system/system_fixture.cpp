@@ -23,7 +23,7 @@ void SessionCloser::operator()(ISyncEngine* session) const {
 }
 
 void SessionCloser::operator()(IThreeWaySync* session) const {
-  session->Uninitialize();
+  EXPECT_EQ(session->Uninitialize(), kOk);
   session->Destroy();
 }
 

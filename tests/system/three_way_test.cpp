@@ -78,7 +78,9 @@ class ThreeWayTest : public SystemFixture {
     ASSERT_EQ(Initialize(), kOk);
   }
 
-  Result Initialize() { return three_way_->Initialize(u"Trio", folder_.WidePath().c_str(), kDefaultLanguageId); }
+  [[nodiscard]] Result Initialize() {
+    return three_way_->Initialize(u"Trio", folder_.WidePath().c_str(), kDefaultLanguageId);
+  }
 
   StoreRecords Records(const Store& store) const { return Parse(folder_.Read(store.path)); }
 

@@ -21,8 +21,8 @@ TEST(FieldValueList, EmptyListHasACountButNoValues) {
 
 TEST(FieldValueList, KeepsOrderAndRepeatedTexts) {
   CFieldValueListImpl list;
-  list.Add(7, u"Höch");
-  list.Add(3, u"Höch");
+  EXPECT_EQ(list.Add(7, u"Höch"), kOk);
+  EXPECT_EQ(list.Add(3, u"Höch"), kOk);
 
   uint32_t id = 0;
   EXPECT_EQ(list.GetValueId(1, &id), kOk);

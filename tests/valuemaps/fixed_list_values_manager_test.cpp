@@ -23,10 +23,11 @@ class ValuesManagerTest : public testing::Test {
   // "Priority" and "Rank" correspond; under key 2 the partner has three texts, the empty one among them.
   static void Pair(CFixedListValuesManager& manager) {
     CFieldValueListImpl priorities;
-    priorities.Add(1, u"low");
-    priorities.Add(2, u"höher");
+    EXPECT_EQ(priorities.Add(1, u"low"), kOk);
+    EXPECT_EQ(priorities.Add(2, u"höher"), kOk);
     CFieldValueListImpl ranks;
-    for (const auto& [id, text] : {std::pair{1, u"C"}, {2, u"B"}, {2, u"A"}, {2, u""}}) ranks.Add(id, text);
+    for (const auto& [id, text] : {std::pair{1, u"C"}, {2, u"B"}, {2, u"A"}, {2, u""}})
+      EXPECT_EQ(ranks.Add(id, text), kOk);
     manager.BuildValueCorrespondence("Priority", "Rank", priorities, ranks);
   }
 
@@ -95,7 +96,7 @@ TEST_F(ValuesManagerTest, AFieldIsCompleteWhenEveryValueHasACounterpart) {
 
   CFixedListValuesManager partly = Open();
   CFieldValueListImpl priorities;
-  priorities.Add(1, u"low");
+  EXPECT_EQ(priorities.Add(1, u"low"), kOk);
   partly.BuildValueCorrespondence("Priority", "Rank", priorities, CFieldValueListImpl{});  // the partner has none
   ASSERT_EQ(partly.CheckFieldValues(priority, &complete), kOk);
   EXPECT_EQ(complete, 0u);

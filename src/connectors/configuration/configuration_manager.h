@@ -28,7 +28,7 @@ class CConfigurationMgr {
   // Takes the configuration's lock without waiting, sets the paths and zeroes the context. It creates nothing on disk
   // and does not set the initialized flag. A failure changes nothing: SE_E_NULL_POINTER, that of ValidateName, or
   // SE_E_CONFIGURATION_IN_USE when any session has that configuration open or this one has any.
-  Result Open(const Char* name, const Char* folder);
+  [[nodiscard]] Result Open(const Char* name, const Char* folder);
   // Frees the application list, the three-way history path and the last connector error text, clears the initialized
   // flag and gives up the lock.
   void Close();
@@ -36,7 +36,7 @@ class CConfigurationMgr {
   // SE_E_BAD_CONFIGURATION_NAME for names that are missing, too long, not a plain file name (platform::
   // IsPlainFileName) or not well-formed UTF-16, or where a file is in the way; SE_E_CREATE_FOLDER_FAILED for an empty
   // folder and SE_E_CONVERSION_FAILED for one that is not well-formed UTF-16.
-  static Result ValidateName(const Char* name, const Char* folder);
+  [[nodiscard]] static Result ValidateName(const Char* name, const Char* folder);
 
   // Set by the engine once the translator runs.
   bool IsInitialized() const { return initialized_; }
@@ -83,7 +83,7 @@ class CConfigurationMgr {
  private:
   static constexpr uint32_t kInitialOptionWord2 = 8;
 
-  Result Lock(std::string_view identity);
+  [[nodiscard]] Result Lock(std::string_view identity);
   void RemoveLeftovers() const;
 
   bool initialized_ = false;

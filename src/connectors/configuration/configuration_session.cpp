@@ -27,7 +27,7 @@ bool CanReplace(const std::string& path) {
 // touched. The files refer to each other, and half a set would be of no use.
 class StagedCopies {
  public:
-  Result Stage(const std::string& source, std::string target) {
+  [[nodiscard]] Result Stage(const std::string& source, std::string target) {
     if (!CanReplace(target)) return SE_E_FILE_ACCESS;
     platform::TemporaryFile copy;
     // A read-only backup could be neither refreshed nor deleted.
@@ -42,7 +42,7 @@ class StagedCopies {
 
   // Calls `placed` with the position of each copy that has replaced its target.
   template <typename Placed>
-  Result Commit(Placed&& placed) {
+  [[nodiscard]] Result Commit(Placed&& placed) {
     for (size_t i = 0; i < copies_.size(); ++i) {
       Copy& copy = copies_[i];
       if (platform::RenameFile(copy.file.path(), copy.target, platform::IfExists::kReplace) != platform::kNoError) {

@@ -24,18 +24,18 @@ class CConfigurationSession {
   explicit CConfigurationSession(CConfigurationMgr& configuration) : configuration_(configuration) {}
 
   // Opens a session and takes its backups. After a failure no session was opened.
-  Result Begin();
+  [[nodiscard]] Result Begin();
   // Goes back to the last backup, it does not commit. When that fails the session and its backups stay, so End can be
   // called again. Succeeds when no session is open.
-  Result End();
+  [[nodiscard]] Result End();
   bool IsActive() const { return Count() > 0; }
 
   // These three work on the innermost session; SE_E_NO_CONNECTOR_SESSION when there is none.
-  Result Backup();
+  [[nodiscard]] Result Backup();
   // A file that did not exist at the last backup is deleted.
-  Result Restore();
+  [[nodiscard]] Result Restore();
   // E_FAIL when a backup cannot be deleted.
-  Result DeleteBackups();
+  [[nodiscard]] Result DeleteBackups();
 
   // "tables.ztb" with count 2 gives "tables_bk2.ztb" in the same folder.
   static std::string MakeBackupName(std::string_view path, size_t count);
@@ -45,7 +45,7 @@ class CConfigurationSession {
   using Snapshot = std::set<std::string_view>;
 
   size_t Count() const;
-  Result CheckActive() const;
+  [[nodiscard]] Result CheckActive() const;
   std::vector<Snapshot>& Sessions();
   std::string LivePath(std::string_view file) const;
   std::string BackupPath(std::string_view file) const;

@@ -57,7 +57,8 @@ CConnectorInfoImpl::CConnectorInfoImpl(const SystemRecord& system, platform::Glo
 
 CConnectorInfoImpl::~CConnectorInfoImpl() {
   if (began_session_ && Succeeded(CheckValid())) {
-    Guarded([&] { return sessions_.EndSession(&connector_, kRoleInformation); });
+    IgnoreFailure(Guarded([&] { return sessions_.EndSession(&connector_, kRoleInformation); }),
+                  "a destructor has nobody to tell");
   }
 }
 

@@ -25,29 +25,29 @@ class CConnectorInfoImpl final : public IConnectorInfo, public CRuntimeObject {
   // Ends the information session, if this object began it.
   ~CConnectorInfoImpl() override;
 
-  Result GetName(Char* buffer, int32_t* size) override;
-  Result GetClsid(Guid* clsid) override;
-  Result GetSections(IConnectorSectionsList** sections) override;
-  Result SetEnabled(int32_t enable) override;
-  Result IsEnabled(uint32_t* enabled) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetClsid(Guid* clsid) override;
+  [[nodiscard]] Result GetSections(IConnectorSectionsList** sections) override;
+  [[nodiscard]] Result SetEnabled(int32_t enable) override;
+  [[nodiscard]] Result IsEnabled(uint32_t* enabled) override;
   void Release() override { references_.Release(this); }
-  Result GetInfoValue(uint32_t* value) override;
-  Result GetInfoVersion1(uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d) override;
-  Result GetInfoText(Char* buffer, int32_t* size) override;
-  Result GetInfoVersion2(uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d) override;
-  Result GetInfoVersion3(uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d) override;
-  Result QueryInfo(uint32_t id, uint32_t* value, uint32_t* value2) override;
-  Result GetAttributes(uint32_t* attributes) override;
-  Result GetAttributesEx(uint32_t* attributes) override;
+  [[nodiscard]] Result GetInfoValue(uint32_t* value) override;
+  [[nodiscard]] Result GetInfoVersion1(uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d) override;
+  [[nodiscard]] Result GetInfoText(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetInfoVersion2(uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d) override;
+  [[nodiscard]] Result GetInfoVersion3(uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d) override;
+  [[nodiscard]] Result QueryInfo(uint32_t id, uint32_t* value, uint32_t* value2) override;
+  [[nodiscard]] Result GetAttributes(uint32_t* attributes) override;
+  [[nodiscard]] Result GetAttributesEx(uint32_t* attributes) override;
 
   uint32_t AddRef() { return references_.Add(); }
 
  private:
   // Begins the information session when none is open.
-  Result GetInfoAccessor(const CConnectorInfoAccessor** accessor);
-  Result FindInfoAccessor(const CConnectorInfoAccessor** accessor) const;
-  Result Ask(uint32_t id, uintptr_t* value);
-  Result GetVersion(uint32_t first_id, uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d);
+  [[nodiscard]] Result GetInfoAccessor(const CConnectorInfoAccessor** accessor);
+  [[nodiscard]] Result FindInfoAccessor(const CConnectorInfoAccessor** accessor) const;
+  [[nodiscard]] Result Ask(uint32_t id, uintptr_t* value);
+  [[nodiscard]] Result GetVersion(uint32_t first_id, uint16_t* a, uint16_t* b, uint16_t* c, uint16_t* d);
 
   RefCount references_;
   CSessionManager& sessions_;

@@ -15,15 +15,15 @@ namespace zrbond {
 // Holds one reference to each connector.
 class CConnectorListImpl final : public IConnectorList, public CRuntimeObject {
  public:
-  Result GetCount(int32_t* count) override;
-  Result GetItem(int32_t index, IConnectorInfo** info) override;
-  Result FindByClsid(const Guid* clsid, IConnectorInfo** info) override;
+  [[nodiscard]] Result GetCount(int32_t* count) override;
+  [[nodiscard]] Result GetItem(int32_t index, IConnectorInfo** info) override;
+  [[nodiscard]] Result FindByClsid(const Guid* clsid, IConnectorInfo** info) override;
   void Release() override { delete this; }
 
   void Add(RefPtr<CConnectorInfoImpl> info) { items_.push_back(std::move(info)); }
 
  private:
-  Result CheckUsable() const;
+  [[nodiscard]] Result CheckUsable() const;
 
   std::vector<RefPtr<CConnectorInfoImpl>> items_;
 };

@@ -55,13 +55,13 @@ std::vector<OptionRecord> CopiesOf(const ConnectorOption* options, int32_t count
 bool IsBuffer(const Char* buffer, const int32_t* size) { return buffer && size && *size >= 0; }
 
 // Hosts have always been told a size that is one more than is needed.
-Result CopyOptionTextOut(std::u16string_view text, Char* buffer, int32_t* size) {
+[[nodiscard]] Result CopyOptionTextOut(std::u16string_view text, Char* buffer, int32_t* size) {
   const Result result = CopyTextOut(text, buffer, size);
   ++*size;
   return result;
 }
 
-Result GiveNumber(uint32_t value, uint32_t* out) {
+[[nodiscard]] Result GiveNumber(uint32_t value, uint32_t* out) {
   if (!out) return SE_E_NULL_POINTER;
   *out = value;
   return kOk;

@@ -25,11 +25,11 @@ class CConnectorOptionImpl final : public IConnectorOption {
  public:
   explicit CConnectorOptionImpl(OptionRecord option) : option_(std::move(option)) {}
 
-  Result GetId(uint32_t* id) override;
-  Result GetSelected(uint32_t* selected) override;
-  Result GetName(Char* buffer, int32_t* size) override;
-  Result GetValueCount(uint32_t* count) override;
-  Result GetValue(int32_t index, Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetId(uint32_t* id) override;
+  [[nodiscard]] Result GetSelected(uint32_t* selected) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetValueCount(uint32_t* count) override;
+  [[nodiscard]] Result GetValue(int32_t index, Char* buffer, int32_t* size) override;
   void Release() override { delete this; }
   virtual ~CConnectorOptionImpl() = default;
 
@@ -50,10 +50,10 @@ class CConnectorOptionsListImpl final : public IConnectorOptionsList {
   // Replaces the options with a copy of `count` others, which stay the caller's. A count below 1 empties the list.
   // SE_E_NULL_POINTER for a null array of one or more options, which changes nothing; SE_E_OUT_OF_MEMORY when the copy
   // could not be completed, which leaves the list empty.
-  Result CopyFrom(const ConnectorOption* options, int32_t count);
+  [[nodiscard]] Result CopyFrom(const ConnectorOption* options, int32_t count);
 
-  Result GetCount(uint32_t* count) override;
-  Result GetItem(int32_t index, IConnectorOption** option) override;
+  [[nodiscard]] Result GetCount(uint32_t* count) override;
+  [[nodiscard]] Result GetItem(int32_t index, IConnectorOption** option) override;
   void Release() override { delete this; }
   virtual ~CConnectorOptionsListImpl() = default;
 

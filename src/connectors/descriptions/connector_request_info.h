@@ -16,11 +16,11 @@ class CConnectorRequestInfo final : public IConnectorRequestInfo {
   CConnectorRequestInfo(uint32_t code, const Guid* guid, uint32_t first, uint32_t second, const void* input,
                         uint32_t input_size);
 
-  Result GetRequestCode(uint32_t* code) override;
-  Result GetGuid(Guid* guid) override;
-  Result GetParameters(uint32_t* first, uint32_t* second) override;
-  Result GetInputData(uint8_t* buffer, uint32_t* size) override;
-  Result SetOutputData(const uint8_t* data, uint32_t size) override;
+  [[nodiscard]] Result GetRequestCode(uint32_t* code) override;
+  [[nodiscard]] Result GetGuid(Guid* guid) override;
+  [[nodiscard]] Result GetParameters(uint32_t* first, uint32_t* second) override;
+  [[nodiscard]] Result GetInputData(uint8_t* buffer, uint32_t* size) override;
+  [[nodiscard]] Result SetOutputData(const uint8_t* data, uint32_t size) override;
   void Release() override { delete this; }
   virtual ~CConnectorRequestInfo() = default;
 

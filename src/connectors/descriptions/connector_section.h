@@ -20,15 +20,15 @@ class CConnectorSectionImpl final : public IConnectorSection, public CRuntimeObj
   CConnectorSectionImpl(int system_id, const SectionRecord& section, platform::GlobalHandle tables)
       : system_id_(system_id), section_(section), tables_(tables) {}
 
-  Result GetName(Char* buffer, int32_t* size) override;
-  Result GetSectionType(uint32_t* type, uint32_t* subtype) override;
-  Result GetAccessType(uint32_t* access_type) override;
-  Result GetFields(IConnectorFieldList** fields) override;
-  Result SetEnabled(int32_t enable) override;
-  Result IsEnabled(uint32_t* enabled) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetSectionType(uint32_t* type, uint32_t* subtype) override;
+  [[nodiscard]] Result GetAccessType(uint32_t* access_type) override;
+  [[nodiscard]] Result GetFields(IConnectorFieldList** fields) override;
+  [[nodiscard]] Result SetEnabled(int32_t enable) override;
+  [[nodiscard]] Result IsEnabled(uint32_t* enabled) override;
   void Release() override { delete this; }
-  Result GetAttributes(uint32_t* attributes) override;
-  Result GetCustomGuid(Guid* guid) override;
+  [[nodiscard]] Result GetAttributes(uint32_t* attributes) override;
+  [[nodiscard]] Result GetCustomGuid(Guid* guid) override;
 
  private:
   int system_id_;
@@ -42,8 +42,8 @@ class CConnectorSectionsListImpl final : public IConnectorSectionsList, public C
   CConnectorSectionsListImpl(System system, platform::GlobalHandle tables)
       : system_(std::move(system)), tables_(tables) {}
 
-  Result GetCount(uint32_t* count) override;
-  Result GetItem(int32_t index, IConnectorSection** section) override;
+  [[nodiscard]] Result GetCount(uint32_t* count) override;
+  [[nodiscard]] Result GetItem(int32_t index, IConnectorSection** section) override;
   void Release() override { delete this; }
 
  private:

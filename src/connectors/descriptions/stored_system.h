@@ -13,7 +13,7 @@ namespace zrbond {
 // Runs `work` on the TableDatabase in the global block `tables`, and puts what it changed on the disk before it
 // answers success. Without a block the result is `no_tables`.
 template <typename Work>
-Result WithTables(platform::GlobalHandle tables, Result no_tables, Work&& work) {
+[[nodiscard]] Result WithTables(platform::GlobalHandle tables, Result no_tables, Work&& work) {
   if (!tables) return no_tables;
   const platform::LockedGlobal locked(tables);
   if (!locked.data()) return SE_E_MEMORY_LOCK_FAILED;
@@ -25,14 +25,14 @@ Result WithTables(platform::GlobalHandle tables, Result no_tables, Work&& work) 
   });
 }
 
-inline Result ReadStoredSystem(TableDatabase& tables, int id, const LogSource& log, System* system) {
+[[nodiscard]] inline Result ReadStoredSystem(TableDatabase& tables, int id, const LogSource& log, System* system) {
   const TableError error = ZRTBReadSystem(tables, id, system);
   if (error == kTableOk) return kOk;
   static_cast<void>(log.ErrorS("Cannot read the system record.", error));  // the caller hears SE_E_NOT_FOUND
   return SE_E_NOT_FOUND;
 }
 
-inline Result WriteStoredSystem(TableDatabase& tables, int id, const System& system) {
+[[nodiscard]] inline Result WriteStoredSystem(TableDatabase& tables, int id, const System& system) {
   return ZRTBWriteSystem(tables, id, system) == kTableOk ? kOk : SE_E_CODE_15136;
 }
 

@@ -24,27 +24,27 @@ class CFieldMapImpl final : public IFieldMap, public CRuntimeObject {
 
   // Reads the pair's systems, lists and map. A pair without a map gets a stored copy of its base map. With `refresh`,
   // connectors whose fields can change are asked for them.
-  Result Load(bool refresh);
+  [[nodiscard]] Result Load(bool refresh);
 
   // Matches the values of each paired fixed-list field that has no value map yet, and saves the value maps.
-  Result BuildDefaultValueMaps();
+  [[nodiscard]] Result BuildDefaultValueMaps();
 
-  Result ResetToDefault() override;
-  Result GetMatchingSectionCount(int32_t* count) override;
-  Result SelectSectionB(int32_t n) override;
-  Result GetSectionB(int32_t* index, IConnectorSection** section) override;
-  Result GetSectionA(IConnectorSection** section) override;
-  Result IsComplete(int32_t* complete) override;
-  Result GetFieldListA(IConnectorFieldList** fields) override;
-  Result GetFieldListB(IConnectorFieldList** fields) override;
-  Result MapField(IConnectorField* a, IConnectorField* b) override;
-  Result UnmapField(IConnectorField* a) override;
-  Result QueryFieldValues(IConnectorField* field, IFieldValueList** values) override;
-  Result BuildValueMap(IConnectorField* a) override;
-  Result SetValueMatch(IConnectorField* a, const Char* value, const Char* partner_value) override;
-  Result GetMatchedValues(IConnectorField* a, const Char* value, IFieldValueList** values) override;
-  Result GetMappedIndex(IConnectorField* a, int32_t* index) override;
-  Result Save(int32_t* saved) override;
+  [[nodiscard]] Result ResetToDefault() override;
+  [[nodiscard]] Result GetMatchingSectionCount(int32_t* count) override;
+  [[nodiscard]] Result SelectSectionB(int32_t n) override;
+  [[nodiscard]] Result GetSectionB(int32_t* index, IConnectorSection** section) override;
+  [[nodiscard]] Result GetSectionA(IConnectorSection** section) override;
+  [[nodiscard]] Result IsComplete(int32_t* complete) override;
+  [[nodiscard]] Result GetFieldListA(IConnectorFieldList** fields) override;
+  [[nodiscard]] Result GetFieldListB(IConnectorFieldList** fields) override;
+  [[nodiscard]] Result MapField(IConnectorField* a, IConnectorField* b) override;
+  [[nodiscard]] Result UnmapField(IConnectorField* a) override;
+  [[nodiscard]] Result QueryFieldValues(IConnectorField* field, IFieldValueList** values) override;
+  [[nodiscard]] Result BuildValueMap(IConnectorField* a) override;
+  [[nodiscard]] Result SetValueMatch(IConnectorField* a, const Char* value, const Char* partner_value) override;
+  [[nodiscard]] Result GetMatchedValues(IConnectorField* a, const Char* value, IFieldValueList** values) override;
+  [[nodiscard]] Result GetMappedIndex(IConnectorField* a, int32_t* index) override;
+  [[nodiscard]] Result Save(int32_t* saved) override;
   void Release() override { delete this; }
 
  private:
@@ -68,37 +68,37 @@ class CFieldMapImpl final : public IFieldMap, public CRuntimeObject {
   };
 
   // field_map.cpp: what the host reads and edits.
-  Result CheckLoaded() const;
-  Result CheckUsable(bool arguments_given) const;
-  static Result Locate(const Side& side, IConnectorField* field, size_t* index);
-  Result GiveSection(const Side& side, IConnectorSection** section);
-  Result GiveFieldList(const Side& side, IConnectorFieldList** fields) const;
+  [[nodiscard]] Result CheckLoaded() const;
+  [[nodiscard]] Result CheckUsable(bool arguments_given) const;
+  [[nodiscard]] static Result Locate(const Side& side, IConnectorField* field, size_t* index);
+  [[nodiscard]] Result GiveSection(const Side& side, IConnectorSection** section);
+  [[nodiscard]] Result GiveFieldList(const Side& side, IConnectorFieldList** fields) const;
   std::vector<int32_t> MatchingSectionsOfB() const;
   bool CheckComplete();
 
   // field_map_storage.cpp: the tables and the profile.
   template <typename Work>
-  Result WithTables(Work work);
-  Result LoadSideA(TableDatabase& tables);
-  Result LoadSideB(TableDatabase& tables);
+  [[nodiscard]] Result WithTables(Work work);
+  [[nodiscard]] Result LoadSideA(TableDatabase& tables);
+  [[nodiscard]] Result LoadSideB(TableDatabase& tables);
   int FindOrCreateMap(TableDatabase& tables) const;
-  Result ReadMap(TableDatabase& tables, int id);
+  [[nodiscard]] Result ReadMap(TableDatabase& tables, int id);
   void ApplyMap(TableDatabase& tables, const FieldMap& map);
-  Result BuildDefaultPairing();
+  [[nodiscard]] Result BuildDefaultPairing();
   bool WriteMap(TableDatabase& tables);
   bool RewriteStoredMap(TableDatabase& tables);
   bool AddDefaultMap(TableDatabase& tables);
-  Result MarkProfileChanged() const;
+  [[nodiscard]] Result MarkProfileChanged() const;
 
   // field_map_connectors.cpp: what needs the connectors, and the value maps.
-  Result RefreshConnectorFields();
-  Result RefreshSide(Side& side, Side& other, std::string_view connector_text);
+  [[nodiscard]] Result RefreshConnectorFields();
+  [[nodiscard]] Result RefreshSide(Side& side, Side& other, std::string_view connector_text);
   CFixedListValuesManager& GetValuesManager();
-  Result CheckFixedListField(IConnectorField* field) const;
-  Result LocateFixedListField(IConnectorField* a, size_t* index) const;
-  Result CheckFixedListPartner(size_t a) const;
-  Result QueryValues(const FieldRecord& field, IFieldValueList** values);
-  Result RebuildValueMap(size_t a);
+  [[nodiscard]] Result CheckFixedListField(IConnectorField* field) const;
+  [[nodiscard]] Result LocateFixedListField(IConnectorField* a, size_t* index) const;
+  [[nodiscard]] Result CheckFixedListPartner(size_t a) const;
+  [[nodiscard]] Result QueryValues(const FieldRecord& field, IFieldValueList** values);
+  [[nodiscard]] Result RebuildValueMap(size_t a);
   void DropValueMap(size_t a);
 
   platform::GlobalHandle tables_;

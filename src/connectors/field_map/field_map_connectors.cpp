@@ -104,7 +104,7 @@ Result CFieldMapImpl::RebuildValueMap(size_t a) {
 }
 
 void CFieldMapImpl::DropValueMap(size_t a) {
-  GetValuesManager().RemoveField(LabelOf(a_.list.fields[a]));  // there may be none
+  IgnoreFailure(GetValuesManager().RemoveField(LabelOf(a_.list.fields[a])), "the field may have no value map");
 }
 
 Result CFieldMapImpl::BuildDefaultValueMaps() {

@@ -78,7 +78,9 @@ Result CopyNameOut(std::string_view utf8, Char* buffer, int32_t* size) {
 
 const FieldRecord* RecordOfField(IConnectorField* field) {
   const FieldRecord* record = nullptr;
-  if (auto* own = dynamic_cast<IPrivConnectorField*>(field)) own->GetFieldDefinition(&record);
+  if (auto* own = dynamic_cast<IPrivConnectorField*>(field)) {
+    IgnoreFailure(own->GetFieldDefinition(&record), "a field without its definition answers null");
+  }
   return record;
 }
 

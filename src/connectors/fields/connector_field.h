@@ -22,7 +22,7 @@ bool IsAttachmentsMapCode(int32_t map_code);
 
 // The text rule of fields and folders: CopyTextOut, but the buffer is required and is cleared first, and an empty text
 // succeeds even without room for its terminator.
-Result CopyNameOut(std::string_view utf8, Char* buffer, int32_t* size);
+[[nodiscard]] Result CopyNameOut(std::string_view utf8, Char* buffer, int32_t* size);
 
 // The record of a field that a host hands back; null when it is null or not one of this library's.
 const FieldRecord* RecordOfField(IConnectorField* field);
@@ -34,21 +34,21 @@ class CConnectorFieldImpl final : public IPrivConnectorField, public CRuntimeObj
   explicit CConnectorFieldImpl(const FieldDefinition& definition);
   explicit CConnectorFieldImpl(const LegacyFieldDefinition& definition);
 
-  Result GetName(Char* buffer, int32_t* size) override;
-  Result GetFlags(uint32_t* flags) override;
-  Result IsMapped(uint32_t* mapped) override;
-  Result GetMapCode(uint32_t* code) override;
-  Result GetType(uint32_t* type) override;
-  Result GetKind(uint32_t* kind) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override;
+  [[nodiscard]] Result IsMapped(uint32_t* mapped) override;
+  [[nodiscard]] Result GetMapCode(uint32_t* code) override;
+  [[nodiscard]] Result GetType(uint32_t* type) override;
+  [[nodiscard]] Result GetKind(uint32_t* kind) override;
   void Release() override { delete this; }
-  Result GetLabel(Char* buffer, int32_t* size) override;
-  Result GetFieldDefinition(const FieldRecord** record) override;
+  [[nodiscard]] Result GetLabel(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetFieldDefinition(const FieldRecord** record) override;
 
   const FieldRecord& Definition() const { return record_; }
 
  private:
-  Result GiveNumber(uint32_t value, uint32_t* out) const;
-  Result GiveText(std::string_view text, Char* buffer, int32_t* size) const;
+  [[nodiscard]] Result GiveNumber(uint32_t value, uint32_t* out) const;
+  [[nodiscard]] Result GiveText(std::string_view text, Char* buffer, int32_t* size) const;
 
   FieldRecord record_;
 };

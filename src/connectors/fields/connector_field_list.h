@@ -16,13 +16,13 @@ class CConnectorFieldListImpl final : public IConnectorFieldList, public CRuntim
  public:
   explicit CConnectorFieldListImpl(std::span<const FieldRecord> fields) : fields_(fields.begin(), fields.end()) {}
 
-  Result GetCount(uint32_t* count) override;
-  Result GetItem(int32_t index, IConnectorField** field) override;
-  Result FindByMapCode(int32_t map_code, IConnectorField** field) override;
+  [[nodiscard]] Result GetCount(uint32_t* count) override;
+  [[nodiscard]] Result GetItem(int32_t index, IConnectorField** field) override;
+  [[nodiscard]] Result FindByMapCode(int32_t map_code, IConnectorField** field) override;
   void Release() override { delete this; }
 
  private:
-  Result CheckUsable() const;
+  [[nodiscard]] Result CheckUsable() const;
 
   std::vector<FieldRecord> fields_;
 };

@@ -13,9 +13,9 @@ struct FieldRecord;
 class IPrivConnectorField : public IConnectorField {
  public:
   // The field's short name, by the rules of GetName.
-  virtual Result GetLabel(Char* buffer, int32_t* size) = 0;
+  [[nodiscard]] virtual Result GetLabel(Char* buffer, int32_t* size) = 0;
   // The field's record, or null when it has none. It lives as long as the field.
-  virtual Result GetFieldDefinition(const FieldRecord** record) = 0;
+  [[nodiscard]] virtual Result GetFieldDefinition(const FieldRecord** record) = 0;
 
  protected:
   ~IPrivConnectorField() = default;

@@ -28,7 +28,7 @@ const FolderKey& PreferredOrFirst(const Folders& folders) {
 }
 
 // For the only side that has folders: the preferred folder at any depth, or else the first at the top level.
-Result ChooseFolder(FolderSides& sides, FolderSide side, FolderKey* key) {
+[[nodiscard]] Result ChooseFolder(FolderSides& sides, FolderSide side, FolderKey* key) {
   Folders folders;
   RETURN_IF_FAILED(sides.ListAllFolders(side, &folders));
   if (const FolderRecord* preferred = FirstPreferred(folders)) {
@@ -48,7 +48,7 @@ void PairSpecialFolders(const Folders& mains, const Folders& others, uint32_t ki
   if (main && other) pairs->AddPartner(main->key, other->key);
 }
 
-Result PairBothSides(FolderSides& sides, FolderPairs* pairs) {
+[[nodiscard]] Result PairBothSides(FolderSides& sides, FolderPairs* pairs) {
   Folders mains;
   Folders others;
   RETURN_IF_FAILED(sides.ListAllFolders(kMain, &mains));

@@ -8,6 +8,6 @@
 namespace zrbond {
 
 // Fills the empty `*pairs`, which stay empty when a connector's listing fails. At least one side has folders.
-Result AddDefaultFolderPairs(FolderSides& sides, FolderPairs* pairs);
+[[nodiscard]] Result AddDefaultFolderPairs(FolderSides& sides, FolderPairs* pairs);
 
 }  // namespace zrbond

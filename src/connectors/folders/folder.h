@@ -23,16 +23,16 @@ class CFolderImpl final : public IFolder, public CRuntimeObject {
   CFolderImpl(FolderAccessorLink accessor, std::optional<FolderRecord> parent, FolderRecord record)
       : accessor_(std::move(accessor)), parent_record_(std::move(parent)), record_(std::move(record)) {}
 
-  Result GetName(Char* buffer, int32_t* size) override;
-  Result GetFlags(uint32_t* flags) override;
-  Result GetSectionType(uint32_t* type) override;
-  Result GetId(void* buffer, int32_t* size) override;
-  Result GetParent(IFolder** parent) override;
-  Result GetSubFolders(IFolderList** folders) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override;
+  [[nodiscard]] Result GetSectionType(uint32_t* type) override;
+  [[nodiscard]] Result GetId(void* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetParent(IFolder** parent) override;
+  [[nodiscard]] Result GetSubFolders(IFolderList** folders) override;
   void Release() override { delete this; }
 
  private:
-  Result GetAccessor(std::shared_ptr<const CFolderAccessor>* accessor) const;
+  [[nodiscard]] Result GetAccessor(std::shared_ptr<const CFolderAccessor>* accessor) const;
 
   FolderAccessorLink accessor_;
   std::optional<FolderRecord> parent_record_;
@@ -46,12 +46,12 @@ class CFolderListImpl final : public IFolderList, public CRuntimeObject {
   CFolderListImpl(FolderAccessorLink accessor, std::optional<FolderRecord> parent, std::vector<FolderRecord> folders)
       : accessor_(std::move(accessor)), parent_record_(std::move(parent)), folders_(std::move(folders)) {}
 
-  Result GetCount(int32_t* count) override;
-  Result GetItem(int32_t index, IFolder** folder) override;
+  [[nodiscard]] Result GetCount(int32_t* count) override;
+  [[nodiscard]] Result GetItem(int32_t index, IFolder** folder) override;
   void Release() override { delete this; }
 
  private:
-  Result CheckHasFolders() const;
+  [[nodiscard]] Result CheckHasFolders() const;
 
   FolderAccessorLink accessor_;
   std::optional<FolderRecord> parent_record_;

@@ -63,11 +63,12 @@ CFolderMapImpl::CFolderMapImpl(int32_t section, CSessionManager& sessions, CConf
 }
 
 CFolderMapImpl::~CFolderMapImpl() {
-  Guarded([&] {
-    RETURN_IF_FAILED(CheckValid());
-    sides_.EndSessions();
-    return kOk;
-  });
+  IgnoreFailure(Guarded([&] {
+                  RETURN_IF_FAILED(CheckValid());
+                  sides_.EndSessions();
+                  return kOk;
+                }),
+                "a destructor has nobody to tell");
 }
 
 Result CFolderMapImpl::SetDefaultMappings() {

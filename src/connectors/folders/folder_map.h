@@ -31,53 +31,54 @@ class CFolderMapImpl final : public IFolderMap, public CRuntimeObject {
   bool IsActive() const { return HasFolders(FolderSide::kMain) || HasFolders(FolderSide::kOther); }
   bool HasFolders(FolderSide side) const { return sides_.HasFolders(side); }
 
-  Result SetDefaultMappings() override;
-  Result HasMappings(int32_t* complete) override;
-  Result GetFolderListB(IFolderList** folders) override;
-  Result GetFolderListA(IFolderList** folders) override;
-  Result MapFoldersById(const void* main_key, int32_t main_length, const void* other_key, int32_t other_length,
-                        int32_t with_sub_folders) override;
-  Result MapFolders(IFolder* main_folder, IFolder* other_folder, int32_t with_sub_folders) override;
-  Result UnmapFolderById(const void* key, int32_t length, int32_t side) override;
-  Result UnmapFolder(IFolder* folder, int32_t side) override;
-  Result GetMappedFolderById(const void* main_key, int32_t length, IFolderList** partners) override;
-  Result GetMappedFolder(IFolder* main_folder, IFolderList** partners) override;
-  Result GetMappedFolderInfos(IFolderList** folders) override;
-  Result SetPrimaryFolderById(const void* key, int32_t length, int32_t side) override;
-  Result SetPrimaryFolder(IFolder* folder, int32_t side) override;
-  Result Save(int32_t* saved) override;
+  [[nodiscard]] Result SetDefaultMappings() override;
+  [[nodiscard]] Result HasMappings(int32_t* complete) override;
+  [[nodiscard]] Result GetFolderListB(IFolderList** folders) override;
+  [[nodiscard]] Result GetFolderListA(IFolderList** folders) override;
+  [[nodiscard]] Result MapFoldersById(const void* main_key, int32_t main_length, const void* other_key,
+                                      int32_t other_length, int32_t with_sub_folders) override;
+  [[nodiscard]] Result MapFolders(IFolder* main_folder, IFolder* other_folder, int32_t with_sub_folders) override;
+  [[nodiscard]] Result UnmapFolderById(const void* key, int32_t length, int32_t side) override;
+  [[nodiscard]] Result UnmapFolder(IFolder* folder, int32_t side) override;
+  [[nodiscard]] Result GetMappedFolderById(const void* main_key, int32_t length, IFolderList** partners) override;
+  [[nodiscard]] Result GetMappedFolder(IFolder* main_folder, IFolderList** partners) override;
+  [[nodiscard]] Result GetMappedFolderInfos(IFolderList** folders) override;
+  [[nodiscard]] Result SetPrimaryFolderById(const void* key, int32_t length, int32_t side) override;
+  [[nodiscard]] Result SetPrimaryFolder(IFolder* folder, int32_t side) override;
+  [[nodiscard]] Result Save(int32_t* saved) override;
   void Release() override { delete this; }
 
  private:
   using Pair = FolderPairs::Pair;
 
   // Checks and editing (folder_map.cpp).
-  Result CheckActive(Result if_inactive) const;
-  Result CheckKey(FolderSide side, const FolderKey& key) const;
-  Result CheckHasFolders(FolderSide side) const;
-  Result CheckFolderArgument(FolderSide side, const FolderKey& key) const;
-  Result ReadKey(FolderSide side, IFolder* folder, FolderKey* key) const;
+  [[nodiscard]] Result CheckActive(Result if_inactive) const;
+  [[nodiscard]] Result CheckKey(FolderSide side, const FolderKey& key) const;
+  [[nodiscard]] Result CheckHasFolders(FolderSide side) const;
+  [[nodiscard]] Result CheckFolderArgument(FolderSide side, const FolderKey& key) const;
+  [[nodiscard]] Result ReadKey(FolderSide side, IFolder* folder, FolderKey* key) const;
   bool IsComplete() const;
-  Result Map(const FolderKey& main_key, const FolderKey& other_key, bool with_sub_folders);
-  Result FindUsable(FolderSide side, const FolderKey& key, FoundFolder* found);
+  [[nodiscard]] Result Map(const FolderKey& main_key, const FolderKey& other_key, bool with_sub_folders);
+  [[nodiscard]] Result FindUsable(FolderSide side, const FolderKey& key, FoundFolder* found);
   void MapToSection(const FolderKey& main_key, const FolderRecord& main);
-  Result Unmap(FolderSide side, const FolderKey& key);
-  Result SetPrimary(FolderSide side, const FolderKey& key);
+  [[nodiscard]] Result Unmap(FolderSide side, const FolderKey& key);
+  [[nodiscard]] Result SetPrimary(FolderSide side, const FolderKey& key);
 
   // Listing (folder_map_lists.cpp).
-  Result HandOutTopFolders(FolderSide side, Result if_inactive, IFolderList** list);
-  Result HandOutPartners(const FolderKey& main_key, IFolderList** list);
+  [[nodiscard]] Result HandOutTopFolders(FolderSide side, Result if_inactive, IFolderList** list);
+  [[nodiscard]] Result HandOutPartners(const FolderKey& main_key, IFolderList** list);
   IFolderList* MakeList(FolderSide side, const std::vector<FoundFolder>& folders);
-  Result AppendIfPresent(FolderSide side, const FolderKey& key, bool is_primary, std::vector<FoundFolder>* folders);
-  Result AppendMainRecord(const Pair& pair, std::vector<FoundFolder>* folders);
-  Result CollectPartnerRecords(const Pair& pair, std::vector<FoundFolder>* partners);
+  [[nodiscard]] Result AppendIfPresent(FolderSide side, const FolderKey& key, bool is_primary,
+                                       std::vector<FoundFolder>* folders);
+  [[nodiscard]] Result AppendMainRecord(const Pair& pair, std::vector<FoundFolder>* folders);
+  [[nodiscard]] Result CollectPartnerRecords(const Pair& pair, std::vector<FoundFolder>* partners);
 
   // Loading and saving (folder_map_store.cpp).
-  Result LoadMappings();
-  Result CollectMainRecords(std::vector<FoundPair>* found);
-  Result CollectPair(const Pair& pair, std::vector<FoundPair>* found);
+  [[nodiscard]] Result LoadMappings();
+  [[nodiscard]] Result CollectMainRecords(std::vector<FoundPair>* found);
+  [[nodiscard]] Result CollectPair(const Pair& pair, std::vector<FoundPair>* found);
   void SetMappingSummary(const FoundPair& last, CZRXProfile* profile) const;
-  Result StoreMappings();
+  [[nodiscard]] Result StoreMappings();
 
   int32_t section_;
   std::string profile_path_;

@@ -50,7 +50,9 @@ Result CFolderMapImpl::GetMappedFolderInfos(IFolderList** folders) {
     RETURN_IF_FAILED(CheckHasFolders(kMain));
     RETURN_IF_FAILED(load_result_);
     std::vector<FoundFolder> found;
-    for (const Pair& pair : pairs_.all()) AppendMainRecord(pair, &found);  // any failure only skips that folder
+    for (const Pair& pair : pairs_.all()) {
+      IgnoreFailure(AppendMainRecord(pair, &found), "a folder that cannot be described is left out of the list");
+    }
     if (found.empty()) return SE_E_CONNECTOR_REQUEST_FAILED;
     *folders = MakeList(kMain, found);
     return kOk;

@@ -10,7 +10,8 @@ namespace zrbond {
 namespace {
 
 // Puts the folder's children on the stack so that the first comes off first.
-Result PushChildren(const CFolderAccessor& accessor, const FolderRecord& folder, std::vector<FolderRecord>* stack) {
+[[nodiscard]] Result PushChildren(const CFolderAccessor& accessor, const FolderRecord& folder,
+                                  std::vector<FolderRecord>* stack) {
   if (!(folder.flags & kFolderHasSubFolders)) return kOk;
   std::vector<FolderRecord> children;
   const Result listed = accessor.WhatFolders(&folder, &children, kListChildFolders);
@@ -26,7 +27,9 @@ Result PushChildren(const CFolderAccessor& accessor, const FolderRecord& folder,
 void FolderSides::EndSessions() {
   for (Side& side : sides_) {
     side.tree.reset();
-    if (!std::exchange(side.accessor, {}).expired()) sessions_.EndSession(&side.connector.clsid, kRoleFolders);
+    if (!std::exchange(side.accessor, {}).expired()) {
+      IgnoreFailure(sessions_.EndSession(&side.connector.clsid, kRoleFolders), "the folders are given up either way");
+    }
   }
 }
 
@@ -84,7 +87,7 @@ Result FolderSides::OpenAccessor(Side& side) {
   CSessionUtilityHolder* holder = nullptr;
   Result result = sessions_.GetUtilityHolder(connector, &holder);
   if (Succeeded(result)) result = holder->GetFolderAccessor(section_.type, section_.sub_type, &side.accessor);
-  if (Failed(result)) sessions_.EndSession(connector, kRoleFolders);
+  if (Failed(result)) IgnoreFailure(sessions_.EndSession(connector, kRoleFolders), "the opening already failed");
   return result;
 }
 

@@ -46,14 +46,14 @@ class FolderSides {
   bool IsUsable(const FolderRecord& folder) const;
 
   // A success gives at least one folder. The top level is asked for only once.
-  Result ListTopFolders(FolderSide side, std::vector<FolderRecord>* folders);
-  Result ListAllFolders(FolderSide side, std::vector<FolderRecord>* folders);
+  [[nodiscard]] Result ListTopFolders(FolderSide side, std::vector<FolderRecord>* folders);
+  [[nodiscard]] Result ListAllFolders(FolderSide side, std::vector<FolderRecord>* folders);
 
   // SE_E_CONNECTOR_REQUEST_FAILED when the connector does not know the key.
-  Result FindFolderRecord(FolderSide side, const FolderKey& key, FoundFolder* found);
+  [[nodiscard]] Result FindFolderRecord(FolderSide side, const FolderKey& key, FoundFolder* found);
 
   // Appends the keys of the usable folders below `folder`, depth first.
-  Result CollectDescendants(FolderSide side, const FolderRecord& folder, std::vector<FolderKey>* keys);
+  [[nodiscard]] Result CollectDescendants(FolderSide side, const FolderRecord& folder, std::vector<FolderKey>* keys);
 
  private:
   struct Side {
@@ -68,10 +68,11 @@ class FolderSides {
   Side& Of(FolderSide side) { return sides_[static_cast<size_t>(side)]; }
   const Side& Of(FolderSide side) const { return sides_[static_cast<size_t>(side)]; }
 
-  Result OpenAccessor(Side& side);
-  Result GetAccessor(FolderSide side, std::shared_ptr<const CFolderAccessor>* accessor);
-  Result LoadCandidates(FolderSide side);
-  Result LocateInTree(FolderSide side, const CFolderAccessor& accessor, const FolderKey& key, FoundFolder* found);
+  [[nodiscard]] Result OpenAccessor(Side& side);
+  [[nodiscard]] Result GetAccessor(FolderSide side, std::shared_ptr<const CFolderAccessor>* accessor);
+  [[nodiscard]] Result LoadCandidates(FolderSide side);
+  [[nodiscard]] Result LocateInTree(FolderSide side, const CFolderAccessor& accessor, const FolderKey& key,
+                                    FoundFolder* found);
 
   CSessionManager& sessions_;
   SectionKey section_;

@@ -41,7 +41,8 @@ uint32_t PrimaryFlag(const FolderRecord& folder) { return folder.flags & kFolder
 
 // Leaves the index one entry: that of the mapped folder's name, or else its first. It has several when it dates from a
 // pairing with a connector without folders.
-Result MarkFileHead(CZRXProfile& profile, int32_t file_index, const std::optional<std::string>& mapped_name) {
+[[nodiscard]] Result MarkFileHead(CZRXProfile& profile, int32_t file_index,
+                                  const std::optional<std::string>& mapped_name) {
   const std::vector<FileMapEntry> entries = profile.GetFileEntries(file_index);
   if (entries.empty()) return kOk;
   const auto named = std::find_if(entries.begin(), entries.end(),
@@ -58,7 +59,7 @@ Result MarkFileHead(CZRXProfile& profile, int32_t file_index, const std::optiona
   return profile.AddFileMapEntryAt(file_index, head) || !mapped_name ? kOk : E_FAIL;
 }
 
-Result MarkStaleFiles(CZRXProfile& profile, const std::set<int32_t>& written) {
+[[nodiscard]] Result MarkStaleFiles(CZRXProfile& profile, const std::set<int32_t>& written) {
   for (const int32_t file_index : profile.GetFileIndexes()) {
     if (written.contains(file_index)) continue;
     profile.RemoveOtherFile(file_index);
@@ -67,7 +68,7 @@ Result MarkStaleFiles(CZRXProfile& profile, const std::set<int32_t>& written) {
   return kOk;
 }
 
-Result WriteMainFolder(CZRXProfile& profile, int32_t file_index, const FolderRecord& folder) {
+[[nodiscard]] Result WriteMainFolder(CZRXProfile& profile, int32_t file_index, const FolderRecord& folder) {
   const std::string name = KeyText(folder);
   if (const std::optional<int32_t> earlier = profile.FindFileIndexByName(name)) {
     if (*earlier == file_index) return kOk;
@@ -78,7 +79,7 @@ Result WriteMainFolder(CZRXProfile& profile, int32_t file_index, const FolderRec
   return profile.AddFileMapEntryAt(file_index, entry) ? kOk : E_FAIL;
 }
 
-Result WriteMainFolders(CZRXProfile& profile, const std::vector<FoundPair>& pairs) {
+[[nodiscard]] Result WriteMainFolders(CZRXProfile& profile, const std::vector<FoundPair>& pairs) {
   const int32_t file_index = profile.GetPrimaryFileIndex();
   profile.RemoveFile(file_index);
   for (const FoundPair& pair : pairs) RETURN_IF_FAILED(WriteMainFolder(profile, file_index, pair.main.record));
@@ -104,7 +105,7 @@ std::optional<int32_t> FindOrAddFile(CZRXProfile& profile, const FolderRecord& m
   return added;
 }
 
-Result WritePartner(CZRXProfile& profile, int32_t file_index, const FoundFolder& partner) {
+[[nodiscard]] Result WritePartner(CZRXProfile& profile, int32_t file_index, const FoundFolder& partner) {
   const std::string name = KeyText(partner.record);
   const FileMapEntry entry = {partner.path, name, name, PrimaryFlag(partner.record), partner.record.flags};
   if (profile.AddKeyToFile(file_index, entry)) return kOk;
@@ -114,7 +115,8 @@ Result WritePartner(CZRXProfile& profile, int32_t file_index, const FoundFolder&
   return profile.AddKeyToFile(file_index, entry) ? kOk : E_FAIL;
 }
 
-Result WriteMainEntry(CZRXProfile& profile, const FoundPair& pair, bool main_has_folders, std::set<int32_t>* written) {
+[[nodiscard]] Result WriteMainEntry(CZRXProfile& profile, const FoundPair& pair, bool main_has_folders,
+                                    std::set<int32_t>* written) {
   const std::optional<int32_t> file_index = FindOrAddFile(profile, pair.main.record, main_has_folders);
   if (!file_index) return E_FAIL;
   written->insert(*file_index);

@@ -29,6 +29,7 @@ struct FoundPair {
 void ReadFolderPairs(const CZRXProfile& profile, const FolderSides& sides, FolderPairs* pairs);
 
 // Makes `pairs` the mapped ones of the profile. E_FAIL when its map refuses an entry; do not save the profile then.
-Result WriteFolderPairs(const std::vector<FoundPair>& pairs, const FolderSides& sides, CZRXProfile* profile);
+[[nodiscard]] Result WriteFolderPairs(const std::vector<FoundPair>& pairs, const FolderSides& sides,
+                                      CZRXProfile* profile);
 
 }  // namespace zrbond

@@ -10,7 +10,7 @@ namespace zrbond {
 
 inline constexpr AnswerRules kAccessorRules = {.entry_point_missing = SE_E_INVALID_OBJECT_STATE};
 
-inline Result CheckUsable(const ConnectorLink& link) {
+[[nodiscard]] inline Result CheckUsable(const ConnectorLink& link) {
   const bool usable = link.configuration && link.module && link.session != kNoConnectorSession;
   return usable ? kOk : SE_E_INVALID_OBJECT_STATE;
 }

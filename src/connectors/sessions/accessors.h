@@ -34,12 +34,12 @@ class CConnectorInfoAccessor {
   explicit CConnectorInfoAccessor(const ConnectorLink& link) : link_(link) {}
 
   // A host's own question. `second_value` may be null.
-  Result QueryRaw(uint32_t id, uint32_t* value, uint32_t* second_value) const;
+  [[nodiscard]] Result QueryRaw(uint32_t id, uint32_t* value, uint32_t* second_value) const;
   // One of the kInfo... questions; SE_E_NULL_POINTER for any other id.
-  Result QueryInfo(uint32_t id, uintptr_t* value) const;
+  [[nodiscard]] Result QueryInfo(uint32_t id, uintptr_t* value) const;
 
  private:
-  Result Query(ConnectorInfoRequest* request) const;
+  [[nodiscard]] Result Query(ConnectorInfoRequest* request) const;
 
   ConnectorLink link_;
 };
@@ -53,9 +53,9 @@ struct FolderTree {
   };
 
   // As CFolderAccessor::LocateFolderByKey below the walk's parent.
-  Result Locate(const FolderKey& key, FolderRecord* folder, std::string* path) const;
+  [[nodiscard]] Result Locate(const FolderKey& key, FolderRecord* folder, std::string* path) const;
   // As CFolderAccessor::FindParentOfKey below the walk's parent.
-  Result LocateParent(const FolderKey& key, FolderRecord* parent) const;
+  [[nodiscard]] Result LocateParent(const FolderKey& key, FolderRecord* parent) const;
 
   std::map<std::string, Place, std::less<>> found;   // by the keys' significant bytes
   Result not_found = SE_E_CONNECTOR_REQUEST_FAILED;  // the result for a key that the walk did not meet
@@ -70,23 +70,24 @@ class CFolderAccessor {
 
   // `option` is kListChildFolders or kListAllFolders. A success gives at least one folder: none is
   // SE_E_CONNECTOR_REQUEST_FAILED at the top level and SE_E_FOLDER_NOT_SELECTABLE below a parent.
-  Result WhatFolders(const FolderRecord* parent, std::vector<FolderRecord>* folders, uint32_t option) const;
+  [[nodiscard]] Result WhatFolders(const FolderRecord* parent, std::vector<FolderRecord>* folders,
+                                   uint32_t option) const;
 
   // By FolderKey::Number. After SE_E_CONNECTOR_NO_DATA, the two searches below can still find the folder.
-  Result WhatFolder(uint32_t number, FolderRecord* folder) const;
+  [[nodiscard]] Result WhatFolder(uint32_t number, FolderRecord* folder) const;
   // SE_E_NO_FOLDER for a top-level folder.
-  Result WhatParentFolder(uint32_t number, FolderRecord* parent) const;
+  [[nodiscard]] Result WhatParentFolder(uint32_t number, FolderRecord* parent) const;
 
   // Searches the folders below `parent` depth first; SE_E_CONNECTOR_REQUEST_FAILED when the key is not among them, or
   // SE_E_CANCELLED. `path` becomes the names on the way, "A\B\C"; for a direct child of `parent` it is "\A".
-  Result LocateFolderByKey(const FolderRecord* parent, FolderRecord* folder, const FolderKey& key,
-                           std::string* path) const;
+  [[nodiscard]] Result LocateFolderByKey(const FolderRecord* parent, FolderRecord* folder, const FolderKey& key,
+                                         std::string* path) const;
   // Walks all folders below `parent` as LocateFolderByKey searches them, for many keys at the cost of one search.
   void WalkFolders(const FolderRecord* parent, FolderTree* tree) const;
   // The same search for the folder in which the key is listed; SE_E_NO_FOLDER when that is the top level. From the top
   // level, the answers come from one walk that is kept: a host asks this of folder after folder. A key that the kept
   // walk did not meet is looked for in a new walk, which is kept in its place.
-  Result FindParentOfKey(const FolderRecord* parent, FolderRecord* found, const FolderKey& key) const;
+  [[nodiscard]] Result FindParentOfKey(const FolderRecord* parent, FolderRecord* found, const FolderKey& key) const;
 
  private:
   using FolderEntryPoint = ConnectorEntryPoint<FolderRequestBlock*>;
@@ -98,10 +99,10 @@ class CFolderAccessor {
     uint32_t number = 0;
   };
 
-  Result Call(FolderEntryPoint entry_point, const AnswerRules& rules, const Question& question,
-              ConnectorBlock* reply) const;
-  Result AskForOne(FolderEntryPoint entry_point, std::span<const AnswerMeaning> meanings, uint32_t number,
-                   FolderRecord* folder) const;
+  [[nodiscard]] Result Call(FolderEntryPoint entry_point, const AnswerRules& rules, const Question& question,
+                            ConnectorBlock* reply) const;
+  [[nodiscard]] Result AskForOne(FolderEntryPoint entry_point, std::span<const AnswerMeaning> meanings, uint32_t number,
+                                 FolderRecord* folder) const;
 
   ConnectorLink link_;
   mutable std::mutex top_walk_mutex_;
@@ -118,7 +119,8 @@ class CFieldAccessor {
 
   // Shows the connector the section's `fields` and asks which it has now. `updated` is empty when it leaves them as
   // they are. `text` goes to the connector unchanged. SE_E_CODE_15368 when the connector has no such section.
-  Result UpdateFields(std::span<const FieldRecord> fields, const char* text, std::vector<FieldRecord>* updated) const;
+  [[nodiscard]] Result UpdateFields(std::span<const FieldRecord> fields, const char* text,
+                                    std::vector<FieldRecord>* updated) const;
 
  private:
   SectionRecord* FindOwnSection() const;

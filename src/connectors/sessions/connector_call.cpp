@@ -18,7 +18,8 @@ void TakeOverReportedError(const ReportedError& error, TranslatorContext& contex
   if (context.session) context.session->reported_result = error.result;
 }
 
-Result MeaningOf(int32_t answer, const AnswerRules& rules, const ReportedError* error, TranslatorContext& context) {
+[[nodiscard]] Result MeaningOf(int32_t answer, const AnswerRules& rules, const ReportedError* error,
+                               TranslatorContext& context) {
   const bool reported = answer == kConnectorReportedError && error;
   if (reported) TakeOverReportedError(*error, context);
   for (const AnswerMeaning& meaning : rules.listed) {

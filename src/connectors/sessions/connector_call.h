@@ -44,14 +44,15 @@ struct AnswerRules {
 };
 
 // The second half of CallConnector.
-Result ResultOfAnswer(const ConnectorLink& link, int32_t answer, const AnswerRules& rules, const ReportedError* error);
+[[nodiscard]] Result ResultOfAnswer(const ConnectorLink& link, int32_t answer, const AnswerRules& rules,
+                                    const ReportedError* error);
 
 // `error` is the member of the request block in which the connector may report an error, or null when the block has
 // none. A reported text replaces the one that the translator context keeps.
 template <typename... Parameters>
-Result CallConnector(const ConnectorLink& link, ConnectorEntryPoint<Parameters...> entry_point,
-                     const AnswerRules& rules, const ReportedError* error,
-                     std::type_identity_t<Parameters>... arguments) {
+[[nodiscard]] Result CallConnector(const ConnectorLink& link, ConnectorEntryPoint<Parameters...> entry_point,
+                                   const AnswerRules& rules, const ReportedError* error,
+                                   std::type_identity_t<Parameters>... arguments) {
   using Pointer = typename ConnectorEntryPoint<Parameters...>::Pointer;
   const Pointer function = link.module ? platform::FindEntryPoint<Pointer>(link.module, entry_point.name) : nullptr;
   if (!function) return rules.entry_point_missing;

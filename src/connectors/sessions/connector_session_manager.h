@@ -23,17 +23,17 @@ class CConnectorSessionManager {
       : class_text_(std::move(class_text)), configuration_(configuration), request_callback_(request_callback) {}
 
   // Reads the connector's system from the tables. Nothing else may be called unless it succeeds.
-  Result Open();
+  [[nodiscard]] Result Open();
 
-  Result BeginSession(ConnectorKind kind);
-  Result EndSession(ConnectorKind kind);
-  Result GetSession(ConnectorKind kind, ConnectorLink* link) const;
+  [[nodiscard]] Result BeginSession(ConnectorKind kind);
+  [[nodiscard]] Result EndSession(ConnectorKind kind);
+  [[nodiscard]] Result GetSession(ConnectorKind kind, ConnectorLink* link) const;
   CSessionUtilityHolder& GetUtilityHolder() { return *utility_holder_; }
 
  private:
-  Result FindSystemId(uint16_t* system_id) const;
-  Result LoadModule();
-  Result StartSession(ConnectorSessionBlock* block);
+  [[nodiscard]] Result FindSystemId(uint16_t* system_id) const;
+  [[nodiscard]] Result LoadModule();
+  [[nodiscard]] Result StartSession(ConnectorSessionBlock* block);
   ConnectorLink LinkTo(const ConnectorSessionBlock& block) const;
   SystemRecord* Record();
 

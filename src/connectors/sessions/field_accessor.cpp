@@ -10,7 +10,7 @@
 namespace zrbond {
 namespace {
 
-Result FillBlock(std::span<const FieldRecord> fields, ConnectorBlock* block) {
+[[nodiscard]] Result FillBlock(std::span<const FieldRecord> fields, ConnectorBlock* block) {
   if (fields.empty()) return kOk;
   void* data = ZRUTGlobalAlloc(static_cast<uint32_t>(fields.size_bytes()), block->handle());
   if (!data) return SE_E_OUT_OF_MEMORY;
@@ -18,7 +18,7 @@ Result FillBlock(std::span<const FieldRecord> fields, ConnectorBlock* block) {
   return kOk;
 }
 
-Result ReadFields(ByteSpan reply, uint32_t count, std::vector<FieldRecord>* fields) {
+[[nodiscard]] Result ReadFields(ByteSpan reply, uint32_t count, std::vector<FieldRecord>* fields) {
   // A field list counts its fields in 16 bits.
   auto records = count <= INT16_MAX ? ByteReader(reply).ReadArray<FieldRecord>(count) : std::nullopt;
   if (!records) return SE_E_CONNECTOR_REQUEST_FAILED;

@@ -17,7 +17,7 @@ constexpr AnswerRules kRules = {.entry_point_missing = SE_E_CONNECTOR_NOT_READY,
 
 // Frees the texts and the ids, whatever comes of it: they are ours once the connector has answered, also when its
 // answer is a failure. The array of text pointers stays the connector's.
-Result TakeValues(Result answered, const FieldValuesRequest& answer, IFieldValueList** values) {
+[[nodiscard]] Result TakeValues(Result answered, const FieldValuesRequest& answer, IFieldValueList** values) {
   const platform::TaskPtr<uint32_t> ids(answer.ids);
   std::vector<platform::TaskPtr<char>> texts;
   for (int32_t i = 0; answer.texts && i < answer.count; ++i) texts.emplace_back(answer.texts[i]);

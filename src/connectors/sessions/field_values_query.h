@@ -12,7 +12,7 @@ namespace zrbond {
 //
 // Besides the failures of the session: SE_E_CONNECTOR_NOT_READY without the entry point, SE_E_CONNECTOR_NO_DATA,
 // SE_E_CONNECTOR_REQUEST_FAILED for a count without its arrays, and E_FAIL for any other refusal.
-Result QueryConnectorFieldValues(CSessionManager& sessions, const Guid& connector, const FieldRecord& field,
-                                 SectionKey section, IFieldValueList** values);
+[[nodiscard]] Result QueryConnectorFieldValues(CSessionManager& sessions, const Guid& connector,
+                                               const FieldRecord& field, SectionKey section, IFieldValueList** values);
 
 }  // namespace zrbond

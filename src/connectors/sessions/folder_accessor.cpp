@@ -17,7 +17,7 @@ constexpr AnswerMeaning kWhatFolderMeanings[] = {{kConnectorNoData, SE_E_CONNECT
 constexpr AnswerMeaning kWhatParentFolderMeanings[] = {{kConnectorNoData, SE_E_CONNECTOR_NO_DATA},
                                                        {kConnectorNoFolder, SE_E_NO_FOLDER}};
 
-Result ReadFolderList(ByteSpan reply, std::vector<FolderRecord>* folders) {
+[[nodiscard]] Result ReadFolderList(ByteSpan reply, std::vector<FolderRecord>* folders) {
   ByteReader reader(reply);
   const std::optional<uint32_t> count = reader.Read<uint32_t>();
   if (!count) return SE_E_CONNECTOR_REQUEST_FAILED;
@@ -32,7 +32,7 @@ Result ReadFolderList(ByteSpan reply, std::vector<FolderRecord>* folders) {
 }
 
 // The name and the key of a single folder are the caller's to free.
-Result TakeFolder(ByteSpan reply, FolderRecord* folder) {
+[[nodiscard]] Result TakeFolder(ByteSpan reply, FolderRecord* folder) {
   const std::optional<FolderInfo> info = ByteReader(reply).Read<FolderInfo>();
   if (!info) return SE_E_CONNECTOR_REQUEST_FAILED;
   const platform::HeapPtr<char> name(const_cast<char*>(info->name));
@@ -49,7 +49,7 @@ class FolderSearch {
   FolderSearch(const CFolderAccessor& accessor, Test is_wanted)
       : accessor_(accessor), is_wanted_(std::move(is_wanted)) {}
 
-  Result Below(const FolderRecord* parent) {
+  [[nodiscard]] Result Below(const FolderRecord* parent) {
     std::vector<FolderRecord> children;
     const Result listed = accessor_.WhatFolders(parent, &children, kListChildFolders);
     if (Failed(listed)) return listed == SE_E_CANCELLED ? listed : SE_E_CONNECTOR_REQUEST_FAILED;

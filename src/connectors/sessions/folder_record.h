@@ -44,6 +44,6 @@ struct FolderRecord {
 };
 
 // SE_E_CONNECTOR_REQUEST_FAILED for a folder without a name, or without the key whose length it gives.
-Result DuplicateFolderInfo(FolderRecord* destination, const FolderInfo& source);
+[[nodiscard]] Result DuplicateFolderInfo(FolderRecord* destination, const FolderInfo& source);
 
 }  // namespace zrbond

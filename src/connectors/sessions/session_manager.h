@@ -36,22 +36,22 @@ class CSessionManager {
   // Opens the session, or counts one more use of it. Fails with SE_E_NOT_INITIALIZED; SE_E_CODE_15069 without tables;
   // SE_E_CONNECTOR_MISMATCH for a connector that they do not hold; SE_E_CONNECTOR_NOT_READY without the module or its
   // entry point; the error that the connector reports, or else SE_E_NO_CONNECTOR_SESSION when it refuses.
-  Result BeginSession(const Guid* connector, ConnectorKind kind);
+  [[nodiscard]] Result BeginSession(const Guid* connector, ConnectorKind kind);
 
   // These two give E_FAIL when the configuration is not initialized, and SE_E_NO_CONNECTOR_SESSION when the session is
   // not open.
-  Result EndSession(const Guid* connector, ConnectorKind kind);
-  Result GetSession(const Guid* connector, ConnectorKind kind, ConnectorLink* link) const;
+  [[nodiscard]] Result EndSession(const Guid* connector, ConnectorKind kind);
+  [[nodiscard]] Result GetSession(const Guid* connector, ConnectorKind kind, ConnectorLink* link) const;
 
   // The holder lives as long as this manager. SE_E_NO_CONNECTOR_SESSION before the connector's first BeginSession.
-  Result GetUtilityHolder(const Guid* connector, CSessionUtilityHolder** holder) const;
+  [[nodiscard]] Result GetUtilityHolder(const Guid* connector, CSessionUtilityHolder** holder) const;
 
  private:
   using ConnectorKey = std::pair<std::string, std::string>;  // the configuration's identity and the class text
 
   ConnectorKey KeyOf(const Guid& connector) const;
-  Result FindConnector(const Guid* connector, CConnectorSessionManager** found) const;
-  Result AddConnector(const Guid& connector, CConnectorSessionManager** added);
+  [[nodiscard]] Result FindConnector(const Guid* connector, CConnectorSessionManager** found) const;
+  [[nodiscard]] Result AddConnector(const Guid& connector, CConnectorSessionManager** added);
 
   CConfigurationMgr& configuration_;
   TranslatorRequestFn request_callback_;
@@ -61,7 +61,8 @@ class CSessionManager {
 
 // Runs `work` within one use of a session. The result is the first failure, else that of ending the session.
 template <typename Work>
-Result WithConnectorSession(CSessionManager& sessions, const Guid& connector, ConnectorKind kind, Work&& work) {
+[[nodiscard]] Result WithConnectorSession(CSessionManager& sessions, const Guid& connector, ConnectorKind kind,
+                                          Work&& work) {
   RETURN_IF_FAILED(sessions.BeginSession(&connector, kind));
   const Result result = Guarded(std::forward<Work>(work));
   const Result ended = sessions.EndSession(&connector, kind);

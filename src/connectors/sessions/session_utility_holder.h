@@ -17,10 +17,11 @@ class CSessionUtilityHolder {
   // `system` is followed by its sections and outlives the holder.
   explicit CSessionUtilityHolder(SystemRecord* system) : system_(system) {}
 
-  Result GetInfoAccessor(const CConnectorInfoAccessor** accessor) const;
-  Result GetFieldAccessor(int32_t section_type, int32_t sub_type, const CFieldAccessor** accessor);
+  [[nodiscard]] Result GetInfoAccessor(const CConnectorInfoAccessor** accessor) const;
+  [[nodiscard]] Result GetFieldAccessor(int32_t section_type, int32_t sub_type, const CFieldAccessor** accessor);
   // Folder objects may outlive the session, so they get a pointer that expires with it.
-  Result GetFolderAccessor(int32_t section_type, int32_t sub_type, std::weak_ptr<const CFolderAccessor>* accessor);
+  [[nodiscard]] Result GetFolderAccessor(int32_t section_type, int32_t sub_type,
+                                         std::weak_ptr<const CFolderAccessor>* accessor);
 
   // For when a session has begun and ended. Kinds without accessors change nothing.
   void CreateAccessors(ConnectorKind kind, const ConnectorLink& link);

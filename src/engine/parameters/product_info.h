@@ -21,23 +21,25 @@ class CProdInfo {
   explicit CProdInfo(const CipherKey& cipher_key) : cipher_key_(cipher_key), products_(cipher_key) {}
 
   // Creates the folder and the file when they are missing.
-  Result Open(const std::string& folder);
+  [[nodiscard]] Result Open(const std::string& folder);
 
-  Result WriteParameterValue(const std::string& prog_id, const std::string& name, const std::string& value);
+  [[nodiscard]] Result WriteParameterValue(const std::string& prog_id, const std::string& name,
+                                           const std::string& value);
 
   // platform::kStoragePathNotFound when there is no such parameter.
-  Result RemoveParameterValue(const std::string& prog_id, const std::string& name);
+  [[nodiscard]] Result RemoveParameterValue(const std::string& prog_id, const std::string& name);
 
   // Changes are safe only once this has succeeded.
-  Result Close() { return file_.Close(); }
+  [[nodiscard]] Result Close() { return file_.Close(); }
 
  private:
-  Result OpenFile(const std::string& folder);
-  Result ValidateFileVersion() const;
-  Result OpenSubStorage(const std::string& prog_id, platform::Storage* storage);
-  Result OpenParameters(const std::string& prog_id, const std::string& name, platform::Storage* storage,
-                        CProdInfoTOC* parameters);
-  static Result DestroyStream(const platform::Storage& storage, CProdInfoTOC* parameters, const std::string& name);
+  [[nodiscard]] Result OpenFile(const std::string& folder);
+  [[nodiscard]] Result ValidateFileVersion() const;
+  [[nodiscard]] Result OpenSubStorage(const std::string& prog_id, platform::Storage* storage);
+  [[nodiscard]] Result OpenParameters(const std::string& prog_id, const std::string& name, platform::Storage* storage,
+                                      CProdInfoTOC* parameters);
+  [[nodiscard]] static Result DestroyStream(const platform::Storage& storage, CProdInfoTOC* parameters,
+                                            const std::string& name);
 
   CipherKey cipher_key_;
   platform::CompoundFile file_;

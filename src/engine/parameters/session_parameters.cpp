@@ -7,7 +7,8 @@
 namespace zrbond {
 namespace {
 
-Result WriteOrRemove(CProdInfo& store, const std::string& prog_id, const std::string& name, const Char* value) {
+[[nodiscard]] Result WriteOrRemove(CProdInfo& store, const std::string& prog_id, const std::string& name,
+                                   const Char* value) {
   if (value) return store.WriteParameterValue(prog_id, name, platform::Utf16ToUtf8(value));
   const Result removed = store.RemoveParameterValue(prog_id, name);
   return removed == platform::kStoragePathNotFound ? kOk : removed;

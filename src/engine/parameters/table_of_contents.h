@@ -28,21 +28,21 @@ class CProdInfoTOC {
   explicit CProdInfoTOC(const CipherKey& cipher_key) : cipher_key_(cipher_key) {}
 
   // Reads the table of `storage`, which it keeps open. A storage without one gets an empty table.
-  Result Initialize(const platform::Storage& storage);
+  [[nodiscard]] Result Initialize(const platform::Storage& storage);
 
   std::optional<std::string> FindName(const std::string& key) const;
 
   // The key's short name. A new key gets the next free number, and the table is stored.
-  Result FindOrAddName(const std::string& key, std::string* short_name);
+  [[nodiscard]] Result FindOrAddName(const std::string& key, std::string* short_name);
 
   // Stores the table without the key.
-  Result RemoveName(const std::string& key);
+  [[nodiscard]] Result RemoveName(const std::string& key);
 
  private:
   bool Parse(std::string_view plain);
   std::string GetNextAvailableName();
-  Result AddName(const std::string& key, const std::string& short_name);
-  Result Commit() const;
+  [[nodiscard]] Result AddName(const std::string& key, const std::string& short_name);
+  [[nodiscard]] Result Commit() const;
 
   CipherKey cipher_key_;
   platform::Storage storage_;

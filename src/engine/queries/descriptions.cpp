@@ -13,7 +13,7 @@
 namespace zrbond {
 namespace {
 
-Result ReadAllSystems(TableDatabase& tables, std::vector<SystemRecord>* systems) {
+[[nodiscard]] Result ReadAllSystems(TableDatabase& tables, std::vector<SystemRecord>* systems) {
   for (const int id : UsedSystemIds(tables)) {
     System system;
     if (ZRTBReadSystem(tables, id, &system) != kTableOk) return SE_E_CODE_15348;
@@ -23,7 +23,7 @@ Result ReadAllSystems(TableDatabase& tables, std::vector<SystemRecord>* systems)
 }
 
 // Leaves the translator's tables open or closed, as it finds them.
-Result ReadAllSystems(TranslatorContext& context, std::vector<SystemRecord>* systems) {
+[[nodiscard]] Result ReadAllSystems(TranslatorContext& context, std::vector<SystemRecord>* systems) {
   return WithTables(context.tables, SE_E_CODE_15347, [&](TableDatabase& tables) {
     if (ZRTBIsOpen(tables)) return ReadAllSystems(tables, systems);
     static_cast<void>(ZRX_dOpenTable(&context));  // before the first update there is no file, and so no connector
@@ -34,7 +34,8 @@ Result ReadAllSystems(TranslatorContext& context, std::vector<SystemRecord>* sys
 }
 
 // The first of the system's sections that has the field.
-Result FindSectionOfField(TableDatabase& tables, const System& system, const FieldRecord& field, SectionKey* key) {
+[[nodiscard]] Result FindSectionOfField(TableDatabase& tables, const System& system, const FieldRecord& field,
+                                        SectionKey* key) {
   for (const SectionRecord& section : system.sections) {
     FieldList list;
     if (FindFieldList(tables, system.head.SysID, section.SectionType, section.SectionID, &list) == kNoTableId) continue;

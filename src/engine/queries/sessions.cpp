@@ -5,7 +5,7 @@
 namespace zrbond {
 namespace {
 
-Result CheckRole(const Guid* connector, int32_t role) {
+[[nodiscard]] Result CheckRole(const Guid* connector, int32_t role) {
   if (role < kRoleGeneral || role > kRoleConfiguration) return SE_E_NULL_POINTER;
   return connector || role == kRoleConfiguration ? kOk : SE_E_NULL_POINTER;
 }
@@ -22,7 +22,9 @@ Result CSyncEngineImpl::BeginConnectorSession(const Guid* connector, int32_t rol
     }
     const Result folders = m_SessionManager.BeginSession(connector, kRoleFolders);  // a connector may have none
     const Result result = m_SessionManager.BeginSession(connector, role);
-    if (Failed(result) && Succeeded(folders)) m_SessionManager.EndSession(connector, kRoleFolders);
+    if (Failed(result) && Succeeded(folders)) {
+      IgnoreFailure(m_SessionManager.EndSession(connector, kRoleFolders), "the opening already failed");
+    }
     return result;
   });
 }
@@ -34,7 +36,8 @@ Result CSyncEngineImpl::IsConnectorSessionOpen(const Guid* connector, int32_t ro
     }
     if (!connector) return SE_E_NULL_POINTER;
     ConnectorLink link;
-    m_SessionManager.GetSession(connector, kRoleOptions, &link);  // whatever the role: hosts rely on it
+    // Whatever the role: hosts rely on it.
+    IgnoreFailure(m_SessionManager.GetSession(connector, kRoleOptions, &link), "an empty link answers for it");
     return link.module && link.session ? kOk : SE_E_NO_CONNECTOR_SESSION;
   });
 }

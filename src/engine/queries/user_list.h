@@ -10,15 +10,15 @@ namespace zrbond {
 
 class CUserListImpl final : public IUserList {
  public:
-  Result GetCount(uint32_t* count) override;
-  Result GetUserName(int32_t index, Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetCount(uint32_t* count) override;
+  [[nodiscard]] Result GetUserName(int32_t index, Char* buffer, int32_t* size) override;
   void Release() override { delete this; }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CUserListImpl() = default;
 
   // Appends a copy. SE_E_NULL_POINTER for null.
-  Result AddUser(const Char* name);
+  [[nodiscard]] Result AddUser(const Char* name);
 
  private:
   std::vector<std::u16string> names_;

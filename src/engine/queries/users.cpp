@@ -17,7 +17,7 @@ void FreeUserNames(const UserListRequest& answer) {
 }
 
 // Frees the connector's names, whatever becomes of the list. After a failure it holds those before the bad one.
-Result TakeUserNames(const UserListRequest& answer, IUserList** users) {
+[[nodiscard]] Result TakeUserNames(const UserListRequest& answer, IUserList** users) {
   const platform::TaskPtr<Char*> names(answer.names);
   if (answer.count < 1) return SE_E_CODE_15369;
   if (!names) return SE_E_CONNECTOR_REQUEST_FAILED;

@@ -23,8 +23,8 @@ bool OffersSection(const std::vector<TranslatorSectionEntry>& offered, uint16_t 
 
 // The enabled pairs in which the connector is one of the two sides. SE_E_SECTION_SKIPPED when all of the connector's
 // sections turn out to be switched off.
-Result ListPairsOfConnector(CConfigurationMgr& configuration, const System& main_system, int16_t connector_id,
-                            std::vector<ValidatedSection>* pairs) {
+[[nodiscard]] Result ListPairsOfConnector(CConfigurationMgr& configuration, const System& main_system,
+                                          int16_t connector_id, std::vector<ValidatedSection>* pairs) {
   std::vector<TranslatorSectionEntry> offered;
   if (IsFailure(ReadSectionList(configuration.GetTranslatorContext(), connector_id, &offered))) return E_FAIL;
   CZRXProfile profile(configuration.GetProfilePath());

@@ -21,7 +21,8 @@ namespace {
 // The field list of a system's section. Unlike the look-ups that only need some list of the section, this one does not
 // pass over a list of the section's system and type that cannot be read (its field count claims more than it holds):
 // that ends the search with SE_E_NOT_FOUND rather than building the template from a list further on.
-Result ReadSectionFieldList(TableDatabase& tables, int system, const SectionRecord& section, FieldList* list) {
+[[nodiscard]] Result ReadSectionFieldList(TableDatabase& tables, int system, const SectionRecord& section,
+                                          FieldList* list) {
   for (const int index : FieldListIndexesOf(tables, system, section.SectionType)) {
     FieldList candidate;
     if (ZRTBReadFieldList(tables, index, &candidate) != kTableOk) return SE_E_NOT_FOUND;
@@ -76,10 +77,12 @@ Result CConnectorDataAccessImpl::SelectFolders(const FolderSelection* folders, i
   if (!folders && count > 0) return SE_E_NULL_POINTER;
   for (int32_t i = 0; i < count; ++i) {
     const auto key_size = static_cast<int32_t>(folders[i].key_size);
-    folder_map_->MapFoldersById(folders[i].key, key_size, folders[i].key, key_size, /*with_sub_folders=*/0);
+    IgnoreFailure(
+        folder_map_->MapFoldersById(folders[i].key, key_size, folders[i].key, key_size, /*with_sub_folders=*/0),
+        "a folder that cannot be paired is left out");
   }
   int32_t saved = 0;
-  folder_map_->Save(&saved);
+  RETURN_IF_FAILED(folder_map_->Save(&saved));
   return saved ? kOk : SE_E_CODE_15352;
 }
 

@@ -22,20 +22,20 @@ class CConnectorDataAccessImpl final : public IConnectorDataAccess, public CRunt
   // False for a section with folders whose folder map is not active. Only an open object is handed out.
   bool Open();
 
-  Result SelectFolders(const FolderSelection* folders, int32_t count) override;
-  Result GetFolderList(IFolderList** folders) override;
-  Result ReadRecords(IRecordList** records, uint32_t* value, const void* query) override;
-  Result TransferAttachments(const void* source, const void* target, IAttachmentData* handler) override;
-  Result GetRecordTemplate(IRecordList** records) override;
+  [[nodiscard]] Result SelectFolders(const FolderSelection* folders, int32_t count) override;
+  [[nodiscard]] Result GetFolderList(IFolderList** folders) override;
+  [[nodiscard]] Result ReadRecords(IRecordList** records, uint32_t* value, const void* query) override;
+  [[nodiscard]] Result TransferAttachments(const void* source, const void* target, IAttachmentData* handler) override;
+  [[nodiscard]] Result GetRecordTemplate(IRecordList** records) override;
   void Release() override { delete this; }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
 
  private:
   const SectionRecord& section_record() const { return system_.sections[section_]; }
-  Result StoreReadDirection();
+  [[nodiscard]] Result StoreReadDirection();
   // One run of the pair, which the run flag tells the translator what it is for. Does not throw.
-  Result Run(uint32_t run_flag);
+  [[nodiscard]] Result Run(uint32_t run_flag);
 
   int32_t section_;
   CSyncEngineImpl& engine_;

@@ -10,10 +10,10 @@ namespace zrbond {
 
 Result CSynchronizeManager::SetUserFilter(int32_t row) {
   const auto key = static_cast<int16_t>(profile_.filter_rows[row].key);  // kNoFilterKey reads as -1
-  SetValue(ZRXV_FILTER_NUMBER, static_cast<uint32_t>(key));
-  SetValue(ZRXV_FILTER_FLAG, (profile_.changes_since_sync & kChangedFilters) != 0);
+  RETURN_IF_FAILED(SetValue(ZRXV_FILTER_NUMBER, static_cast<uint32_t>(key)));
+  RETURN_IF_FAILED(SetValue(ZRXV_FILTER_FLAG, (profile_.changes_since_sync & kChangedFilters) != 0));
   if (key == kNoRecordKey) {
-    SetValue(ZRXV_USER_FILTER, 0);
+    RETURN_IF_FAILED(SetValue(ZRXV_USER_FILTER, 0));
     return kOk;
   }
   const std::string path = CFilterListImpl::FiltersFilePath(configuration_);
@@ -26,17 +26,17 @@ Result CSynchronizeManager::SetUserFilter(int32_t row) {
   user_filter_->filters_file_path.Assign(path);
   user_filter_->AddFilterKey(key);
   const bool compiled = user_filter_->Compile();
-  SetValue(ZRXV_USER_FILTER, reinterpret_cast<TranslatorValue>(user_filter_.get()));
+  RETURN_IF_FAILED(SetValue(ZRXV_USER_FILTER, reinterpret_cast<TranslatorValue>(user_filter_.get())));
 
   if (filter.logic == kLogicRecordBased && profile_.direction == kSectionDirectionToPartner) {
     // Record-based filters do not run in this direction.
-    SetValue(ZRXV_FILTER_NUMBER, static_cast<uint32_t>(kNoRecordKey));
-    SetValue(ZRXV_USER_FILTER, 0);
+    RETURN_IF_FAILED(SetValue(ZRXV_FILTER_NUMBER, static_cast<uint32_t>(kNoRecordKey)));
+    RETURN_IF_FAILED(SetValue(ZRXV_USER_FILTER, 0));
     return kOk;
   }
   // A filter that cannot be compiled would let every record through.
   if (!compiled) return SE_E_FILTER_CODE_15331;
-  if (NeedsFilterRefresh(filter.GetRelativeDateKind())) SetValue(ZRXV_FILTER_FLAG, 1);
+  if (NeedsFilterRefresh(filter.GetRelativeDateKind())) RETURN_IF_FAILED(SetValue(ZRXV_FILTER_FLAG, 1));
   return kOk;
 }
 

@@ -7,7 +7,7 @@
 namespace zrbond {
 
 // Puts a pair's summary settings into the session block, with an attachments manager when they ask for one.
-Result PrepareSummary(const ProfileSummarySettings& settings, TranslatorSessionBlock& session);
+[[nodiscard]] Result PrepareSummary(const ProfileSummarySettings& settings, TranslatorSessionBlock& session);
 
 // Takes that manager back.
 void FinishSummary(TranslatorSessionBlock& session);

@@ -9,8 +9,8 @@ Result CSyncEngineImpl::Synchronize(int32_t section, const Char* text) {
   return WhenInitialized([&] {
     CSynchronizeManager run(*this);
     Result result = run.Prepare(section);
+    if (Succeeded(result)) result = m_Callbacks.SetSection(section);
     if (Succeeded(result)) {
-      m_Callbacks.SetSection(section);
       context().cancelled = 0;
       result = run.Translate(section, text);
       if (result == SE_E_CANCELLED && context().cancelled == 1) result = SE_E_SYNC_CANCELLED;

@@ -27,7 +27,8 @@ Result CSynchronizeManager::Prepare(int32_t section) {
     RETURN_IF_FAILED(LoadPair(section));
     RETURN_IF_FAILED(CompletePairing(section));
     RETURN_IF_FAILED(SetValue(kTranslatorValue27, profile_.direction == kSectionDirectionToPartner));
-    SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
+    IgnoreFailure(SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_)),
+                  "the translator takes the profile once more when the run ends");
     RETURN_IF_FAILED(SelectApplications());
     RETURN_IF_FAILED(SelectSectionsAndFiles(section));
     RETURN_IF_FAILED(SetUserFilter(kPairFilterRow));
@@ -91,8 +92,9 @@ TranslatorCode CSynchronizeManager::TranslateWithRetries(const std::string& text
   TranslatorCode code = translate();
   for (int retries = 0; code == TranslatorCode::kRetry && retries < kMaxRetries; ++retries) {
     uint32_t mode = 0;
-    static_cast<void>(ZRX_dGetValue(&context_, ZRXV_TRANSLATE_MODE, &mode));  // a mode it cannot read is two-way
-    SetValue(ZRXV_TRANSLATE_MODE, (mode & kTranslateOneWay) | kTranslateMode2);
+    IgnoreFailure(ZRX_dGetValue(&context_, ZRXV_TRANSLATE_MODE, &mode), "a mode it cannot read is two-way");
+    IgnoreFailure(SetValue(ZRXV_TRANSLATE_MODE, (mode & kTranslateOneWay) | kTranslateMode2),
+                  "the retry answers for itself");
     code = translate();
   }
   return code;
@@ -114,7 +116,8 @@ Result CSynchronizeManager::Finish() {
   return Guarded([&] {
     const bool three_way = configuration_.option_word2() & kOption2ThreeWay;
     configuration_.SetOptions(0, 0, 0, kOption2OneWayOnce, nullptr);
-    SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_));
+    IgnoreFailure(SetValue(ZRXV_PROFILE, reinterpret_cast<TranslatorValue>(&profile_)),
+                  "the session must end whatever the translator made of it");
     const TranslatorCode code = ZRX_dEndSession(&context_);
     // Whatever the translator answered, so that the next run is not taken for a pass of this one.
     if (three_way) EndThreeWayPass(configuration_);

@@ -22,42 +22,42 @@ class CSynchronizeManager {
   explicit CSynchronizeManager(CSyncEngineImpl& engine);
 
   // Hands the translator the pair's settings and opens a translator session.
-  Result Prepare(int32_t section);
+  [[nodiscard]] Result Prepare(int32_t section);
 
   // Lets the translator exchange the records, and notes a plain success in the pair's profile. `text` may be null.
-  Result Translate(int32_t section, const Char* text);
+  [[nodiscard]] Result Translate(int32_t section, const Char* text);
 
   // Ends the translator session and takes back what Prepare put into the context.
-  Result Finish();
+  [[nodiscard]] Result Finish();
 
  private:
   // synchronize_manager.cpp
-  Result LoadPair(int32_t section);
-  Result BeginTranslatorSession();
+  [[nodiscard]] Result LoadPair(int32_t section);
+  [[nodiscard]] Result BeginTranslatorSession();
   // Fails when the stored maps cannot be read, which would carry values to the wrong counterparts.
-  Result CreateValueMaps(int32_t section);
+  [[nodiscard]] Result CreateValueMaps(int32_t section);
   // Stores the pair's default value maps when it has none.
-  Result CompletePairing(int32_t section);
+  [[nodiscard]] Result CompletePairing(int32_t section);
   TranslatorCode TranslateWithRetries(const std::string& text);
-  Result RecordSuccess(int32_t section);
-  Result ResultOfRun(TranslatorCode code) const;
+  [[nodiscard]] Result RecordSuccess(int32_t section);
+  [[nodiscard]] Result ResultOfRun(TranslatorCode code) const;
 
   // run_selection.cpp
-  Result SelectApplications();
-  Result SelectSectionsAndFiles(int32_t section);
-  Result SelectFiles(const TranslatorSectionEntry& main, const TranslatorSectionEntry& partner);
+  [[nodiscard]] Result SelectApplications();
+  [[nodiscard]] Result SelectSectionsAndFiles(int32_t section);
+  [[nodiscard]] Result SelectFiles(const TranslatorSectionEntry& main, const TranslatorSectionEntry& partner);
   bool IsMainFirst() const;
 
   // run_values.cpp
-  Result SetValue(ZrxValueId id, TranslatorValue value);
-  Result ChangeTranslatorFlags(uint32_t set, uint32_t clear);
-  Result SetDateRange();
-  Result SetOptionFlags();
-  Result SetTranslateMode();
-  Result SetChangeValues();
+  [[nodiscard]] Result SetValue(ZrxValueId id, TranslatorValue value);
+  [[nodiscard]] Result ChangeTranslatorFlags(uint32_t set, uint32_t clear);
+  [[nodiscard]] Result SetDateRange();
+  [[nodiscard]] Result SetOptionFlags();
+  [[nodiscard]] Result SetTranslateMode();
+  [[nodiscard]] Result SetChangeValues();
 
   // run_filter.cpp
-  Result SetUserFilter(int32_t row);
+  [[nodiscard]] Result SetUserFilter(int32_t row);
   void LoadUserFilter(int32_t key, const std::string& path, CZRUserFilterObj* filter);
   bool NeedsFilterRefresh(int relative_date_kind) const;
 

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kMaxFileNameBytes = sizeof(ProfileRecord::main_file_name) - 1;
 
 // Whether the connector's first section of that type and subtype keeps its records in a file.
-Result IsFileBasedSection(IConnectorInfo& connector, const SectionRecord& wanted, bool* file_based) {
+[[nodiscard]] Result IsFileBasedSection(IConnectorInfo& connector, const SectionRecord& wanted, bool* file_based) {
   Owned<IConnectorSectionsList> sections;
   RETURN_IF_FAILED(connector.GetSections(Out(sections)));
   *file_based = false;
@@ -35,8 +35,8 @@ Result IsFileBasedSection(IConnectorInfo& connector, const SectionRecord& wanted
 }
 
 // SE_E_CODE_15344 unless the connector has a file-based counterpart of `section`.
-Result NameFileBasedConnector(ISyncEngine& engine, const Guid& connector, const SectionRecord& section,
-                              std::string* name) {
+[[nodiscard]] Result NameFileBasedConnector(ISyncEngine& engine, const Guid& connector, const SectionRecord& section,
+                                            std::string* name) {
   Owned<IConnectorList> connectors;
   RETURN_IF_FAILED(engine.GetConnectorList(Out(connectors)));
   Owned<IConnectorInfo> info;

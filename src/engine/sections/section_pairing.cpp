@@ -20,14 +20,14 @@ struct CSyncEngineImpl::Pairing {
 
 namespace {
 
-Result CheckPartnerEnabled(CConfigurationMgr& configuration, int16_t partner_id) {
+[[nodiscard]] Result CheckPartnerEnabled(CConfigurationMgr& configuration, int16_t partner_id) {
   CConnectorRecordHolder partner;
   RETURN_IF_FAILED(LoadSystem(configuration, partner_id, &partner));
   return partner.system()->head.SysAttrib & kSystemEnabled ? kOk : SE_E_CODE_15381;
 }
 
-Result FindPartnerSection(TranslatorContext& context, int16_t partner_id, uint16_t type,
-                          TranslatorSectionEntry* section) {
+[[nodiscard]] Result FindPartnerSection(TranslatorContext& context, int16_t partner_id, uint16_t type,
+                                        TranslatorSectionEntry* section) {
   std::vector<TranslatorSectionEntry> sections;
   RETURN_IF_FAILED(ResultFromEngineCode(ReadSectionList(&context, partner_id, &sections)));
   const TranslatorSectionEntry* const found = FindSectionOfType(sections, static_cast<int16_t>(type));
@@ -133,8 +133,8 @@ Result CSyncEngineImpl::MapDefaultFields(int32_t section) {
   if (context().tables) {
     // The map is stored either way; a translator that keeps the file open sees it at its next opening, and one that
     // cannot open the file again says so at its next use of it.
-    static_cast<void>(ZRX_dCloseTable(&context()));
-    static_cast<void>(ZRX_dOpenTable(&context()));
+    IgnoreFailure(ZRX_dCloseTable(&context()), "the map is stored either way");
+    IgnoreFailure(ZRX_dOpenTable(&context()), "the next use of the tables says so");
   }
   return result;
 }

@@ -16,8 +16,8 @@ constexpr uint32_t kSystemSetsFirstFlag = 0x2000000;
 constexpr uint32_t kSystemClearsSecondFlag = 0x8000;
 
 // A partner that the tables do not hold leaves the data as it is.
-Result AddPartnerDetails(TableDatabase& tables, int16_t partner_id, const SectionRecord& section,
-                         CSectionDataImpl& data) {
+[[nodiscard]] Result AddPartnerDetails(TableDatabase& tables, int16_t partner_id, const SectionRecord& section,
+                                       CSectionDataImpl& data) {
   if (ZRTBGetSystemLength(tables, partner_id) <= 0) return kOk;
   System partner;
   if (ZRTBReadSystem(tables, partner_id, &partner) != kTableOk) return SE_E_CODE_15348;
@@ -31,7 +31,7 @@ Result AddPartnerDetails(TableDatabase& tables, int16_t partner_id, const Sectio
 
 // Runs `work` on the translator's tables or, while it has them closed, on their file.
 template <typename Work>
-Result WithOpenTables(CConfigurationMgr& configuration, Work work) {
+[[nodiscard]] Result WithOpenTables(CConfigurationMgr& configuration, Work work) {
   return WithTables(configuration, [&](TableDatabase& tables) {
     if (ZRTBIsOpen(tables)) return work(tables);
     TableDatabase file;
@@ -39,13 +39,13 @@ Result WithOpenTables(CConfigurationMgr& configuration, Work work) {
   });
 }
 
-Result ReadName(ISectionData& data, Result (ISectionData::*get)(Char*, int32_t*), std::string* name) {
+[[nodiscard]] Result ReadName(ISectionData& data, Result (ISectionData::*get)(Char*, int32_t*), std::string* name) {
   return ReadTextAsUtf8([&](Char* buffer, int32_t* size) { return (data.*get)(buffer, size); }, name);
 }
 
 // A name that is not in the application list keeps the stored partner id and flags.
-Result StorePartner(ISectionData& data, const CConfigurationMgr& configuration, const SystemRecord& main_system,
-                    CZRXProfile& profile) {
+[[nodiscard]] Result StorePartner(ISectionData& data, const CConfigurationMgr& configuration,
+                                  const SystemRecord& main_system, CZRXProfile& profile) {
   std::string name;
   RETURN_IF_FAILED(ReadName(data, &ISectionData::GetSystemName, &name));
   if (!configuration.GetTablesHandle()) return SE_E_OUT_OF_MEMORY;
@@ -59,7 +59,7 @@ Result StorePartner(ISectionData& data, const CConfigurationMgr& configuration, 
   return kOk;
 }
 
-Result StoreSettings(ISectionData& data, CZRXProfile& profile) {
+[[nodiscard]] Result StoreSettings(ISectionData& data, CZRXProfile& profile) {
   uint32_t enabled = 0;
   uint32_t option = 0;
   uint32_t first_option = 0;
@@ -84,15 +84,17 @@ Result StoreSettings(ISectionData& data, CZRXProfile& profile) {
   return kOk;
 }
 
-// Section data without summary settings keeps the stored ones.
-void StoreSummarySettings(ISectionData& data, CZRXProfile& profile) {
+// Section data without summary settings keeps the stored ones; settings that cannot be read fail the store.
+[[nodiscard]] Result StoreSummarySettings(ISectionData& data, CZRXProfile& profile) {
   Owned<ISyncSummarySettings> settings;
-  if (Failed(data.GetSummarySettings(Out(settings)))) return;
+  if (Failed(data.GetSummarySettings(Out(settings))) || !settings) return kOk;
   int32_t count = 0;
   uint32_t first = 0;
   int32_t second = 0;
-  if (!settings || Failed(settings->GetMaxCount(&count)) || Failed(settings->GetParameters(&first, &second))) return;
+  RETURN_IF_FAILED(settings->GetMaxCount(&count));
+  RETURN_IF_FAILED(settings->GetParameters(&first, &second));
   profile.SetSummarySettings({static_cast<uint32_t>(count), first, static_cast<uint32_t>(second)});
+  return kOk;
 }
 
 // The day number of the range's start or end; `stored` when that is missing or no date.
@@ -103,15 +105,13 @@ uint32_t DayOfBound(IDateRange& range, Result (IDateRange::*get)(IDateTime**), u
   uint32_t year = 0;
   uint32_t month = 0;
   uint32_t day = 0;
-  date->GetYear(&year);
-  date->GetMonth(&month);
-  date->GetDay(&day);
+  if (Failed(date->GetYear(&year)) || Failed(date->GetMonth(&month)) || Failed(date->GetDay(&day))) return stored;
   int32_t number = 0;
   const CalendarDate calendar_date{static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
   return DateToDayNumber(calendar_date, &number) == 0 ? number : stored;
 }
 
-Result StoreRange(IDateRange& range, CZRXProfile& profile) {
+[[nodiscard]] Result StoreRange(IDateRange& range, CZRXProfile& profile) {
   int32_t days_back = 0;
   int32_t days_forward = 0;
   int32_t type = 0;
@@ -169,7 +169,7 @@ Result CSyncEngineImpl::SetSectionData(int32_t section, ISectionData* data, IDat
     if (data) {
       RETURN_IF_FAILED(StorePartner(*data, m_ConfigurationMgr, main_system()->head, profile));
       RETURN_IF_FAILED(StoreSettings(*data, profile));
-      StoreSummarySettings(*data, profile);
+      RETURN_IF_FAILED(StoreSummarySettings(*data, profile));
     }
     if (range) RETURN_IF_FAILED(StoreRange(*range, profile));
     RETURN_IF_FAILED(ResultFromLegacy(profile.Save(ProfileNumber(section))));

@@ -43,7 +43,7 @@ constexpr Translation kTranslations[] = {
     {kErrorNameTooLong, kStorageInvalidName},
 };
 
-Result StorageResult(Error error, Result otherwise) {
+[[nodiscard]] Result StorageResult(Error error, Result otherwise) {
   const auto* const found = std::ranges::find(kTranslations, error, &Translation::error);
   return found == std::end(kTranslations) ? otherwise : found->result;
 }
@@ -68,9 +68,9 @@ class OpenElement {
   ~OpenElement() { element_->is_open = false; }
 
  protected:
-  Result CheckUsable() const { return element_->is_reverted ? kStorageReverted : kOk; }
+  [[nodiscard]] Result CheckUsable() const { return element_->is_reverted ? kStorageReverted : kOk; }
 
-  Result CheckWritable() const {
+  [[nodiscard]] Result CheckWritable() const {
     RETURN_IF_FAILED(CheckUsable());
     return file_->is_writable ? kOk : kStorageAccessDenied;
   }
@@ -86,7 +86,7 @@ class TreeStream final : public StreamBackend, public OpenElement {
  public:
   using OpenElement::OpenElement;
 
-  Result Read(void* buffer, size_t size, size_t* count) override {
+  [[nodiscard]] Result Read(void* buffer, size_t size, size_t* count) override {
     RETURN_IF_FAILED(CheckUsable());
     const uint64_t length = element_->Size();
     const size_t available = position_ < length ? std::min<uint64_t>(size, length - position_) : 0;
@@ -96,7 +96,7 @@ class TreeStream final : public StreamBackend, public OpenElement {
     return kOk;
   }
 
-  Result Write(const void* data, size_t size) override {
+  [[nodiscard]] Result Write(const void* data, size_t size) override {
     RETURN_IF_FAILED(CheckWritable());
     if (size == 0) return kOk;
     if (position_ > kMaxStreamSize || size > kMaxStreamSize - position_) return kStorageDiskFull;
@@ -111,7 +111,7 @@ class TreeStream final : public StreamBackend, public OpenElement {
     return kOk;
   }
 
-  Result Seek(uint64_t position) override {
+  [[nodiscard]] Result Seek(uint64_t position) override {
     RETURN_IF_FAILED(CheckUsable());
     position_ = position;
     return kOk;
@@ -126,15 +126,16 @@ class TreeStorage final : public StorageBackend, public OpenElement {
  public:
   using OpenElement::OpenElement;
 
-  Result OpenStream(const std::u16string& name, ElementOpening how, std::shared_ptr<StreamBackend>* stream) override {
+  [[nodiscard]] Result OpenStream(const std::u16string& name, ElementOpening how,
+                                  std::shared_ptr<StreamBackend>* stream) override {
     ElementPtr child;
     RETURN_IF_FAILED(how == ElementOpening::kReplace ? Replace(name, false, &child) : Find(name, false, &child));
     *stream = std::make_shared<TreeStream>(child, file_, shared_from_this());
     return kOk;
   }
 
-  Result OpenStorage(const std::u16string& name, ElementOpening how,
-                     std::shared_ptr<StorageBackend>* storage) override {
+  [[nodiscard]] Result OpenStorage(const std::u16string& name, ElementOpening how,
+                                   std::shared_ptr<StorageBackend>* storage) override {
     ElementPtr child;
     RETURN_IF_FAILED(how == ElementOpening::kReplace ? Replace(name, true, &child) : Find(name, true, &child));
     RETURN_IF_FAILED(child->Load());
@@ -142,7 +143,7 @@ class TreeStorage final : public StorageBackend, public OpenElement {
     return kOk;
   }
 
-  Result List(std::vector<StorageElement>* elements) override {
+  [[nodiscard]] Result List(std::vector<StorageElement>* elements) override {
     RETURN_IF_FAILED(CheckUsable());
     for (const auto& [name, child] : element_->children.Ordered()) {
       elements->push_back({Utf16ToUtf8(name), child->is_storage, child->Size()});
@@ -150,7 +151,7 @@ class TreeStorage final : public StorageBackend, public OpenElement {
     return kOk;
   }
 
-  Result Rename(const std::u16string& name, const std::u16string& new_name) override {
+  [[nodiscard]] Result Rename(const std::u16string& name, const std::u16string& new_name) override {
     RETURN_IF_FAILED(CheckWritable());
     auto& children = element_->children;
     if (children.Find(new_name)) return kStorageAlreadyExists;
@@ -163,7 +164,7 @@ class TreeStorage final : public StorageBackend, public OpenElement {
     return kOk;
   }
 
-  Result Destroy(const std::u16string& name) override {
+  [[nodiscard]] Result Destroy(const std::u16string& name) override {
     RETURN_IF_FAILED(CheckWritable());
     const ElementPtr found = element_->children.Find(name);
     if (!found) return kStorageNotFound;
@@ -174,7 +175,7 @@ class TreeStorage final : public StorageBackend, public OpenElement {
   }
 
  private:
-  Result Find(const std::u16string& name, bool is_storage, ElementPtr* child) const {
+  [[nodiscard]] Result Find(const std::u16string& name, bool is_storage, ElementPtr* child) const {
     RETURN_IF_FAILED(CheckUsable());
     const ElementPtr found = element_->children.Find(name);
     if (!found || found->is_storage != is_storage) return kStorageNotFound;
@@ -183,7 +184,7 @@ class TreeStorage final : public StorageBackend, public OpenElement {
     return kOk;
   }
 
-  Result Replace(const std::u16string& name, bool is_storage, ElementPtr* child) {
+  [[nodiscard]] Result Replace(const std::u16string& name, bool is_storage, ElementPtr* child) {
     const Result destroyed = Destroy(name);
     if (destroyed != kStorageNotFound) RETURN_IF_FAILED(destroyed);
     *child = std::make_shared<CompoundElement>(is_storage);
@@ -200,7 +201,7 @@ class TreeFile final : public CompoundBackend {
     file_.Close();  // before the unnamed file goes
   }
 
-  Result OpenExisting(std::string_view path, bool is_writable) {
+  [[nodiscard]] Result OpenExisting(std::string_view path, bool is_writable) {
     RETURN_IF_FAILED(Claim(path, is_writable ? OpenMode::kReadWrite : OpenMode::kRead));
     path_ = posix::RealPath(posix::NativePath(path));  // the current folder may change before the commit
     return posix::ReadCompoundTree(file_, &root_);
@@ -208,7 +209,7 @@ class TreeFile final : public CompoundBackend {
 
   // An old file stays as it is until the first commit. A new one is written beside its place and gets its name only
   // when it is whole: an empty file under that name would be refused by every later opening.
-  Result Create(std::string_view path, bool replace) {
+  [[nodiscard]] Result Create(std::string_view path, bool replace) {
     state_->is_changed = true;
     const Result result = Claim(path, OpenMode::kReadWrite);
     if (Succeeded(result) && !replace) return kStorageShareViolation;
@@ -226,7 +227,7 @@ class TreeFile final : public CompoundBackend {
 
   std::shared_ptr<StorageBackend> Root() override { return std::make_shared<TreeStorage>(root_, state_, nullptr); }
 
-  Result Commit() override {
+  [[nodiscard]] Result Commit() override {
     if (!state_->is_changed) return kOk;
     RETURN_IF_FAILED(posix::WriteCompoundTree(*root_, [&](ByteSpan bytes) {
       return unnamed_.path().empty()
@@ -239,14 +240,14 @@ class TreeFile final : public CompoundBackend {
   }
 
  private:
-  Result Claim(std::string_view path, OpenMode mode) {
+  [[nodiscard]] Result Claim(std::string_view path, OpenMode mode) {
     RETURN_IF_FAILED(StorageResult(file_.Open(path, mode, Sharing::kNone), kStorageReadFault));
     state_->is_writable = mode != OpenMode::kRead;
     return kOk;
   }
 
   // Gives the new file its content and then its name, unless somebody else has created one meanwhile.
-  Result Name(ByteSpan bytes) {
+  [[nodiscard]] Result Name(ByteSpan bytes) {
     RETURN_IF_ERROR_AS_STORAGE(file_.Seek(0));
     RETURN_IF_ERROR_AS_STORAGE(file_.Truncate());
     RETURN_IF_ERROR_AS_STORAGE(file_.Write(bytes.data(), bytes.size()));

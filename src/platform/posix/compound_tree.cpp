@@ -31,8 +31,8 @@ bool HasSignature(const File& file) {
 }
 
 // Each `id` in turn from `start` on, through `table`, `count` of them; each must be below `limit`.
-Result FollowChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
-                   std::vector<uint32_t>* chain) {
+[[nodiscard]] Result FollowChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t count, uint64_t limit,
+                                 std::vector<uint32_t>* chain) {
   if (count > limit) return kStorageCorrupt;
   chain->clear();
   chain->reserve(count);
@@ -44,8 +44,8 @@ Result FollowChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t 
 }
 
 // The whole of a chain that ends with its mark, as long as it stays within `limit` ids.
-Result FollowWholeChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit,
-                        std::vector<uint32_t>* chain) {
+[[nodiscard]] Result FollowWholeChain(const std::vector<uint32_t>& table, uint32_t start, uint64_t limit,
+                                      std::vector<uint32_t>* chain) {
   chain->clear();
   for (uint32_t id = start; id != kEndOfChain; id = table[id]) {
     if (id >= limit || id >= table.size() || chain->size() >= limit) return kStorageCorrupt;
@@ -82,7 +82,7 @@ struct CompoundLayout {
   bool IsSmall(const Entry& entry) const { return entry.size < header.mini_stream_cutoff; }
 
   // The sectors or mini sectors of a stream.
-  Result StreamChain(const Entry& entry, std::vector<uint32_t>* chain) const {
+  [[nodiscard]] Result StreamChain(const Entry& entry, std::vector<uint32_t>* chain) const {
     if (IsSmall(entry)) {
       return FollowChain(mini_fat, entry.start, CeilDiv(entry.size, kMiniSectorSize),
                          mini_stream_size / kMiniSectorSize, chain);
@@ -125,7 +125,7 @@ class LayoutReader {
  public:
   LayoutReader(const File& file, CompoundLayout* layout) : file_(file), layout_(*layout) {}
 
-  Result Read() {
+  [[nodiscard]] Result Read() {
     RETURN_IF_FAILED(ReadHeader());
     RETURN_IF_FAILED(ReadSectorTable());
     RETURN_IF_FAILED(ReadDirectory());
@@ -140,7 +140,7 @@ class LayoutReader {
 
   // Reads these sectors one after the other into `bytes`, which has room for them all. Runs of sectors that follow
   // each other in the file are read at once.
-  Result ReadSectors(const std::vector<uint32_t>& sectors, void* bytes) const {
+  [[nodiscard]] Result ReadSectors(const std::vector<uint32_t>& sectors, void* bytes) const {
     auto* const into = static_cast<uint8_t*>(bytes);
     for (size_t i = 0, run = 1; i < sectors.size(); i += run) {
       for (run = 1; i + run < sectors.size() && sectors[i + run] == sectors[i] + run;) ++run;
@@ -153,12 +153,12 @@ class LayoutReader {
   }
 
   // The ids that these sectors hold.
-  Result ReadIds(const std::vector<uint32_t>& sectors, std::vector<uint32_t>* ids) const {
+  [[nodiscard]] Result ReadIds(const std::vector<uint32_t>& sectors, std::vector<uint32_t>* ids) const {
     ids->resize(sectors.size() * ids_per_sector());
     return ReadSectors(sectors, ids->data());
   }
 
-  Result ReadHeader() {
+  [[nodiscard]] Result ReadHeader() {
     FileHeader& header = layout_.header;
     int64_t file_size = 0;
     if (file_.ReadAt(0, &header, sizeof(header)) != kNoError || file_.Size(&file_size) != kNoError) {
@@ -177,7 +177,7 @@ class LayoutReader {
   }
 
   // The sectors of the table are listed in the header, and beyond that in a chain of their own.
-  Result ReadSectorTable() {
+  [[nodiscard]] Result ReadSectorTable() {
     const FileHeader& header = layout_.header;
     const uint64_t sector_count = layout_.sector_count;
     const uint64_t count = header.fat_sectors;
@@ -200,7 +200,7 @@ class LayoutReader {
     return ReadIds(sectors, &layout_.fat);
   }
 
-  Result ReadDirectory() {
+  [[nodiscard]] Result ReadDirectory() {
     std::vector<uint32_t> sectors;
     RETURN_IF_FAILED(
         FollowWholeChain(layout_.fat, layout_.header.first_directory_sector, layout_.sector_count, &sectors));
@@ -251,7 +251,7 @@ class LayoutReader {
     entry->size = layout_.header.major_version == 3 ? stored.size & 0xFFFFFFFF : stored.size;
   }
 
-  Result ReadMiniStream() {
+  [[nodiscard]] Result ReadMiniStream() {
     const CompoundLayout::Entry& root = layout_.entries[0];
     layout_.mini_stream_size = root.size;
     RETURN_IF_FAILED(FollowChain(layout_.fat, root.start, CeilDiv(root.size, sector_size()), layout_.sector_count,
@@ -360,7 +360,7 @@ class CompoundSource {
  public:
   using Entry = CompoundLayout::Entry;
 
-  static Result Read(File file, std::shared_ptr<const CompoundSource>* source) {
+  [[nodiscard]] static Result Read(File file, std::shared_ptr<const CompoundSource>* source) {
     FileIdentity identity;
     const bool is_known = IdentityOf(file, &identity);
     std::shared_ptr<const CompoundLayout> layout = is_known ? Layouts().Find(identity) : nullptr;
@@ -379,7 +379,7 @@ class CompoundSource {
     return std::span(layout_->children).subspan(storage.first_child, storage.child_count);
   }
   bool IsSmall(const Entry& entry) const { return layout_->IsSmall(entry); }
-  Result StreamChain(const Entry& entry, std::vector<uint32_t>* chain) const {
+  [[nodiscard]] Result StreamChain(const Entry& entry, std::vector<uint32_t>* chain) const {
     return layout_->StreamChain(entry, chain);
   }
   bool IsDamaged(uint32_t storage) const { return layout_->is_damaged[storage]; }
@@ -390,8 +390,8 @@ class CompoundSource {
   }
 
   // The bytes must lie within the stream. Runs of sectors that follow each other in the file are read at once.
-  Result ReadStream(bool is_small, const std::vector<uint32_t>& chain, uint64_t position, uint8_t* buffer,
-                    size_t size) const {
+  [[nodiscard]] Result ReadStream(bool is_small, const std::vector<uint32_t>& chain, uint64_t position, uint8_t* buffer,
+                                  size_t size) const {
     const uint64_t unit = is_small ? kMiniSectorSize : layout_->sector_size();
     while (size > 0) {
       const uint64_t index = position / unit;
@@ -419,14 +419,14 @@ class CompoundSource {
 
 namespace {
 
-Result LoadChildren(CompoundElement& storage) {
+[[nodiscard]] Result LoadChildren(CompoundElement& storage) {
   const StoredPlace& place = *storage.source;
   if (place.file->IsDamaged(place.entry)) return kStorageCorrupt;
   storage.children.SetStored(place.file, place.entry);
   return kOk;
 }
 
-Result LoadContent(CompoundElement& stream) {
+[[nodiscard]] Result LoadContent(CompoundElement& stream) {
   Bytes content(stream.Size());
   RETURN_IF_FAILED(stream.Read(0, content.data(), content.size()));
   stream.content = std::move(content);
@@ -544,7 +544,7 @@ void CompoundElement::Revert() {
   children.Clear();
 }
 
-Result ReadCompoundTree(const File& file, std::shared_ptr<CompoundElement>* root) {
+[[nodiscard]] Result ReadCompoundTree(const File& file, std::shared_ptr<CompoundElement>* root) {
   if (!HasSignature(file)) return kStorageAlreadyExists;
   // A descriptor of its own, which stays with the elements that still lie in the file when it is replaced.
   File copy(fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));

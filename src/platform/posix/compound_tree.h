@@ -82,11 +82,11 @@ struct CompoundElement {
   explicit CompoundElement(bool is_storage) : is_storage(is_storage) {}
 
   // Brings a stream's bytes, or the list of a storage's elements, into memory. Does nothing the second time.
-  Result Load();
+  [[nodiscard]] Result Load();
   // Of a stream, loaded or not.
   uint64_t Size() const;
   // The bytes must lie within the stream.
-  Result Read(uint64_t position, void* buffer, size_t size) const;
+  [[nodiscard]] Result Read(uint64_t position, void* buffer, size_t size) const;
   // Marks this element and all below it as gone, and lets go of the file.
   void Revert();
 
@@ -100,10 +100,10 @@ struct CompoundElement {
 
 // Gives the root storage of an open file. The tree keeps the file open until it is reverted. The bytes are untrusted:
 // a damaged header, sector table or directory gives kStorageCorrupt, here or when the storage is loaded.
-Result ReadCompoundTree(const File& file, std::shared_ptr<CompoundElement>* root);
+[[nodiscard]] Result ReadCompoundTree(const File& file, std::shared_ptr<CompoundElement>* root);
 
 // Lays the tree out as a compound file and hands the bytes to `store`, in time that grows with the file's size. A part
 // of the old file that cannot be read makes this fail, so that it is never dropped unnoticed.
-Result WriteCompoundTree(CompoundElement& root, const std::function<Result(ByteSpan)>& store);
+[[nodiscard]] Result WriteCompoundTree(CompoundElement& root, const std::function<Result(ByteSpan)>& store);
 
 }  // namespace zrbond::platform::posix

@@ -29,7 +29,7 @@ void SetName(std::u16string_view name, DirectoryEntry* entry) {
 }
 
 // The elements in the order of their entries: the root, then each storage's elements together, smallest first.
-Result ListEntries(CompoundElement& root, std::vector<Placed>* entries) {
+[[nodiscard]] Result ListEntries(CompoundElement& root, std::vector<Placed>* entries) {
   entries->push_back({&root, {.type = kRootEntry}});
   SetName(kRootName, &entries->back().entry);
   for (size_t parent = 0; parent < entries->size(); ++parent) {
@@ -69,7 +69,7 @@ struct Layout {
 };
 
 // Gives each stream its place; kStorageDiskFull when the file would outgrow the format.
-Result PlaceStreams(std::vector<Placed>& entries, Layout* layout) {
+[[nodiscard]] Result PlaceStreams(std::vector<Placed>& entries, Layout* layout) {
   constexpr uint64_t kMaxSectors = 0xFFFFFFF0;
   uint64_t mini_sectors = 0;
   uint64_t big_sectors = 0;
@@ -207,7 +207,7 @@ void WriteDirectory(const std::vector<Placed>& entries, uint32_t sectors, Image&
 }
 
 // A stream's bytes, which may still lie in the old file, in one run from `target` on.
-Result WriteContent(const CompoundElement& stream, uint8_t* target) {
+[[nodiscard]] Result WriteContent(const CompoundElement& stream, uint8_t* target) {
   constexpr size_t kChunkSize = 64 * 1024;
   for (uint64_t position = 0; position < stream.Size(); position += kChunkSize) {
     const size_t size = std::min<uint64_t>(kChunkSize, stream.Size() - position);
@@ -216,7 +216,7 @@ Result WriteContent(const CompoundElement& stream, uint8_t* target) {
   return kOk;
 }
 
-Result WriteStreams(const std::vector<Placed>& entries, const Layout& layout, Image& image) {
+[[nodiscard]] Result WriteStreams(const std::vector<Placed>& entries, const Layout& layout, Image& image) {
   for (const Placed& placed : entries) {
     const DirectoryEntry& entry = placed.entry;
     if (entry.type != kStreamEntry || entry.size == 0) continue;
@@ -230,7 +230,7 @@ Result WriteStreams(const std::vector<Placed>& entries, const Layout& layout, Im
 
 }  // namespace
 
-Result WriteCompoundTree(CompoundElement& root, const std::function<Result(ByteSpan)>& store) {
+[[nodiscard]] Result WriteCompoundTree(CompoundElement& root, const std::function<Result(ByteSpan)>& store) {
   std::vector<Placed> entries;
   RETURN_IF_FAILED(ListEntries(root, &entries));
   Layout layout;

@@ -25,7 +25,7 @@ std::string ValueOf(const xmlAttr& attribute) {
   return value;
 }
 
-Result CopyElement(const xmlNode& node, int depth, XmlElement* element) {
+[[nodiscard]] Result CopyElement(const xmlNode& node, int depth, XmlElement* element) {
   if (depth > XmlParser::kMaxDepth) return E_FAIL;
   element->name = QualifiedName(node.ns, node.name);
   for (const xmlAttr* attribute = node.properties; attribute; attribute = attribute->next) {
@@ -40,7 +40,7 @@ Result CopyElement(const xmlNode& node, int depth, XmlElement* element) {
 
 class LibXmlParser final : public XmlParser {
  public:
-  Result Parse(const std::string& text, bool validate, XmlElement* root) override {
+  [[nodiscard]] Result Parse(const std::string& text, bool validate, XmlElement* root) override {
     if (text.size() > std::numeric_limits<int>::max()) return E_FAIL;
     const std::unique_ptr<xmlParserCtxt, FreeWith<xmlFreeParserCtxt>> context(xmlNewParserCtxt());
     if (!context) return E_FAIL;

@@ -31,20 +31,20 @@ class SystemStream final : public StreamBackend {
   SystemStream(ComPtr<IStream> stream, std::shared_ptr<StorageBackend> parent)
       : parent_(std::move(parent)), stream_(std::move(stream)) {}
 
-  Result Read(void* buffer, size_t size, size_t* count) override {
+  [[nodiscard]] Result Read(void* buffer, size_t size, size_t* count) override {
     ULONG moved = 0;
     if (size > 0) RETURN_IF_FAILED(stream_->Read(buffer, Portion(size), &moved));
     *count = moved;
     return kOk;
   }
 
-  Result Write(const void* data, size_t size) override {
+  [[nodiscard]] Result Write(const void* data, size_t size) override {
     ULONG moved = 0;
     if (size > 0) RETURN_IF_FAILED(stream_->Write(data, Portion(size), &moved));
     return moved == size ? kOk : kStorageDiskFull;
   }
 
-  Result Seek(uint64_t position) override {
+  [[nodiscard]] Result Seek(uint64_t position) override {
     return stream_->Seek({.QuadPart = static_cast<LONGLONG>(position)}, STREAM_SEEK_SET, nullptr);
   }
 
@@ -59,7 +59,8 @@ class SystemStorage final : public StorageBackend {
   SystemStorage(ComPtr<IStorage> storage, DWORD mode, std::shared_ptr<StorageBackend> parent)
       : parent_(std::move(parent)), storage_(std::move(storage)), mode_(mode) {}
 
-  Result OpenStream(const std::u16string& name, ElementOpening how, std::shared_ptr<StreamBackend>* stream) override {
+  [[nodiscard]] Result OpenStream(const std::u16string& name, ElementOpening how,
+                                  std::shared_ptr<StreamBackend>* stream) override {
     RETURN_IF_FAILED(how == ElementOpening::kReplace ? CheckWritable() : CheckUsable());
     ComPtr<IStream> opened;
     RETURN_IF_FAILED(how == ElementOpening::kReplace
@@ -69,8 +70,8 @@ class SystemStorage final : public StorageBackend {
     return kOk;
   }
 
-  Result OpenStorage(const std::u16string& name, ElementOpening how,
-                     std::shared_ptr<StorageBackend>* storage) override {
+  [[nodiscard]] Result OpenStorage(const std::u16string& name, ElementOpening how,
+                                   std::shared_ptr<StorageBackend>* storage) override {
     RETURN_IF_FAILED(how == ElementOpening::kReplace ? CheckWritable() : CheckUsable());
     ComPtr<IStorage> opened;
     RETURN_IF_FAILED(how == ElementOpening::kReplace
@@ -80,7 +81,7 @@ class SystemStorage final : public StorageBackend {
     return kOk;
   }
 
-  Result List(std::vector<StorageElement>* elements) override {
+  [[nodiscard]] Result List(std::vector<StorageElement>* elements) override {
     RETURN_IF_FAILED(CheckUsable());
     ComPtr<IEnumSTATSTG> walk;
     RETURN_IF_FAILED(storage_->EnumElements(0, nullptr, 0, walk.Receive()));
@@ -95,24 +96,24 @@ class SystemStorage final : public StorageBackend {
     }
   }
 
-  Result Rename(const std::u16string& name, const std::u16string& new_name) override {
+  [[nodiscard]] Result Rename(const std::u16string& name, const std::u16string& new_name) override {
     RETURN_IF_FAILED(CheckWritable());
     return storage_->RenameElement(Wide(name).c_str(), Wide(new_name).c_str());
   }
 
-  Result Destroy(const std::u16string& name) override {
+  [[nodiscard]] Result Destroy(const std::u16string& name) override {
     RETURN_IF_FAILED(CheckWritable());
     return storage_->DestroyElement(Wide(name).c_str());
   }
 
   // For the root.
-  Result Commit() { return mode_ == kReadMode ? kOk : storage_->Commit(STGC_DEFAULT); }
+  [[nodiscard]] Result Commit() { return mode_ == kReadMode ? kOk : storage_->Commit(STGC_DEFAULT); }
   void Close() { storage_.Reset(); }
 
  private:
-  Result CheckUsable() const { return storage_ ? kOk : kStorageReverted; }
+  [[nodiscard]] Result CheckUsable() const { return storage_ ? kOk : kStorageReverted; }
 
-  Result CheckWritable() const {
+  [[nodiscard]] Result CheckWritable() const {
     RETURN_IF_FAILED(CheckUsable());
     return mode_ == kReadMode ? kStorageAccessDenied : kOk;
   }
@@ -129,7 +130,7 @@ class SystemFile final : public CompoundBackend {
   ~SystemFile() override { root_->Close(); }
 
   std::shared_ptr<StorageBackend> Root() override { return root_; }
-  Result Commit() override { return root_->Commit(); }
+  [[nodiscard]] Result Commit() override { return root_->Commit(); }
 
  private:
   const std::shared_ptr<SystemStorage> root_;

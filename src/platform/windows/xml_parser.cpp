@@ -32,14 +32,14 @@ std::string TakeString(BSTR text) {
   return Utf16ToUtf8({owner.get(), BasicStringLength(owner.get())});
 }
 
-Result ReadName(IXMLDOMNode* node, std::string* name) {
+[[nodiscard]] Result ReadName(IXMLDOMNode* node, std::string* name) {
   BSTR text = nullptr;
   RETURN_IF_FAILED(node->get_nodeName(&text));
   *name = TakeString(text);
   return kOk;
 }
 
-Result CopyAttribute(IXMLDOMNode* attribute, XmlElement* element) {
+[[nodiscard]] Result CopyAttribute(IXMLDOMNode* attribute, XmlElement* element) {
   // Defaults from the definition would repeat in every element. Wine adds none, and has no answer to the question.
   VARIANT_BOOL is_written = VARIANT_TRUE;
   if (SUCCEEDED(attribute->get_specified(&is_written)) && !is_written) return kOk;
@@ -52,7 +52,7 @@ Result CopyAttribute(IXMLDOMNode* attribute, XmlElement* element) {
   return kOk;
 }
 
-Result CopyAttributes(IXMLDOMNode* node, XmlElement* element) {
+[[nodiscard]] Result CopyAttributes(IXMLDOMNode* node, XmlElement* element) {
   ComPtr<IXMLDOMNamedNodeMap> attributes;
   RETURN_IF_FAILED(node->get_attributes(attributes.Receive()));
   LONG count = 0;
@@ -65,7 +65,7 @@ Result CopyAttributes(IXMLDOMNode* node, XmlElement* element) {
   return kOk;
 }
 
-Result CopyElement(IXMLDOMNode* node, int depth, XmlElement* element) {
+[[nodiscard]] Result CopyElement(IXMLDOMNode* node, int depth, XmlElement* element) {
   if (depth > XmlParser::kMaxDepth) return E_FAIL;
   RETURN_IF_FAILED(ReadName(node, &element->name));
   RETURN_IF_FAILED(CopyAttributes(node, element));
@@ -85,7 +85,7 @@ Result CopyElement(IXMLDOMNode* node, int depth, XmlElement* element) {
 
 class MsxmlParser final : public XmlParser {
  public:
-  Result Start() {
+  [[nodiscard]] Result Start() {
     RETURN_IF_FAILED(com_.Start());
     Result result = E_FAIL;
     for (const DocumentClass& candidate : kDocumentClasses) {
@@ -96,7 +96,7 @@ class MsxmlParser final : public XmlParser {
     return result;
   }
 
-  Result Parse(const std::string& text, bool validate, XmlElement* root) override {
+  [[nodiscard]] Result Parse(const std::string& text, bool validate, XmlElement* root) override {
     const BasicStringPtr wide_text(AllocateBasicString(Utf8ToUtf16(text)));
     if (!wide_text) return E_OUTOFMEMORY;
     VARIANT_BOOL loaded = VARIANT_FALSE;
@@ -112,7 +112,7 @@ class MsxmlParser final : public XmlParser {
   }
 
  private:
-  Result Configure() {
+  [[nodiscard]] Result Configure() {
     RETURN_IF_FAILED(document_->put_resolveExternals(VARIANT_FALSE));
     RETURN_IF_FAILED(document_->put_validateOnParse(VARIANT_TRUE));
     if (version_ < kFirstVersionToProhibitDefinitions) return kOk;

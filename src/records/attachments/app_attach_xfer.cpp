@@ -13,7 +13,8 @@ namespace zrbond {
 namespace {
 
 // The first attachment of that id in the text. E_FAIL when there is none.
-Result FindAttachment(std::string_view text, std::string_view content_id, RefPtr<CAttachmentImpl>* attachment) {
+[[nodiscard]] Result FindAttachment(std::string_view text, std::string_view content_id,
+                                    RefPtr<CAttachmentImpl>* attachment) {
   AttachmentListText list;
   if (!list.has_encoder()) return E_FAIL;
   RETURN_IF_FAILED(list.Parse(text));
@@ -33,7 +34,7 @@ class CAppAttachXfer final : public IVqAttachXfer {
  public:
   explicit CAppAttachXfer(IAttachmentData* handler) : handler_(handler) {}
 
-  Result ZRBOND_STDCALL QueryInterface(const Guid& id, void** object) override {
+  [[nodiscard]] Result ZRBOND_STDCALL QueryInterface(const Guid& id, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (id != kUnknownInterfaceId && id != kAttachXferInterfaceId) return E_NOINTERFACE;
@@ -45,7 +46,7 @@ class CAppAttachXfer final : public IVqAttachXfer {
   uint32_t ZRBOND_STDCALL AddRef() override { return references_.Add(); }
   uint32_t ZRBOND_STDCALL Release() override { return references_.Release(this); }
 
-  Result ZRBOND_STDCALL Open(const char* attachments_text, const char* content_id) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Open(const char* attachments_text, const char* content_id) override {
     if (!handler_) return SE_E_ATTACHMENT_XFER_NOT_READY;
     if (!attachments_text || !content_id) return SE_E_NULL_POINTER;
     RefPtr<CAttachmentImpl> attachment;
@@ -53,18 +54,22 @@ class CAppAttachXfer final : public IVqAttachXfer {
     return handler_->Open(attachment.Detach());  // the handler releases it
   }
 
-  Result ZRBOND_STDCALL Rewind() override { return handler_ ? handler_->Rewind() : SE_E_ATTACHMENT_XFER_NOT_READY; }
+  [[nodiscard]] Result ZRBOND_STDCALL Rewind() override {
+    return handler_ ? handler_->Rewind() : SE_E_ATTACHMENT_XFER_NOT_READY;
+  }
 
   // Connectors get the handler's SE_E_NO_ATTACHMENT_CONTENT as it is, not as kMoreContentFollows.
-  Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override {
     return handler_ ? handler_->Read(size, buffer) : SE_E_ATTACHMENT_XFER_NOT_READY;
   }
 
-  Result ZRBOND_STDCALL CheckReady(void* /*unused*/) override {
+  [[nodiscard]] Result ZRBOND_STDCALL CheckReady(void* /*unused*/) override {
     return handler_ ? kOk : SE_E_ATTACHMENT_XFER_NOT_READY;
   }
 
-  Result ZRBOND_STDCALL Close() override { return handler_ ? handler_->Close() : SE_E_ATTACHMENT_XFER_NOT_READY; }
+  [[nodiscard]] Result ZRBOND_STDCALL Close() override {
+    return handler_ ? handler_->Close() : SE_E_ATTACHMENT_XFER_NOT_READY;
+  }
   virtual ~CAppAttachXfer() = default;
 
  private:

@@ -32,23 +32,28 @@ class CAttachmentImpl final : public IPrivAttachment {
   // Copies the item's tags.
   CAttachmentImpl(CVqAttachmentInfo& item, SharedSourceText source_text);
 
-  Result GetTagCount(uint32_t* count) override;
-  Result GetTag(int32_t index, Char* name, uint32_t* name_length, Char* value, uint32_t* value_length) override;
-  Result GetTagValue(const Char* name, Char* buffer, uint32_t* length) override;
-  Result SetTagValue(const Char* name, const Char* value) override;
-  Result GetContentID(Char* buffer, uint32_t* length) override { return GetTagValue(kIdTag, buffer, length); }
-  Result SetContentID(const Char* value) override { return SetTagValue(kIdTag, value); }
-  Result GetContentDescription(Char* buffer, uint32_t* length) override {
+  [[nodiscard]] Result GetTagCount(uint32_t* count) override;
+  [[nodiscard]] Result GetTag(int32_t index, Char* name, uint32_t* name_length, Char* value,
+                              uint32_t* value_length) override;
+  [[nodiscard]] Result GetTagValue(const Char* name, Char* buffer, uint32_t* length) override;
+  [[nodiscard]] Result SetTagValue(const Char* name, const Char* value) override;
+  [[nodiscard]] Result GetContentID(Char* buffer, uint32_t* length) override {
+    return GetTagValue(kIdTag, buffer, length);
+  }
+  [[nodiscard]] Result SetContentID(const Char* value) override { return SetTagValue(kIdTag, value); }
+  [[nodiscard]] Result GetContentDescription(Char* buffer, uint32_t* length) override {
     return GetTagValue(kDescriptionTag, buffer, length);
   }
-  Result SetContentDescription(const Char* value) override { return SetTagValue(kDescriptionTag, value); }
-  Result GetContentSize(uint32_t* size) override;
-  Result GetContentDate(IDateTime** date) override;
-  Result SetContentDate(IDateTime* date) override;
-  Result GetContentType(Char* buffer, uint32_t* length) override { return GetTagValue(kTypeTag, buffer, length); }
-  Result SetContentType(const Char* value) override { return SetTagValue(kTypeTag, value); }
+  [[nodiscard]] Result SetContentDescription(const Char* value) override { return SetTagValue(kDescriptionTag, value); }
+  [[nodiscard]] Result GetContentSize(uint32_t* size) override;
+  [[nodiscard]] Result GetContentDate(IDateTime** date) override;
+  [[nodiscard]] Result SetContentDate(IDateTime* date) override;
+  [[nodiscard]] Result GetContentType(Char* buffer, uint32_t* length) override {
+    return GetTagValue(kTypeTag, buffer, length);
+  }
+  [[nodiscard]] Result SetContentType(const Char* value) override { return SetTagValue(kTypeTag, value); }
   void Release() override { references_.Release(this); }
-  Result GetSourceText(Char* buffer, uint32_t* length) override;
+  [[nodiscard]] Result GetSourceText(Char* buffer, uint32_t* length) override;
   uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }

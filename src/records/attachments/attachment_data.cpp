@@ -12,16 +12,16 @@ namespace {
 
 constexpr uint32_t kMaxContentIdLength = 1024;
 
-Result ReadSourceText(IPrivAttachment& attachment, std::string* text) {
+[[nodiscard]] Result ReadSourceText(IPrivAttachment& attachment, std::string* text) {
   uint32_t size = 0;
-  attachment.GetSourceText(nullptr, &size);
+  IgnoreFailure(attachment.GetSourceText(nullptr, &size), "asks only for the size; the reading below reports");
   std::u16string wide(size, u'\0');
   RETURN_IF_FAILED(attachment.GetSourceText(wide.data(), &size));
   *text = platform::Utf16ToUtf8(wide.c_str());
   return kOk;
 }
 
-Result ReadContentId(IAttachment& attachment, std::string* id) {
+[[nodiscard]] Result ReadContentId(IAttachment& attachment, std::string* id) {
   std::array<Char, kMaxContentIdLength + 1> wide{};
   uint32_t size = wide.size();
   RETURN_IF_FAILED(attachment.GetContentID(wide.data(), &size));

@@ -13,10 +13,10 @@ class CAttachmentDataImplEx final : public IAttachmentData {
  public:
   CAttachmentDataImplEx(void* transfer, uint32_t kind) : source_(transfer, kind) {}
 
-  Result Open(IAttachment* attachment) override;
-  Result Read(uint32_t* size, void* buffer) override { return source_.Read(size, buffer); }
-  Result Rewind() override { return source_.Rewind(); }
-  Result Close() override { return source_.Close(); }
+  [[nodiscard]] Result Open(IAttachment* attachment) override;
+  [[nodiscard]] Result Read(uint32_t* size, void* buffer) override { return source_.Read(size, buffer); }
+  [[nodiscard]] Result Rewind() override { return source_.Rewind(); }
+  [[nodiscard]] Result Close() override { return source_.Close(); }
   void Release() override { delete this; }
 
  private:

@@ -21,11 +21,11 @@ class AttachmentListText {
   bool has_encoder() const { return encoder_ != nullptr; }
 
   // Called once, and the rest only after it has succeeded.
-  Result Parse(std::string_view utf8);
+  [[nodiscard]] Result Parse(std::string_view utf8);
   uint32_t item_count() const;
   // Null when the library cannot hand it out.
   CVqAttachmentInfo* item(uint32_t index) const;
-  Result GetTag(const char* name, const char** value) const { return list_->GetTag(name, value); }
+  [[nodiscard]] Result GetTag(const char* name, const char** value) const { return list_->GetTag(name, value); }
 
  private:
   CVqAttachmentEncoder* encoder_ = nullptr;

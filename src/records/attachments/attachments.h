@@ -17,11 +17,11 @@ class CAttachmentsImpl final : public IAttachments {
  public:
   explicit CAttachmentsImpl(CRecordFieldImpl& field);
 
-  Result GetCount(uint32_t* count) override;
-  Result AddNew(int32_t* index, IAttachment** attachment) override;
-  Result GetItem(int32_t index, IAttachment** attachment) override;
+  [[nodiscard]] Result GetCount(uint32_t* count) override;
+  [[nodiscard]] Result AddNew(int32_t* index, IAttachment** attachment) override;
+  [[nodiscard]] Result GetItem(int32_t index, IAttachment** attachment) override;
   void Release() override { references_.Release(this); }
-  Result GetAttachmentData(IAttachmentData** data) override;
+  [[nodiscard]] Result GetAttachmentData(IAttachmentData** data) override;
   uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }

@@ -16,15 +16,15 @@ class ContentSource {
   // The arguments are those of IPrivRecordField::SetAttachmentRef.
   ContentSource(void* transfer, uint32_t kind);
 
-  Result Open(const char* text, const char* content_id);
+  [[nodiscard]] Result Open(const char* text, const char* content_id);
   // Both kinds say "more follows" with SE_E_NO_ATTACHMENT_CONTENT here.
-  Result Read(uint32_t* size, void* buffer);
-  Result Rewind();
-  Result Close();
+  [[nodiscard]] Result Read(uint32_t* size, void* buffer);
+  [[nodiscard]] Result Rewind();
+  [[nodiscard]] Result Close();
 
  private:
   template <typename Operation>
-  Result Call(Operation operation);
+  [[nodiscard]] Result Call(Operation operation);
 
   RefPtr<IVqAttachXfer> connector_;
   RefPtr<IHistoryTransfer> history_;

@@ -48,7 +48,7 @@ std::string IdOfOnlyItem(const AttachmentListText& list) {
 }  // namespace
 
 CFormattedTextFieldImpl::~CFormattedTextFieldImpl() {
-  if (open_content_) open_content_->Close();
+  if (open_content_) IgnoreFailure(open_content_->Close(), "it was only read");
 }
 
 Result CFormattedTextFieldImpl::GetPlainText(Char* buffer, int32_t* length) {

@@ -18,20 +18,20 @@ class CFormattedTextFieldImpl final : public IFormattedTextField {
  public:
   explicit CFormattedTextFieldImpl(CRecordFieldImpl& field) : field_(RefPtr<CRecordFieldImpl>::Share(&field)) {}
 
-  Result GetTextKind(uint32_t* kind) override { return field_->GetTextKind(kind); }
-  Result GetPlainText(Char* buffer, int32_t* length) override;
-  Result TransferAll() override;
-  Result TransferItem(uint32_t* size, void* buffer) override;
+  [[nodiscard]] Result GetTextKind(uint32_t* kind) override { return field_->GetTextKind(kind); }
+  [[nodiscard]] Result GetPlainText(Char* buffer, int32_t* length) override;
+  [[nodiscard]] Result TransferAll() override;
+  [[nodiscard]] Result TransferItem(uint32_t* size, void* buffer) override;
   void Release() override { delete this; }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CFormattedTextFieldImpl();
 
  private:
-  Result ParseOnce();
-  Result Parse();
+  [[nodiscard]] Result ParseOnce();
+  [[nodiscard]] Result Parse();
   // Parses, and opens the content unless it is open or the field has no transfer object.
-  Result AttachTransfer();
+  [[nodiscard]] Result AttachTransfer();
 
   RefPtr<CRecordFieldImpl> field_;
   std::string item_id_;

@@ -15,16 +15,16 @@ class CAttendeeInfoImpl final : public IAttendeeInfo {
  public:
   explicit CAttendeeInfoImpl(const AttendeeValue& value = {});
 
-  Result GetRecipient(IRecipient** recipient) override;
-  Result GetAttendeeFlag(int32_t* flag) override;
-  Result SetAttendeeFlag(int32_t flag) override;
-  Result GetAttendeeType(uint32_t* type) override;
-  Result SetAttendeeType(uint32_t type) override;
-  Result GetAttendeeState(uint32_t* state) override;
-  Result SetAttendeeState(uint32_t state) override;
-  Result GetLinkedRecipient(IRecipient** recipient) override;
-  Result GetDateTime(int32_t which, IDateTime** date) override;
-  Result SetDateTime(int32_t which, IDateTime* date) override;
+  [[nodiscard]] Result GetRecipient(IRecipient** recipient) override;
+  [[nodiscard]] Result GetAttendeeFlag(int32_t* flag) override;
+  [[nodiscard]] Result SetAttendeeFlag(int32_t flag) override;
+  [[nodiscard]] Result GetAttendeeType(uint32_t* type) override;
+  [[nodiscard]] Result SetAttendeeType(uint32_t type) override;
+  [[nodiscard]] Result GetAttendeeState(uint32_t* state) override;
+  [[nodiscard]] Result SetAttendeeState(uint32_t state) override;
+  [[nodiscard]] Result GetLinkedRecipient(IRecipient** recipient) override;
+  [[nodiscard]] Result GetDateTime(int32_t which, IDateTime** date) override;
+  [[nodiscard]] Result SetDateTime(int32_t which, IDateTime* date) override;
   void Release() override { references_.Release(this); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }

@@ -59,12 +59,12 @@ std::optional<DateTimeValue> GetDateTime(IAttendee& attendee, const DateTimeProp
   CDateTimeImpl date_time;
   if (has_date) {
     const CalendarDate date = SplitDateText(code_page.FromUtf16(date_text));
-    date_time.SetDate(date.year, date.month, date.day);
+    IgnoreFailure(date_time.SetDate(date.year, date.month, date.day), "a date that does not exist stays zero");
   }
   if (has_time) {
     const std::string digits = code_page.FromUtf16(time_text);
     const TimeOfDay time = time_text.size() == kTimeLength ? SplitTimeText(digits) : SplitHourMinuteText(digits);
-    date_time.SetTime(time.hours, time.minutes, time.seconds);
+    IgnoreFailure(date_time.SetTime(time.hours, time.minutes, time.seconds), "a time that does not exist stays zero");
   }
   return date_time.value();
 }
@@ -81,21 +81,21 @@ std::optional<RecipientValue> GetRecipient(IAttendee& attendee) {
   return recipient;
 }
 
-Result SetBoolean(IAttendee& attendee, AttendeeProperty property, int32_t boolean) {
+[[nodiscard]] Result SetBoolean(IAttendee& attendee, AttendeeProperty property, int32_t boolean) {
   Variant value{};
   value.type = kVariantBoolean;
   value.boolean = static_cast<int16_t>(boolean);
   return attendee.SetProperty(property, &value);
 }
 
-Result SetNumber(IAttendee& attendee, AttendeeProperty property, uint32_t number) {
+[[nodiscard]] Result SetNumber(IAttendee& attendee, AttendeeProperty property, uint32_t number) {
   Variant value{};
   value.type = kVariantUnsigned;
   value.number = number;
   return attendee.SetProperty(property, &value);
 }
 
-Result SetText(IAttendee& attendee, AttendeeProperty property, std::u16string_view text) {
+[[nodiscard]] Result SetText(IAttendee& attendee, AttendeeProperty property, std::u16string_view text) {
   const platform::BasicStringPtr copy(platform::AllocateBasicString(text));
   if (!copy) return SE_E_OUT_OF_MEMORY;
   Variant value{};
@@ -104,13 +104,14 @@ Result SetText(IAttendee& attendee, AttendeeProperty property, std::u16string_vi
   return attendee.SetProperty(property, &value);
 }
 
-Result SetDateTime(IAttendee& attendee, const DateTimeProperties& properties, const DateTimeValue& value) {
+[[nodiscard]] Result SetDateTime(IAttendee& attendee, const DateTimeProperties& properties,
+                                 const DateTimeValue& value) {
   const platform::CodePage code_page = platform::CodePage::Ansi();
   RETURN_IF_FAILED(SetText(attendee, properties.date, code_page.ToUtf16(FormatDateText(DatePartOf(value)))));
   return SetText(attendee, properties.time, code_page.ToUtf16(FormatTimeText(TimePartOf(value))));
 }
 
-Result SetRecipient(IAttendee& attendee, const RecipientValue& recipient) {
+[[nodiscard]] Result SetRecipient(IAttendee& attendee, const RecipientValue& recipient) {
   RETURN_IF_FAILED(SetText(attendee, kAttendeeDisplayName, recipient.name));
   if (recipient.addresses.empty()) return kOk;
   const RecipientAddress& first = recipient.addresses.front();

@@ -26,6 +26,6 @@ struct AttendeeValue {
 // A property that cannot be read keeps its default.
 AttendeeValue FromAttendee(IAttendee& attendee);
 // Stops at the first property that the library refuses.
-Result ToAttendee(const AttendeeValue& value, IAttendee& attendee);
+[[nodiscard]] Result ToAttendee(const AttendeeValue& value, IAttendee& attendee);
 
 }  // namespace zrbond

@@ -30,7 +30,7 @@ Owned<Object> Create(Object*(ZRBOND_STDCALL* create)()) {
   return Owned<Object>(create ? create() : nullptr);
 }
 
-Result ParseAttendees(const std::u16string& text, std::vector<AttendeeValue>* values) {
+[[nodiscard]] Result ParseAttendees(const std::u16string& text, std::vector<AttendeeValue>* values) {
   const Owned<IAttendeeList> list = Create(Library().create_list);
   if (!list) return SE_E_OBJECT_CREATE_FAILED;
   int32_t count = 0;
@@ -43,7 +43,7 @@ Result ParseAttendees(const std::u16string& text, std::vector<AttendeeValue>* va
   return kOk;
 }
 
-Result AppendAttendee(IAttendeeList& list, const AttendeeValue& value) {
+[[nodiscard]] Result AppendAttendee(IAttendeeList& list, const AttendeeValue& value) {
   Owned<IAttendee> attendee;
   RETURN_IF_FAILED(list.NewAttendee(Out(attendee)));
   if (!attendee) return SE_E_OBJECT_CREATE_FAILED;
@@ -51,7 +51,7 @@ Result AppendAttendee(IAttendeeList& list, const AttendeeValue& value) {
   return list.Append(attendee.get());
 }
 
-Result ReadListText(IAttendeeList& list, std::u16string* text) {
+[[nodiscard]] Result ReadListText(IAttendeeList& list, std::u16string* text) {
   int32_t length = 0;
   RETURN_IF_FAILED(list.GetTextLength(&length));
   if (length < 0) return E_UNEXPECTED;
@@ -63,7 +63,7 @@ Result ReadListText(IAttendeeList& list, std::u16string* text) {
   return kOk;
 }
 
-Result FormatAttendees(const std::vector<AttendeeValue>& values, std::u16string* text) {
+[[nodiscard]] Result FormatAttendees(const std::vector<AttendeeValue>& values, std::u16string* text) {
   const Owned<IAttendeeList> list = Create(Library().create_list);
   if (!list) return SE_E_OBJECT_CREATE_FAILED;
   for (const AttendeeValue& value : values) RETURN_IF_FAILED(AppendAttendee(*list, value));
@@ -73,7 +73,7 @@ Result FormatAttendees(const std::vector<AttendeeValue>& values, std::u16string*
 }  // namespace
 
 CAttendeesImpl::~CAttendeesImpl() {
-  Guarded([&] { return WriteBack(); });
+  IgnoreFailure(Guarded([&] { return WriteBack(); }), "a destructor has nobody to tell");
 }
 
 Result CAttendeesImpl::Load() {

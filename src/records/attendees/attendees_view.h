@@ -20,17 +20,17 @@ class CAttendeesImpl final : public IAttendees {
 
   // Called once, before the view is handed out. SE_E_NULL_POINTER for a field without text or with one that the
   // attendee library rejects, SE_E_OBJECT_CREATE_FAILED without that library.
-  Result Load();
+  [[nodiscard]] Result Load();
 
-  Result GetCount(int32_t* count) override;
-  Result AddNew(int32_t* index, IAttendeeInfo** attendee) override;
-  Result GetItem(int32_t index, IAttendeeInfo** attendee) override;
+  [[nodiscard]] Result GetCount(int32_t* count) override;
+  [[nodiscard]] Result AddNew(int32_t* index, IAttendeeInfo** attendee) override;
+  [[nodiscard]] Result GetItem(int32_t index, IAttendeeInfo** attendee) override;
   void Release() override { references_.Release(this); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
 
  private:
-  Result WriteBack();
+  [[nodiscard]] Result WriteBack();
 
   std::vector<RefPtr<CAttendeeInfoImpl>> attendees_;
   std::vector<AttendeeValue> loaded_;

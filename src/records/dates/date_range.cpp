@@ -8,16 +8,16 @@ namespace zrbond {
 namespace {
 
 // A part that `target` refuses is no failure, so that a host can hand back the empty date that it was given.
-Result CopyValidParts(IDateTime* source, CDateTimeImpl& target) {
+[[nodiscard]] Result CopyValidParts(IDateTime* source, CDateTimeImpl& target) {
   if (!source) return SE_E_NULL_POINTER;
   DateTimeValue value;
   RETURN_IF_FAILED(ReadDateTime(*source, &value));
-  target.SetTime(value.hour, value.minute, value.second);
-  target.SetDate(value.year, value.month, value.day);
+  IgnoreFailure(target.SetTime(value.hour, value.minute, value.second), "a refused part stays as it was");
+  IgnoreFailure(target.SetDate(value.year, value.month, value.day), "a refused part stays as it was");
   return kOk;
 }
 
-Result StoreDays(int32_t days, int32_t* member) {
+[[nodiscard]] Result StoreDays(int32_t days, int32_t* member) {
   if (days < 0) return SE_E_NULL_POINTER;
   *member = days;
   return kOk;
@@ -49,7 +49,7 @@ Result CDateRangeImpl::SetRangeType(uint16_t type) {
 }
 
 void CDateRangeImpl::FillFromProfile(const CZRXProfile& profile) {
-  SetRangeType(profile.range_type);
+  IgnoreFailure(SetRangeType(profile.range_type), "any stored type is taken as it stands");
   days_back_ = profile.days_back;
   days_forward_ = profile.days_forward;
   start_.SetDayNumber(static_cast<int32_t>(profile.range_start));

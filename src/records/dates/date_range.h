@@ -13,16 +13,16 @@ class CZRXProfile;
 // It has no reference count: Release destroys it.
 class CDateRangeImpl final : public IDateRange {
  public:
-  Result GetStart(IDateTime** date) override;
-  Result SetStart(IDateTime* date) override;
-  Result GetEnd(IDateTime** date) override;
-  Result SetEnd(IDateTime* date) override;
-  Result GetDaysBack(int32_t* days) override;
-  Result SetDaysBack(int32_t days) override;
-  Result GetDaysForward(int32_t* days) override;
-  Result SetDaysForward(int32_t days) override;
-  Result GetRangeType(int32_t* type) override;
-  Result SetRangeType(uint16_t type) override;
+  [[nodiscard]] Result GetStart(IDateTime** date) override;
+  [[nodiscard]] Result SetStart(IDateTime* date) override;
+  [[nodiscard]] Result GetEnd(IDateTime** date) override;
+  [[nodiscard]] Result SetEnd(IDateTime* date) override;
+  [[nodiscard]] Result GetDaysBack(int32_t* days) override;
+  [[nodiscard]] Result SetDaysBack(int32_t days) override;
+  [[nodiscard]] Result GetDaysForward(int32_t* days) override;
+  [[nodiscard]] Result SetDaysForward(int32_t days) override;
+  [[nodiscard]] Result GetRangeType(int32_t* type) override;
+  [[nodiscard]] Result SetRangeType(uint16_t type) override;
   void Release() override { delete this; }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }

@@ -51,10 +51,10 @@ Result ReadDateTime(IDateTime& source, DateTimeValue* value) {
   DateTimeValue read;
   RETURN_IF_FAILED(source.GetYear(&read.year));
   RETURN_IF_FAILED(source.GetMonth(&read.month));
-  source.GetDay(&read.day);
-  source.GetHour(&read.hour);
-  source.GetMinute(&read.minute);
-  source.GetSecond(&read.second);
+  RETURN_IF_FAILED(source.GetDay(&read.day));
+  RETURN_IF_FAILED(source.GetHour(&read.hour));
+  RETURN_IF_FAILED(source.GetMinute(&read.minute));
+  RETURN_IF_FAILED(source.GetSecond(&read.second));
   *value = read;
   return kOk;
 }
@@ -114,7 +114,9 @@ Result CDateTimeImpl::SetTime(int32_t hour, int32_t minute, int32_t second) {
 
 void CDateTimeImpl::SetDayNumber(int32_t day_number) {
   CalendarDate date;
-  if (DayNumberToDate(day_number, &date) == 0) SetDate(date.year, date.month, date.day);
+  if (DayNumberToDate(day_number, &date) == 0) {
+    IgnoreFailure(SetDate(date.year, date.month, date.day), "a day outside the calendar leaves the date as it was");
+  }
 }
 
 }  // namespace zrbond

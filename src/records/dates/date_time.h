@@ -34,7 +34,7 @@ DateTimeValue DateTimeFromDayNumber(int32_t day_number);
 
 // Reads a date object, which may be a host's own. When it refuses its year or month that is the result, and `value`
 // stays; any other component that it refuses is 0.
-Result ReadDateTime(IDateTime& source, DateTimeValue* value);
+[[nodiscard]] Result ReadDateTime(IDateTime& source, DateTimeValue* value);
 // Nothing unless the object holds a real date of the years 1900 to 3099.
 std::optional<int32_t> DayNumberOf(IDateTime& date);
 // Undoes DateTimeFromUnixSeconds. Nothing unless the object holds a real date and time that 32 bits can count.
@@ -46,16 +46,18 @@ class CDateTimeImpl final : public IDateTime {
   CDateTimeImpl() = default;
   explicit CDateTimeImpl(const DateTimeValue& value) : value_(value) {}
   // A copy, or the empty date when `source` cannot be read.
-  explicit CDateTimeImpl(IDateTime& source) { ReadDateTime(source, &value_); }
+  explicit CDateTimeImpl(IDateTime& source) {
+    IgnoreFailure(ReadDateTime(source, &value_), "an unreadable source gives the empty date");
+  }
 
-  Result GetYear(uint32_t* year) override;
-  Result GetMonth(uint32_t* month) override;
-  Result GetDay(uint32_t* day) override;
-  Result GetHour(uint32_t* hour) override;
-  Result GetMinute(uint32_t* minute) override;
-  Result GetSecond(uint32_t* second) override;
-  Result SetDate(int32_t year, int32_t month, int32_t day) override;
-  Result SetTime(int32_t hour, int32_t minute, int32_t second) override;
+  [[nodiscard]] Result GetYear(uint32_t* year) override;
+  [[nodiscard]] Result GetMonth(uint32_t* month) override;
+  [[nodiscard]] Result GetDay(uint32_t* day) override;
+  [[nodiscard]] Result GetHour(uint32_t* hour) override;
+  [[nodiscard]] Result GetMinute(uint32_t* minute) override;
+  [[nodiscard]] Result GetSecond(uint32_t* second) override;
+  [[nodiscard]] Result SetDate(int32_t year, int32_t month, int32_t day) override;
+  [[nodiscard]] Result SetTime(int32_t hour, int32_t minute, int32_t second) override;
   void Release() override { references_.Release(this); }
   uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
@@ -72,6 +74,6 @@ class CDateTimeImpl final : public IDateTime {
 };
 
 // Ends a getter: a new date object, which the caller releases.
-Result NewDateOut(const DateTimeValue& value, IDateTime** date);
+[[nodiscard]] Result NewDateOut(const DateTimeValue& value, IDateTime** date);
 
 }  // namespace zrbond

@@ -13,10 +13,10 @@ namespace zrbond {
 // Holds one reference to each of its dates. Reference-counted.
 class CDateTimeListImpl final : public IDateTimeList {
  public:
-  Result GetCount(int32_t* count) override;
-  Result GetItem(int32_t index, IDateTime** date) override;
-  Result AddNew(IDateTime** date) override;
-  Result Remove(int32_t index) override;
+  [[nodiscard]] Result GetCount(int32_t* count) override;
+  [[nodiscard]] Result GetItem(int32_t index, IDateTime** date) override;
+  [[nodiscard]] Result AddNew(IDateTime** date) override;
+  [[nodiscard]] Result Remove(int32_t index) override;
   void Release() override { references_.Release(this); }
   uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
@@ -27,7 +27,7 @@ class CDateTimeListImpl final : public IDateTimeList {
   CDateTimeImpl& AppendDate() { return *dates_.emplace_back(MakeRef<CDateTimeImpl>()); }
 
  private:
-  Result CheckIndex(int32_t index) const;
+  [[nodiscard]] Result CheckIndex(int32_t index) const;
 
   std::vector<RefPtr<CDateTimeImpl>> dates_;
   RefCount references_;

@@ -50,8 +50,8 @@ namespace {
 
 // GetAddress in either encoding: the type is written only with the text.
 template <typename Unit, typename Convert>
-Result AddressOut(const std::vector<RecipientAddress>& addresses, int32_t index, Unit* buffer, int32_t* length,
-                  int32_t* type, Convert convert) {
+[[nodiscard]] Result AddressOut(const std::vector<RecipientAddress>& addresses, int32_t index, Unit* buffer,
+                                int32_t* length, int32_t* type, Convert convert) {
   if (!buffer || !length || !type) return SE_E_NULL_POINTER;
   if (!InRange(index, addresses)) return SE_E_INDEX_OUT_OF_RANGE;
   const RecipientAddress& address = addresses[index];

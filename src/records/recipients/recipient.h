@@ -51,18 +51,18 @@ class CRecipientImpl final : public IRecipient {
   CRecipientImpl() = default;
   explicit CRecipientImpl(RecipientValue value) : value_(std::move(value)) {}
 
-  Result GetName(Char* buffer, int32_t* length) override;
-  Result GetAddressCount(int32_t* count) override;
-  Result GetAddress(int32_t index, Char* buffer, int32_t* length, int32_t* type) override;
-  Result SetName(const Char* name) override;
-  Result AddAddress(const Char* address, int32_t type) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* length) override;
+  [[nodiscard]] Result GetAddressCount(int32_t* count) override;
+  [[nodiscard]] Result GetAddress(int32_t index, Char* buffer, int32_t* length, int32_t* type) override;
+  [[nodiscard]] Result SetName(const Char* name) override;
+  [[nodiscard]] Result AddAddress(const Char* address, int32_t type) override;
   void Release() override { references_.Release(this); }
 
   // The same in UTF-8, lengths in bytes with the terminator.
-  Result GetNameUtf8(char* buffer, int32_t* length) override;
-  Result GetAddressUtf8(int32_t index, char* buffer, int32_t* length, int32_t* type) override;
-  Result SetNameUtf8(const char* name) override;
-  Result AddAddressUtf8(const char* address, int32_t type) override;
+  [[nodiscard]] Result GetNameUtf8(char* buffer, int32_t* length) override;
+  [[nodiscard]] Result GetAddressUtf8(int32_t index, char* buffer, int32_t* length, int32_t* type) override;
+  [[nodiscard]] Result SetNameUtf8(const char* name) override;
+  [[nodiscard]] Result AddAddressUtf8(const char* address, int32_t type) override;
   uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }

@@ -36,12 +36,12 @@ class CRecipList {
 
   // Replaces the recipients by those of `text`. Syntax errors fail nothing: their text ends up in the display name,
   // and is reported on the standard output.
-  Result Parse(const std::string& text);
+  [[nodiscard]] Result Parse(const std::string& text);
 
   // The recipients joined by ", ", without those from the first that would pass `max_length` bytes; a first recipient
   // that is too long is cut. E_UNEXPECTED for a recipient with neither name nor address.
-  Result Format(std::string* text, size_t max_length, uint32_t flags) const;
-  static Result FormatRecipient(CRecip recipient, std::string* text, uint32_t flags);
+  [[nodiscard]] Result Format(std::string* text, size_t max_length, uint32_t flags) const;
+  [[nodiscard]] static Result FormatRecipient(CRecip recipient, std::string* text, uint32_t flags);
 
  private:
   std::vector<CRecip> items_;

@@ -52,7 +52,7 @@ class RecipientParser {
   RecipientParser(const char* text, std::string& diagnostics)
       : diagnostics_(diagnostics), scanner_(text, diagnostics), token_(scanner_.Next()) {}
 
-  Result ParseList(std::vector<CRecip>& recipients) {
+  [[nodiscard]] Result ParseList(std::vector<CRecip>& recipients) {
     while (!At({kEnd})) {
       if (At({kComma})) {
         Take();

@@ -18,6 +18,6 @@ namespace zrbond {
 
 // Appends to `recipients`. `diagnostics` receives the bytes that belong to no token, and a line for each syntax error.
 // Every text parses: kOk.
-Result ParseRecipientText(const char* text, std::vector<CRecip>* recipients, std::string* diagnostics);
+[[nodiscard]] Result ParseRecipientText(const char* text, std::vector<CRecip>* recipients, std::string* diagnostics);
 
 }  // namespace zrbond

@@ -17,7 +17,7 @@ constexpr char16_t kRecipientSeparator[] = u", ";
 }  // namespace
 
 CRecipientsImpl::~CRecipientsImpl() {
-  if (parsed_) WriteBack();
+  if (parsed_) IgnoreFailure(WriteBack(), "a destructor has nobody to tell");
 }
 
 Result CRecipientsImpl::GetCount(int32_t* count) {

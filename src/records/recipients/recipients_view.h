@@ -22,9 +22,9 @@ class CRecipientsImpl final : public IRecipients {
   explicit CRecipientsImpl(CRecordFieldImpl& field) : field_(RefPtr<CRecordFieldImpl>::Share(&field)) {}
   ~CRecipientsImpl();
 
-  Result GetCount(int32_t* count) override;
-  Result AddNew(int32_t* index, IRecipient** recipient) override;
-  Result GetItem(int32_t index, IRecipient** recipient) override;
+  [[nodiscard]] Result GetCount(int32_t* count) override;
+  [[nodiscard]] Result AddNew(int32_t* index, IRecipient** recipient) override;
+  [[nodiscard]] Result GetItem(int32_t index, IRecipient** recipient) override;
   void Release() override { references_.Release(this); }
   uint32_t AddRef() override { return references_.Add(); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
@@ -32,9 +32,9 @@ class CRecipientsImpl final : public IRecipients {
 
  private:
   // Tries again with each call until it has succeeded.
-  Result ParseOnce();
-  Result Parse(const std::u16string& text);
-  Result WriteBack();
+  [[nodiscard]] Result ParseOnce();
+  [[nodiscard]] Result Parse(const std::u16string& text);
+  [[nodiscard]] Result WriteBack();
   void Watch(CRecipientImpl& recipient, size_t position);
 
   RefPtr<CRecordFieldImpl> field_;

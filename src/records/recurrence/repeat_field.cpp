@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kMostDaysInMonth = 31;
 
-Result CheckBetween(int32_t value, int32_t lowest, int32_t highest) {
+[[nodiscard]] Result CheckBetween(int32_t value, int32_t lowest, int32_t highest) {
   return value >= lowest && value <= highest ? kOk : SE_E_NULL_POINTER;
 }
 
@@ -28,7 +28,8 @@ std::array<int16_t, N> NarrowSelection(const uint32_t* values) {
 
 // Takes `selection` by value, since it lies in a packed record.
 template <size_t N>
-Result SelectionOut(std::array<int16_t, N> selection, std::array<uint32_t, N>& widened, uint32_t** values) {
+[[nodiscard]] Result SelectionOut(std::array<int16_t, N> selection, std::array<uint32_t, N>& widened,
+                                  uint32_t** values) {
   std::copy(selection.begin(), selection.end(), widened.begin());
   return ValueOut(widened.data(), values);
 }
@@ -39,10 +40,11 @@ CRepeatFieldImpl::CRepeatFieldImpl(CRecordFieldImpl& field)
     : field_(RefPtr<CRecordFieldImpl>::Share(&field)), recurrence_(DecodeRecurrence(field.binary())) {}
 
 CRepeatFieldImpl::~CRepeatFieldImpl() {
-  Guarded([&] {  // without memory the field keeps the value it had
-    field_->StoreBinary(EncodeRecurrence(recurrence_));
-    return kOk;
-  });
+  IgnoreFailure(Guarded([&] {
+                  field_->StoreBinary(EncodeRecurrence(recurrence_));
+                  return kOk;
+                }),
+                "without memory the field keeps the value it had");
 }
 
 Result CRepeatFieldImpl::GetRepeatType(int32_t* type) { return ValueOut(pattern().type, type); }

@@ -17,32 +17,32 @@ class CRepeatFieldImpl final : public IRepeatField {
   explicit CRepeatFieldImpl(CRecordFieldImpl& field);
   ~CRepeatFieldImpl();
 
-  Result GetRepeatType(int32_t* type) override;
-  Result SetRepeatType(uint16_t type) override;
-  Result GetStartDate(IDateTime** date) override;
-  Result SetStartDate(IDateTime* date) override;
-  Result GetEndDate(IDateTime** date) override;
-  Result SetEndDate(IDateTime* date) override;
-  Result GetInterval(int32_t* interval) override;
-  Result SetInterval(int32_t interval) override;
-  Result GetOccurrences(int32_t* occurrences) override;
-  Result SetOccurrences(int32_t occurrences) override;
-  Result GetDayOfMonth(int32_t* day) override;
-  Result SetDayOfMonth(int32_t day) override;
-  Result GetMonthOfYear(int32_t* month) override;
-  Result SetMonthOfYear(int32_t month) override;
-  Result GetDayOfWeek(int32_t* day) override;
-  Result SetDayOfWeek(int32_t day) override;
-  Result GetWeekOfMonth(int32_t* week) override;
-  Result SetWeekOfMonth(int32_t week) override;
-  Result SetWeekDays(const uint32_t* values) override;
-  Result GetWeekDays(uint32_t** values) override;
-  Result SetMonths(const uint32_t* values) override;
-  Result GetMonths(uint32_t** values) override;
-  Result SetWeeks(const uint32_t* values) override;
-  Result GetWeeks(uint32_t** values) override;
-  Result SetExceptions(IDateTimeList* dates) override;
-  Result GetExceptions(IDateTimeList** dates) override;
+  [[nodiscard]] Result GetRepeatType(int32_t* type) override;
+  [[nodiscard]] Result SetRepeatType(uint16_t type) override;
+  [[nodiscard]] Result GetStartDate(IDateTime** date) override;
+  [[nodiscard]] Result SetStartDate(IDateTime* date) override;
+  [[nodiscard]] Result GetEndDate(IDateTime** date) override;
+  [[nodiscard]] Result SetEndDate(IDateTime* date) override;
+  [[nodiscard]] Result GetInterval(int32_t* interval) override;
+  [[nodiscard]] Result SetInterval(int32_t interval) override;
+  [[nodiscard]] Result GetOccurrences(int32_t* occurrences) override;
+  [[nodiscard]] Result SetOccurrences(int32_t occurrences) override;
+  [[nodiscard]] Result GetDayOfMonth(int32_t* day) override;
+  [[nodiscard]] Result SetDayOfMonth(int32_t day) override;
+  [[nodiscard]] Result GetMonthOfYear(int32_t* month) override;
+  [[nodiscard]] Result SetMonthOfYear(int32_t month) override;
+  [[nodiscard]] Result GetDayOfWeek(int32_t* day) override;
+  [[nodiscard]] Result SetDayOfWeek(int32_t day) override;
+  [[nodiscard]] Result GetWeekOfMonth(int32_t* week) override;
+  [[nodiscard]] Result SetWeekOfMonth(int32_t week) override;
+  [[nodiscard]] Result SetWeekDays(const uint32_t* values) override;
+  [[nodiscard]] Result GetWeekDays(uint32_t** values) override;
+  [[nodiscard]] Result SetMonths(const uint32_t* values) override;
+  [[nodiscard]] Result GetMonths(uint32_t** values) override;
+  [[nodiscard]] Result SetWeeks(const uint32_t* values) override;
+  [[nodiscard]] Result GetWeeks(uint32_t** values) override;
+  [[nodiscard]] Result SetExceptions(IDateTimeList* dates) override;
+  [[nodiscard]] Result GetExceptions(IDateTimeList** dates) override;
   void Release() override { references_.Release(this); }
   uint32_t AddRef() override { return references_.Add(); }
 

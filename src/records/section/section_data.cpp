@@ -24,7 +24,9 @@ constexpr int16_t kSettableDirections[] = {
     kSectionDirectionExtendedToPartner,
 };
 
-Result CheckSyncType(int32_t type) { return type >= 0 && type <= kLastSectionSyncType ? kOk : SE_E_BAD_SECTION_INDEX; }
+[[nodiscard]] Result CheckSyncType(int32_t type) {
+  return type >= 0 && type <= kLastSectionSyncType ? kOk : SE_E_BAD_SECTION_INDEX;
+}
 
 uint32_t FlagsOf(const CZRXProfile& profile) {
   uint32_t flags = kSectionDataFlagFromProfile;
@@ -54,8 +56,11 @@ void CSectionDataImpl::FillFromProfile(const CZRXProfile& profile) {
 
   const ProfileSummarySettings summary = profile.GetSummarySettings();
   summary_settings_ = MakeRef<CSyncSummarySettingsImpl>();
-  summary_settings_->SetMaxCount(static_cast<int32_t>(summary.max_count));
-  summary_settings_->SetParameters(summary.first_parameter, static_cast<int32_t>(summary.second_parameter));
+  IgnoreFailure(summary_settings_->SetMaxCount(static_cast<int32_t>(summary.max_count)),
+                "a stored count out of range leaves the default");
+  IgnoreFailure(
+      summary_settings_->SetParameters(summary.first_parameter, static_cast<int32_t>(summary.second_parameter)),
+      "a stored parameter out of range leaves the default");
 }
 
 void CSectionDataImpl::SetSystemName(std::string_view utf8) { system_name_ = platform::Utf8ToUtf16(utf8); }

@@ -17,27 +17,27 @@ class CZRXProfile;
 // Release destroys it.
 class CSectionDataImpl final : public ISectionData {
  public:
-  Result GetProfileValue(int32_t* value) override;
-  Result GetSectionId(int32_t* id) override;
-  Result GetSubSectionId(int32_t* id) override;
-  Result GetDirection(int16_t* direction) override;
-  Result SetDirection(int16_t direction) override;
-  Result GetProfileName(Char* buffer, int32_t* size) override;
-  Result GetSystemName(Char* buffer, int32_t* size) override;
-  Result GetSystemClsid(Guid* clsid) override;
-  Result GetEnabled(uint32_t* enabled) override;
-  Result SetEnabled(uint32_t enabled) override;
-  Result GetFlags(uint32_t* flags) override;
-  Result GetOption(uint32_t* option) override;
-  Result SetOption(uint32_t option) override;
-  Result GetSyncType(uint32_t* type) override;
-  Result SetSyncType(int32_t type) override;
+  [[nodiscard]] Result GetProfileValue(int32_t* value) override;
+  [[nodiscard]] Result GetSectionId(int32_t* id) override;
+  [[nodiscard]] Result GetSubSectionId(int32_t* id) override;
+  [[nodiscard]] Result GetDirection(int16_t* direction) override;
+  [[nodiscard]] Result SetDirection(int16_t direction) override;
+  [[nodiscard]] Result GetProfileName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetSystemName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetSystemClsid(Guid* clsid) override;
+  [[nodiscard]] Result GetEnabled(uint32_t* enabled) override;
+  [[nodiscard]] Result SetEnabled(uint32_t enabled) override;
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override;
+  [[nodiscard]] Result GetOption(uint32_t* option) override;
+  [[nodiscard]] Result SetOption(uint32_t option) override;
+  [[nodiscard]] Result GetSyncType(uint32_t* type) override;
+  [[nodiscard]] Result SetSyncType(int32_t type) override;
   void Release() override { delete this; }
-  Result GetOptionPair(uint32_t* first, uint32_t* second) override;
-  Result SetOptionPair(uint32_t first, uint32_t second) override;
-  Result IsSyncTypeSupported(int16_t type, uint32_t* supported) override;
-  Result GetSummarySettings(ISyncSummarySettings** settings) override;
-  Result CopySummarySettings(ISyncSummarySettings* source) override;
+  [[nodiscard]] Result GetOptionPair(uint32_t* first, uint32_t* second) override;
+  [[nodiscard]] Result SetOptionPair(uint32_t first, uint32_t second) override;
+  [[nodiscard]] Result IsSyncTypeSupported(int16_t type, uint32_t* supported) override;
+  [[nodiscard]] Result GetSummarySettings(ISyncSummarySettings** settings) override;
+  [[nodiscard]] Result CopySummarySettings(ISyncSummarySettings* source) override;
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
   virtual ~CSectionDataImpl() = default;

@@ -11,10 +11,10 @@ namespace zrbond {
 // Reference-counted, since a host may keep it after it has released the section data.
 class CSyncSummarySettingsImpl final : public ISyncSummarySettings {
  public:
-  Result SetMaxCount(int32_t count) override;
-  Result GetMaxCount(int32_t* count) override;
-  Result SetParameters(uint32_t first, int32_t second) override;
-  Result GetParameters(uint32_t* first, int32_t* second) override;
+  [[nodiscard]] Result SetMaxCount(int32_t count) override;
+  [[nodiscard]] Result GetMaxCount(int32_t* count) override;
+  [[nodiscard]] Result SetParameters(uint32_t first, int32_t second) override;
+  [[nodiscard]] Result GetParameters(uint32_t* first, int32_t* second) override;
   uint32_t Release() override { return references_.Release(this); }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }

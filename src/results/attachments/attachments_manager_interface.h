@@ -23,35 +23,37 @@ inline constexpr uint32_t kReuseStoredAttachments = 16;
 class ISyncSummaryAttachmentsManager {
  public:
   // Has no folder to open, and so gives SE_E_NULL_POINTER.
-  virtual Result Initialize(uint32_t max_size, int32_t section_id, int32_t subsection_id, uint32_t unused,
-                            platform::Storage* contents, uint32_t writable) = 0;
+  [[nodiscard]] virtual Result Initialize(uint32_t max_size, int32_t section_id, int32_t subsection_id, uint32_t unused,
+                                          platform::Storage* contents, uint32_t writable) = 0;
 
   // Opens the status store in `folder`, creating it when it is missing, and reads the references of that run
   // (kCurrentRun or an older one, which need not exist). Contents above `max_size` bytes will not be stored; 0 means no
   // limit. The store is opened for writing whatever `writable` says, and stays open until Close; only a manager that
   // is not `writable` and found no references lets it go at once, since it has nothing to read.
-  virtual Result Open(uint32_t max_size, int32_t section_id, int32_t subsection_id, const Char* folder,
-                      uint32_t writable, int32_t run_number) = 0;
+  [[nodiscard]] virtual Result Open(uint32_t max_size, int32_t section_id, int32_t subsection_id, const Char* folder,
+                                    uint32_t writable, int32_t run_number) = 0;
 
   // With `save`, the stored references of the records that were left alone become current ones, and the contents are
   // committed. The manager is closed even when that fails.
-  virtual Result Close(uint32_t save) = 0;
+  [[nodiscard]] virtual Result Close(uint32_t save) = 0;
 
   // Stores the attachments that `text` (UTF-8) lists, reading their contents through `transfer`, an IVqAttachXfer. The
   // record's stored references that are not reused are dropped, so a record's fields must come one after the other. An
   // attachment that cannot be read or written leaves nothing behind, and the first such failure is the result.
-  virtual Result StoreFieldAttachments(int32_t record_id, const LegacyFieldDefinition* definition, uint32_t mode,
-                                       uint32_t unused1, uint32_t unused2, void* transfer, const char* text) = 0;
+  [[nodiscard]] virtual Result StoreFieldAttachments(int32_t record_id, const LegacyFieldDefinition* definition,
+                                                     uint32_t mode, uint32_t unused1, uint32_t unused2, void* transfer,
+                                                     const char* text) = 0;
 
   // Makes the record's stored references current ones under the new number. When it has none, its current ones get it.
-  virtual Result RenameReference(int32_t old_id, int32_t new_id) = 0;
+  [[nodiscard]] virtual Result RenameReference(int32_t old_id, int32_t new_id) = 0;
 
   // Drops the record's stored references.
-  virtual Result RemoveReference(int32_t record_id) = 0;
+  [[nodiscard]] virtual Result RemoveReference(int32_t record_id) = 0;
 
   // Opens the stream of a stored reference's content, which starts with its ContentReferenceCount. SE_E_CODE_15395 when
   // there is none, or it is open already.
-  virtual Result OpenAttachmentContent(int32_t record_id, const char* content_id, platform::Stream* stream) = 0;
+  [[nodiscard]] virtual Result OpenAttachmentContent(int32_t record_id, const char* content_id,
+                                                     platform::Stream* stream) = 0;
 
   // The current references, which stay the manager's. They also go to `*list` when that is given.
   virtual const AttachmentRefList* GetReferenceList(const AttachmentRefList** list) = 0;

@@ -18,11 +18,11 @@ class CSyncSummaryAttachXfer final : public IHistoryTransfer {
   CSyncSummaryAttachXfer(std::shared_ptr<SyncSummaryAttachmentsManagerImpl> manager, int32_t record_id)
       : manager_(std::move(manager)), record_id_(record_id) {}
 
-  Result Open(const char* text, const char* content_id) override;
+  [[nodiscard]] Result Open(const char* text, const char* content_id) override;
   // SE_E_NO_ATTACHMENT_CONTENT when the buffer was filled; more may follow.
-  Result Read(uint32_t* size, void* buffer) override;
-  Result Rewind() override;
-  Result Close() override;
+  [[nodiscard]] Result Read(uint32_t* size, void* buffer) override;
+  [[nodiscard]] Result Rewind() override;
+  [[nodiscard]] Result Close() override;
   uint32_t AddRef() override { return references_.Add(); }
   uint32_t Release() override { return references_.Release(this); }
 

@@ -26,7 +26,9 @@ constexpr uint64_t kMaxContentSize = std::numeric_limits<uint32_t>::max();
 constexpr Result kStopReading = 1;
 
 // 7.101 numbers its own failures, and passes the storage's results on.
-Result ResultOfStore(int32_t number) { return number < 0 ? static_cast<Result>(number) : ResultFromLegacy(number); }
+[[nodiscard]] Result ResultOfStore(int32_t number) {
+  return number < 0 ? static_cast<Result>(number) : ResultFromLegacy(number);
+}
 
 // The 32 hexadecimal digits of a new GUID, cut to fit the entry.
 std::optional<std::u16string> NewContentName() {
@@ -65,7 +67,7 @@ class OpenedContent {
   OpenedContent(const OpenedContent&) = delete;
   OpenedContent& operator=(const OpenedContent&) = delete;
   ~OpenedContent() {
-    if (Succeeded(result_)) reader_.Close();
+    if (Succeeded(result_)) IgnoreFailure(reader_.Close(), "the content was only read");
   }
   Result result() const { return result_; }
 
@@ -129,7 +131,9 @@ std::vector<AttachmentRefEntry> SyncSummaryAttachmentsManagerImpl::StoredReferen
 
 // ---- Opening and closing ----
 
-SyncSummaryAttachmentsManagerImpl::~SyncSummaryAttachmentsManagerImpl() { Close(0); }
+SyncSummaryAttachmentsManagerImpl::~SyncSummaryAttachmentsManagerImpl() {
+  IgnoreFailure(Close(0), "closing without saving leaves what is stored alone");
+}
 
 Result SyncSummaryAttachmentsManagerImpl::Initialize(uint32_t max_size, int32_t section_id, int32_t subsection_id,
                                                      uint32_t /*unused*/, platform::Storage* /*contents*/,
@@ -142,7 +146,7 @@ Result SyncSummaryAttachmentsManagerImpl::Open(uint32_t max_size, int32_t sectio
   if (!folder) return SE_E_NULL_POINTER;
   return Guarded([&] {
     // So that the manager counts once as a user of the shared root.
-    if (is_open()) Close(0);
+    if (is_open()) RETURN_IF_FAILED(Close(0));
     section_id_ = section_id;
     subsection_id_ = subsection_id;
     run_number_ = run_number;
@@ -170,7 +174,7 @@ Result SyncSummaryAttachmentsManagerImpl::Close(uint32_t save) {
   const std::shared_ptr<SharedRoot> root = std::exchange(root_, nullptr);
   if (!save) return kOk;
   return Guarded([&] {
-    if (last_record_id_ > 0) RemoveReference(last_record_id_);
+    if (last_record_id_ > 0) RETURN_IF_FAILED(RemoveReference(last_record_id_));
     // The records that this run left alone keep what they had.
     for (const AttachmentRefEntry& entry : stored_.TakeAll()) AppendCurrent(entry);
     return root->Commit();
@@ -191,7 +195,7 @@ Result SyncSummaryAttachmentsManagerImpl::StoreFieldAttachments(int32_t record_i
   if (!definition || !text) return SE_E_NULL_POINTER;
   if (!root_) return SE_E_ATTACHMENT_NOT_OPEN;
   return Guarded([&] {
-    if (record_id != last_record_id_ && last_record_id_ > 0) RemoveReference(last_record_id_);
+    if (record_id != last_record_id_ && last_record_id_ > 0) RETURN_IF_FAILED(RemoveReference(last_record_id_));
     last_record_id_ = record_id;
 
     const auto field = MakeRef<CRecordFieldImpl>(*definition);
@@ -331,7 +335,7 @@ Result SyncSummaryAttachmentsManagerImpl::WriteContent(IAttachment& attachment, 
     }
     if (Succeeded(result)) result = reader.Rewind();
   }
-  if (Failed(result)) contents.Destroy(name);
+  if (Failed(result)) IgnoreFailure(contents.Destroy(name), "the copy already failed; its remains are never read");
   return result;
 }
 

@@ -31,16 +31,18 @@ class SyncSummaryAttachmentsManagerImpl final : public ISyncSummaryAttachmentsMa
   // Closes without saving.
   ~SyncSummaryAttachmentsManagerImpl();
 
-  Result Initialize(uint32_t max_size, int32_t section_id, int32_t subsection_id, uint32_t unused,
-                    platform::Storage* contents, uint32_t writable) override;
-  Result Open(uint32_t max_size, int32_t section_id, int32_t subsection_id, const Char* folder, uint32_t writable,
-              int32_t run_number) override;
-  Result Close(uint32_t save) override;
-  Result StoreFieldAttachments(int32_t record_id, const LegacyFieldDefinition* definition, uint32_t mode,
-                               uint32_t unused1, uint32_t unused2, void* transfer, const char* text) override;
-  Result RenameReference(int32_t old_id, int32_t new_id) override;
-  Result RemoveReference(int32_t record_id) override;
-  Result OpenAttachmentContent(int32_t record_id, const char* content_id, platform::Stream* stream) override;
+  [[nodiscard]] Result Initialize(uint32_t max_size, int32_t section_id, int32_t subsection_id, uint32_t unused,
+                                  platform::Storage* contents, uint32_t writable) override;
+  [[nodiscard]] Result Open(uint32_t max_size, int32_t section_id, int32_t subsection_id, const Char* folder,
+                            uint32_t writable, int32_t run_number) override;
+  [[nodiscard]] Result Close(uint32_t save) override;
+  [[nodiscard]] Result StoreFieldAttachments(int32_t record_id, const LegacyFieldDefinition* definition, uint32_t mode,
+                                             uint32_t unused1, uint32_t unused2, void* transfer,
+                                             const char* text) override;
+  [[nodiscard]] Result RenameReference(int32_t old_id, int32_t new_id) override;
+  [[nodiscard]] Result RemoveReference(int32_t record_id) override;
+  [[nodiscard]] Result OpenAttachmentContent(int32_t record_id, const char* content_id,
+                                             platform::Stream* stream) override;
   const AttachmentRefList* GetReferenceList(const AttachmentRefList** list) override;
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
@@ -74,11 +76,13 @@ class SyncSummaryAttachmentsManagerImpl final : public ISyncSummaryAttachmentsMa
   };
 
   void AppendCurrent(const AttachmentRefEntry& entry);
-  Result StoreAttachment(IAttachment& attachment, IAttachmentData& reader, int32_t record_id, uint32_t mode);
-  Result SummarizeContent(IAttachment& attachment, IAttachmentData& reader, ContentSummary* summary);
-  Result ReadContent(IAttachmentData& reader, const std::function<Result(std::span<const uint8_t>, Result)>& take);
+  [[nodiscard]] Result StoreAttachment(IAttachment& attachment, IAttachmentData& reader, int32_t record_id,
+                                       uint32_t mode);
+  [[nodiscard]] Result SummarizeContent(IAttachment& attachment, IAttachmentData& reader, ContentSummary* summary);
+  [[nodiscard]] Result ReadContent(IAttachmentData& reader,
+                                   const std::function<Result(std::span<const uint8_t>, Result)>& take);
   // Writes the content under `name`, and leaves no stream behind when that fails.
-  Result WriteContent(IAttachment& attachment, IAttachmentData& reader, const std::string& name);
+  [[nodiscard]] Result WriteContent(IAttachment& attachment, IAttachmentData& reader, const std::string& name);
   uint32_t TextChecksum(std::u16string_view text) const;
 
   AttachmentRefList current_;

@@ -13,7 +13,9 @@ namespace zrbond {
 namespace {
 
 void AppendEmptyRecords(const FieldLayout& layout, int32_t kind, int32_t count, CRecordListImpl& list) {
-  for (int32_t made = 0; made < count; ++made) list.AppendRecord(layout).SetTag(kind);
+  for (int32_t made = 0; made < count; ++made) {
+    IgnoreFailure(list.AppendRecord(layout).SetTag(kind), "a record takes any tag");
+  }
 }
 
 }  // namespace

@@ -16,20 +16,21 @@ namespace zrbond {
 class CConfirmationDataImpl final : public IPrivConfirmationData {
  public:
   // IConfirmationData
-  Result GetRecordCount(const Guid* connector, int32_t kind, int32_t* count) override;
-  Result GetRecord(const Guid* connector, int32_t index, int32_t kind, IRecord** paired,
-                   IConfirmationRecord** record) override;
-  Result GetAnswer(int32_t* section) override;
+  [[nodiscard]] Result GetRecordCount(const Guid* connector, int32_t kind, int32_t* count) override;
+  [[nodiscard]] Result GetRecord(const Guid* connector, int32_t index, int32_t kind, IRecord** paired,
+                                 IConfirmationRecord** record) override;
+  [[nodiscard]] Result GetAnswer(int32_t* section) override;
 
   // IPrivConfirmationData
-  Result Clear() override;
-  Result AddRecords(const Guid* connector, int32_t kind, int32_t count) override;
-  Result SetFieldTable(const Guid* connector, const void* field_list, uint32_t size) override;
-  Result SetFieldDefinitions(const Guid* connector, const LegacyFieldDefinition* definitions, int32_t count) override;
-  Result Unsupported(uint32_t) override { return E_NOTIMPL; }
-  Result GetConfirmationRecord(const Guid* connector, int32_t index, int32_t kind, IPrivRecord** paired,
-                               IPrivRecord** record) override;
-  Result SetAnswer(int32_t section) override;
+  [[nodiscard]] Result Clear() override;
+  [[nodiscard]] Result AddRecords(const Guid* connector, int32_t kind, int32_t count) override;
+  [[nodiscard]] Result SetFieldTable(const Guid* connector, const void* field_list, uint32_t size) override;
+  [[nodiscard]] Result SetFieldDefinitions(const Guid* connector, const LegacyFieldDefinition* definitions,
+                                           int32_t count) override;
+  [[nodiscard]] Result Unsupported(uint32_t) override { return E_NOTIMPL; }
+  [[nodiscard]] Result GetConfirmationRecord(const Guid* connector, int32_t index, int32_t kind, IPrivRecord** paired,
+                                             IPrivRecord** record) override;
+  [[nodiscard]] Result SetAnswer(int32_t section) override;
 
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }
@@ -55,7 +56,7 @@ class CConfirmationDataImpl final : public IPrivConfirmationData {
 
   ConnectorConfirmationData* Find(const Guid& connector);
   ConnectorConfirmationData& FindOrAdd(const Guid& connector);
-  Result FindBatch(const Guid& connector, int32_t kind, Batch** batch);
+  [[nodiscard]] Result FindBatch(const Guid& connector, int32_t kind, Batch** batch);
 
   std::deque<ConnectorConfirmationData> entries_;
   int32_t answer_ = -1;

@@ -28,7 +28,7 @@ const FieldDescription* FindByLabel(const FieldLayout& layout, const FieldKey& l
 }
 
 void MarkAsConflicting(CRecordFieldImpl* field) {
-  if (field) field->SetState(kFieldStateConflict);
+  if (field) IgnoreFailure(field->SetState(kFieldStateConflict), "a field takes any state");
 }
 
 }  // namespace

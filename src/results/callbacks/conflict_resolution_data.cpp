@@ -26,7 +26,7 @@ std::array<uint32_t, kMaxConflictResolutions> UsualResolutions(uint32_t kind) {
 
 // A record that does not exist goes out as null, which is no failure.
 template <typename Interface>
-Result RecordOut(const RefPtr<CRecordImpl>& record, Interface** out) {
+[[nodiscard]] Result RecordOut(const RefPtr<CRecordImpl>& record, Interface** out) {
   if (!out) return SE_E_NULL_POINTER;
   *out = record.NewReference();
   return kOk;
@@ -92,7 +92,7 @@ Result CConflictResolutionDataImpl::Reset() {
 
 Result CConflictResolutionDataImpl::Prepare(int32_t kind) {
   return Guarded([&] {
-    Reset();
+    RETURN_IF_FAILED(Reset());
     kind_ = static_cast<uint32_t>(kind);
     a_.record = MakeRef<CRecordImpl>(a_.layout());
     b_.record = MakeRef<CRecordImpl>(b_.layout());

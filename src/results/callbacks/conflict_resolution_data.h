@@ -18,30 +18,32 @@ namespace zrbond {
 class CConflictResolutionDataImpl final : public IPrivConfilctResolutionData {
  public:
   // IConflictResolutionData
-  Result GetConflictKind(uint32_t* kind) override;
-  Result GetUserChoice(uint32_t* section) override;
-  Result GetRecord(const Guid* connector, IRecord** record) override;
-  Result GetBaseRecord(IRecord** record) override;
-  Result GetField(const Guid* connector, const Char* name, IRecordField** field) override;
-  Result GetAllowedResolutions(uint32_t* codes, int32_t* count) override;
-  Result SetFieldSource(const Char* name, const Guid* connector) override;
-  Result SetResolution(uint32_t code, const Guid* connector, uint32_t value) override;
-  Result ValidateResolution() override;
+  [[nodiscard]] Result GetConflictKind(uint32_t* kind) override;
+  [[nodiscard]] Result GetUserChoice(uint32_t* section) override;
+  [[nodiscard]] Result GetRecord(const Guid* connector, IRecord** record) override;
+  [[nodiscard]] Result GetBaseRecord(IRecord** record) override;
+  [[nodiscard]] Result GetField(const Guid* connector, const Char* name, IRecordField** field) override;
+  [[nodiscard]] Result GetAllowedResolutions(uint32_t* codes, int32_t* count) override;
+  [[nodiscard]] Result SetFieldSource(const Char* name, const Guid* connector) override;
+  [[nodiscard]] Result SetResolution(uint32_t code, const Guid* connector, uint32_t value) override;
+  [[nodiscard]] Result ValidateResolution() override;
 
   // IPrivConfilctResolutionData
-  Result Reset() override;
-  Result SetConnectorGuids(const Guid* connector_a, const Guid* connector_b) override;
-  Result SetSideData(uint32_t is_a, const void* field_list, uint32_t size) override;
-  Result SetFieldDescriptors(const Guid* connector, const LegacyFieldDefinition* definitions, int32_t count) override;
-  Result Prepare(int32_t kind) override;
-  Result ChooseField(const char* label, const char* name) override;
-  Result GetChoiceCount(int32_t* count) override;
-  Result GetChoice(int32_t index, const char** label, IPrivRecordField** field, uint32_t* from_a) override;
-  Result GetBaseRecordRaw(IPrivRecord** record) override;
-  Result GetSecondRecord(IPrivRecord** record) override;
-  Result GetFirstRecord(IPrivRecord** record) override;
-  Result SetUserChoice(uint32_t section) override;
-  Result GetResolution(uint32_t* code, uint32_t* value) override;
+  [[nodiscard]] Result Reset() override;
+  [[nodiscard]] Result SetConnectorGuids(const Guid* connector_a, const Guid* connector_b) override;
+  [[nodiscard]] Result SetSideData(uint32_t is_a, const void* field_list, uint32_t size) override;
+  [[nodiscard]] Result SetFieldDescriptors(const Guid* connector, const LegacyFieldDefinition* definitions,
+                                           int32_t count) override;
+  [[nodiscard]] Result Prepare(int32_t kind) override;
+  [[nodiscard]] Result ChooseField(const char* label, const char* name) override;
+  [[nodiscard]] Result GetChoiceCount(int32_t* count) override;
+  [[nodiscard]] Result GetChoice(int32_t index, const char** label, IPrivRecordField** field,
+                                 uint32_t* from_a) override;
+  [[nodiscard]] Result GetBaseRecordRaw(IPrivRecord** record) override;
+  [[nodiscard]] Result GetSecondRecord(IPrivRecord** record) override;
+  [[nodiscard]] Result GetFirstRecord(IPrivRecord** record) override;
+  [[nodiscard]] Result SetUserChoice(uint32_t section) override;
+  [[nodiscard]] Result GetResolution(uint32_t* code, uint32_t* value) override;
   int32_t NoChoiceFromSideA() override { return !IsSourceOfAnyChoice(a_); }
   int32_t NoChoiceFromSideB() override { return !IsSourceOfAnyChoice(b_); }
 

@@ -37,7 +37,8 @@ std::string_view NameOf(const HistoryFieldDescriptor& descriptor) { return Fixed
 
 bool IsMarkedTime(std::string_view name) { return name.size() > 1 && name.substr(1) == kModificationTimeLabel; }
 
-Result SetValue(CRecordImpl& record, std::string_view label, int32_t item, std::string_view utf8, uint32_t attribs_ex) {
+[[nodiscard]] Result SetValue(CRecordImpl& record, std::string_view label, int32_t item, std::string_view utf8,
+                              uint32_t attribs_ex) {
   const std::u16string text = platform::Utf8ToUtf16(utf8);
   return record.SetFieldValueByLabelAndItemNo(std::string(label).c_str(), item, text.c_str(), kFieldStateUnchanged,
                                               attribs_ex);
@@ -80,7 +81,7 @@ std::string SplitValues(std::string_view text, int32_t item) {
 Result CHistoryFile::Open(std::string_view path) {
   if (path.empty()) return E_FAIL;
   if (file_.is_open() && path == path_) return kOk;
-  if (file_.is_open()) Close();
+  if (file_.is_open()) RETURN_IF_FAILED(Close());
   path_ = std::string(path);
   return IsFailure(file_.Open(path, DataFileMode::kReadOnly)) ? SE_E_FILE_ACCESS : kOk;
 }
@@ -180,7 +181,8 @@ void CHistoryFile::SetRecurrence(ByteSpan stored, size_t index, CRecordImpl& rec
   binary.WriteBytes(*pattern);
   binary.Write(static_cast<uint32_t>(exceptions->size()));
   binary.WriteBytes(*exceptions);
-  field->SetBinary(binary.bytes().data(), static_cast<uint32_t>(binary.size()));
+  IgnoreFailure(field->SetBinary(binary.bytes().data(), static_cast<uint32_t>(binary.size())),
+                "a history record shows what could be converted");
 }
 
 void CHistoryFile::SetModificationTime(const HistoryFieldDescriptor& descriptor, ByteSpan value, CRecordImpl& record) {
@@ -193,7 +195,8 @@ void CHistoryFile::SetModificationTime(const HistoryFieldDescriptor& descriptor,
   definition.Attribs = kModificationTimeAttribs;
   definition.mapped_index = -1;
   if (Failed(record.AddLegacyField(&definition))) return;
-  SetValue(record, kModificationTimeLabel, 1, UnescapeHistoryText(value, kSpace), kAnyAttribsEx);
+  IgnoreFailure(SetValue(record, kModificationTimeLabel, 1, UnescapeHistoryText(value, kSpace), kAnyAttribsEx),
+                "a history record shows what could be converted");
 }
 
 void CHistoryFile::SetFieldValue(int32_t number, const HistoryFieldDescriptor& descriptor, std::string_view label,
@@ -238,7 +241,8 @@ void CHistoryFile::SetAttachmentsTransfer(int32_t number, std::string_view label
   if (Failed(record.FindFieldByLabelAndItemNo(wide_label.c_str(), 1, &raw)) || !raw) return;
   const auto field = RefPtr<IPrivRecordField>::Adopt(raw);
   auto transfer = MakeRef<CSyncSummaryAttachXfer>(attachments_, number);
-  field->SetAttachmentRef(static_cast<IHistoryTransfer*>(transfer.Detach()), kHistoryTransfer);
+  IgnoreFailure(field->SetAttachmentRef(static_cast<IHistoryTransfer*>(transfer.Detach()), kHistoryTransfer),
+                "the field takes any transfer");
 }
 
 }  // namespace zrbond

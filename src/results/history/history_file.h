@@ -28,21 +28,21 @@ class CHistoryFile {
  public:
   // E_FAIL for an empty path, SE_E_FILE_ACCESS when the file is missing or is no data file. The file that is open
   // already stays open, with the table that it has read.
-  Result Open(std::string_view path);
+  [[nodiscard]] Result Open(std::string_view path);
   // E_FAIL when nothing is open.
-  Result Close();
+  [[nodiscard]] Result Close();
   bool is_open() const { return file_.is_open(); }
 
   // Writes the values of stored record `number` into `record`, each as an unchanged value. A value that finds no field
   // is skipped. SE_E_NOT_FOUND, with the record untouched, when the file has no such record; E_FAIL when its bytes
   // cannot be read. The first read after an opening decides, by its side, whether the second descriptor table counts.
-  Result ReadRecord(int32_t number, CRecordImpl& record, uint32_t side);
+  [[nodiscard]] Result ReadRecord(int32_t number, CRecordImpl& record, uint32_t side);
 
   // The stored length; kNoRecordLength when nothing is open or there is no such record.
   static constexpr uint32_t kNoRecordLength = 0xFFFFFFFF;
   uint32_t GetRecordLength(int32_t number) const;
   // SE_E_INDEX_OUT_OF_RANGE when there is no such record, SE_E_NOT_FOUND when it cannot be read.
-  Result ReadRawRecord(int32_t number, Bytes* bytes);
+  [[nodiscard]] Result ReadRawRecord(int32_t number, Bytes* bytes);
 
   // Not owned; null for none. Fixed-list values are stored as keys of these maps.
   void SetValueMapManager(IFieldValueMatch* value_maps) { value_maps_ = value_maps; }
@@ -54,7 +54,7 @@ class CHistoryFile {
   }
 
  private:
-  Result LoadDescriptors(uint32_t side);
+  [[nodiscard]] Result LoadDescriptors(uint32_t side);
   void ConvertRecord(int32_t number, ByteSpan stored, CRecordImpl& record, uint32_t side);
   void SetRecurrence(ByteSpan stored, size_t index, CRecordImpl& record);
   void SetModificationTime(const HistoryFieldDescriptor& descriptor, ByteSpan value, CRecordImpl& record);

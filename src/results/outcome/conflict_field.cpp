@@ -7,7 +7,7 @@ namespace zrbond {
 namespace {
 
 // There is no query of the size alone: the buffer is required.
-Result TextOut(std::u16string_view text, Char* buffer, int32_t* size) {
+[[nodiscard]] Result TextOut(std::u16string_view text, Char* buffer, int32_t* size) {
   if (!buffer || !size) return SE_E_NULL_POINTER;
   return CopyTextOut(text, buffer, NegativeAsNoRoom(size));
 }

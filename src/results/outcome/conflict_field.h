@@ -12,10 +12,10 @@ class CConflictFieldImpl final : public IConflictField {
  public:
   explicit CConflictFieldImpl(const ConflictFieldRecord& record) : record_(record) {}
 
-  Result GetName(Char* buffer, int32_t* size) override;
-  Result GetDisplayName(Char* buffer, int32_t* size) override;
-  Result GetFirstValue(Char* buffer, int32_t* size) override;
-  Result GetSecondValue(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetDisplayName(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetFirstValue(Char* buffer, int32_t* size) override;
+  [[nodiscard]] Result GetSecondValue(Char* buffer, int32_t* size) override;
   void Release() override { references_.Release(this); }
   void Destroy() override { delete this; }
   uint32_t AddRef() override { return references_.Add(); }

@@ -15,15 +15,15 @@ class ResultsEngine {
  public:
   virtual ~ResultsEngine() = default;
 
-  virtual Result GetSectionCount(int32_t* count) = 0;
+  [[nodiscard]] virtual Result GetSectionCount(int32_t* count) = 0;
   // The type and sub-type of the session's section `index`, as a run stores them.
-  virtual Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) = 0;
+  [[nodiscard]] virtual Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) = 0;
 
   // The definitions of `system`'s fields in the section of that type and sub-type, mapped to `layout_system`, and the
   // latter's system number (kNoSystemNumber when it is unknown).
-  virtual Result BuildFieldDefinitions(const Guid& system, const Guid& layout_system, int32_t section,
-                                       int32_t subsection, std::vector<FieldDefinition>* definitions,
-                                       uint16_t* layout_system_number) = 0;
+  [[nodiscard]] virtual Result BuildFieldDefinitions(const Guid& system, const Guid& layout_system, int32_t section,
+                                                     int32_t subsection, std::vector<FieldDefinition>* definitions,
+                                                     uint16_t* layout_system_number) = 0;
 
   // The folder beside the profile, with its closing separator.
   virtual std::string ProfileFolder() = 0;

@@ -62,24 +62,25 @@ Bytes RecurrenceOf(std::u16string_view pattern, std::u16string_view exceptions) 
   return binary.Take();
 }
 
-void SetRecurrence(CRecordImpl& record, std::u16string_view pattern, std::u16string_view exceptions) {
+// A record without a repeat field has nothing to take.
+[[nodiscard]] Result SetRecurrence(CRecordImpl& record, std::u16string_view pattern, std::u16string_view exceptions) {
   IPrivRecordField* raw = nullptr;
-  if (Failed(record.FindRepeatField(&raw))) return;
+  if (Failed(record.FindRepeatField(&raw))) return kOk;
   const auto field = RefPtr<IPrivRecordField>::Adopt(raw);
   const Bytes binary = RecurrenceOf(pattern, exceptions);
-  field->SetBinary(binary.data(), static_cast<uint32_t>(binary.size()));
+  return field->SetBinary(binary.data(), static_cast<uint32_t>(binary.size()));
 }
 
-Result SetConflictingValues(const ConflictFieldRecord& stored, CRecordImpl& main_record, CRecordImpl& other_record) {
+[[nodiscard]] Result SetConflictingValues(const ConflictFieldRecord& stored, CRecordImpl& main_record,
+                                          CRecordImpl& other_record) {
   CRecordFieldImpl* main_field = main_record.FieldByName(FieldKey(FixedText(stored.first_name)));
   CRecordFieldImpl* other_field = other_record.FieldByName(FieldKey(FixedText(stored.second_name)));
   if (!main_field || !other_field) return kOk;
   RETURN_IF_FAILED(main_field->StoreText(std::u16string(FixedText(stored.first_value))));
   RETURN_IF_FAILED(other_field->StoreText(std::u16string(FixedText(stored.second_value))));
   const uint32_t state = main_field->FieldValuesMatch(*other_field) ? kFieldStateUnchanged : kFieldStateConflict;
-  main_field->SetState(state);
-  other_field->SetState(state);
-  return kOk;
+  RETURN_IF_FAILED(main_field->SetState(state));
+  return other_field->SetState(state);
 }
 
 bool Matches(const Guid* connector, const Guid& system) { return *connector == system; }
@@ -94,15 +95,15 @@ Result ApplyStoredConflict(const StoredConflict& conflict, CRecordImpl& main_rec
     const std::u16string_view name = FixedText(stored.first_name);
     if (SameName(name, kDeltaFieldName)) {
       const bool both_added = conflict.first_code == kConflictOfAdditions;
-      main_record.SetTag(both_added ? kRecordTagAdded : TagOfDelta(FixedText(stored.first_value)));
-      other_record.SetTag(both_added ? kRecordTagAdded : TagOfDelta(FixedText(stored.second_value)));
+      RETURN_IF_FAILED(main_record.SetTag(both_added ? kRecordTagAdded : TagOfDelta(FixedText(stored.first_value))));
+      RETURN_IF_FAILED(other_record.SetTag(both_added ? kRecordTagAdded : TagOfDelta(FixedText(stored.second_value))));
     } else if (SameName(name, kRepeatName) || SameName(name, kRepeatExceptionsName)) {
       (SameName(name, kRepeatName) ? pattern : exceptions) = index;
       if (pattern && exceptions) {
         const ConflictFieldRecord& basic = conflict.fields[*pattern];
         const ConflictFieldRecord& excluded = conflict.fields[*exceptions];
-        SetRecurrence(main_record, FixedText(basic.first_value), FixedText(excluded.first_value));
-        SetRecurrence(other_record, FixedText(basic.second_value), FixedText(excluded.second_value));
+        RETURN_IF_FAILED(SetRecurrence(main_record, FixedText(basic.first_value), FixedText(excluded.first_value)));
+        RETURN_IF_FAILED(SetRecurrence(other_record, FixedText(basic.second_value), FixedText(excluded.second_value)));
       }
     } else {
       RETURN_IF_FAILED(SetConflictingValues(stored, main_record, other_record));
@@ -164,8 +165,8 @@ Result CSyncConflictImpl::GetFieldValue(const Guid* connector, const Char* name,
 
     uint32_t type = 0;
     uint32_t map_code = 0;
-    found->GetType(&type);
-    found->GetMapCode(&map_code);
+    RETURN_IF_FAILED(found->GetType(&type));
+    RETURN_IF_FAILED(found->GetMapCode(&map_code));
     if (type == kFieldTypeRecurrence) return FoundFieldOut(partner->repeat_field(), field);
     if (map_code == kModificationTimeMapCode)
       return FoundFieldOut(partner->FieldByName(found->description().name_key()), field);

@@ -16,13 +16,13 @@ class CSyncConflictImpl final : public ISyncConflict {
   CSyncConflictImpl(const StoredConflict& conflict, const SystemsInfoRecord& systems, RefPtr<CRecordImpl> main_record,
                     RefPtr<CRecordImpl> other_record);
 
-  Result GetFirstCode(uint32_t* code) override;
-  Result GetSecondCode(uint32_t* code) override;
-  Result GetFieldCount(int32_t* count) override;
-  Result GetConflictField(int32_t index, IConflictField** field) override;
+  [[nodiscard]] Result GetFirstCode(uint32_t* code) override;
+  [[nodiscard]] Result GetSecondCode(uint32_t* code) override;
+  [[nodiscard]] Result GetFieldCount(int32_t* count) override;
+  [[nodiscard]] Result GetConflictField(int32_t index, IConflictField** field) override;
   void Release() override { references_.Release(this); }
-  Result GetRecord(const Guid* connector, IRecord** record) override;
-  Result GetFieldValue(const Guid* connector, const Char* name, IRecordField** field) override;
+  [[nodiscard]] Result GetRecord(const Guid* connector, IRecord** record) override;
+  [[nodiscard]] Result GetFieldValue(const Guid* connector, const Char* name, IRecordField** field) override;
   void Destroy() override { delete this; }
   uint32_t AddRef() override { return references_.Add(); }
   ~CSyncConflictImpl() = default;
@@ -37,6 +37,7 @@ class CSyncConflictImpl final : public ISyncConflict {
 
 // Fills the two records of a conflict from its stored fields: the tags that "_Delta" gives, the recurrences, and the
 // conflicting values, which it marks. A field that a record does not have is skipped.
-Result ApplyStoredConflict(const StoredConflict& conflict, CRecordImpl& main_record, CRecordImpl& other_record);
+[[nodiscard]] Result ApplyStoredConflict(const StoredConflict& conflict, CRecordImpl& main_record,
+                                         CRecordImpl& other_record);
 
 }  // namespace zrbond

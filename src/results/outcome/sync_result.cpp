@@ -152,7 +152,7 @@ Result CSyncResultImpl::GetRecordList(int32_t kind, IRecordList** records, IReco
     for (size_t position = 0; position < ids.size(); ++position) {
       CRecordImpl& record = list->AppendRecord(list->layout());
       ZRUTLogPrintf(kListTraceLevel, "New record added to list - %d", static_cast<int>(position));
-      record.SetTag(entry->tag);
+      RETURN_IF_FAILED(record.SetTag(entry->tag));
 
       Result result;
       if (is_changed) {
@@ -198,7 +198,9 @@ void CSyncResultImpl::ApplyConflicts(uint32_t record_id, CRecordImpl& earlier) c
       if (FixedText(field.first_value) == FixedText(field.second_value) || field.side != wanted_side) continue;
       const auto name = is_main_side_ ? FixedText(field.first_name) : FixedText(field.second_name);
       const auto value = is_main_side_ ? FixedText(field.first_value) : FixedText(field.second_value);
-      if (CRecordFieldImpl* target = earlier.FieldByName(FieldKey(name))) target->StoreText(std::u16string(value));
+      if (CRecordFieldImpl* target = earlier.FieldByName(FieldKey(name))) {
+        IgnoreFailure(target->StoreText(std::u16string(value)), "a locked field shows the value it has");
+      }
     }
   }
 }
@@ -207,7 +209,7 @@ void BuildRecordFields(CRecordImpl& record, const CRecordImpl& earlier) {
   for (const auto& field : record.fields()) {
     const CRecordFieldImpl* before = earlier.FieldByLabel(field->description().label_key(), field->GetItemNo());
     const bool is_same = before && field->FieldValuesMatch(*before);
-    field->SetState(is_same ? kFieldStateUnchanged : kFieldStateChanged);
+    IgnoreFailure(field->SetState(is_same ? kFieldStateUnchanged : kFieldStateChanged), "a field takes any state");
   }
 }
 

@@ -29,9 +29,9 @@ class CSyncResultImpl final : public ISyncResult {
   // `history_path` is the run's history file; the one before it is read for deleted records and earlier versions.
   CSyncResultImpl(const SideOutcome& side, std::string history_path, bool is_main_side, int32_t run_index);
 
-  Result GetCount(int32_t kind, int32_t* count) override;
+  [[nodiscard]] Result GetCount(int32_t kind, int32_t* count) override;
   void Release() override { references_.Release(this); }
-  Result GetRecordList(int32_t kind, IRecordList** records, IRecordList** earlier) override;
+  [[nodiscard]] Result GetRecordList(int32_t kind, IRecordList** records, IRecordList** earlier) override;
   void Destroy() override { delete this; }
   uint32_t AddRef() override { return references_.Add(); }
   ~CSyncResultImpl() = default;
@@ -39,11 +39,11 @@ class CSyncResultImpl final : public ISyncResult {
   // Learns how the section's records look, and opens the attachment contents of this run and of the one before; the
   // failure of the first step, else the result of the last opening, is the result. From then on the result keeps the
   // status store open: a host releases its results before the next run.
-  Result Setup(ResultsEngine& engine, const SystemsInfoRecord& systems, std::shared_ptr<const ConflictList> conflicts,
-               int32_t section_index);
+  [[nodiscard]] Result Setup(ResultsEngine& engine, const SystemsInfoRecord& systems,
+                             std::shared_ptr<const ConflictList> conflicts, int32_t section_index);
 
   // A new record with that record's values from the run's history file; it stays empty when the file does not hold it.
-  Result ReadConflictRecord(uint32_t record_id, RefPtr<CRecordImpl>* record);
+  [[nodiscard]] Result ReadConflictRecord(uint32_t record_id, RefPtr<CRecordImpl>* record);
 
   const std::vector<FieldDefinition>& definitions() const { return definitions_; }
   // The stored run that this result belongs to, kCurrentRun or an older one.
@@ -51,9 +51,11 @@ class CSyncResultImpl final : public ISyncResult {
 
  private:
   uint32_t ReadSide() const;
-  Result OpenAttachments(const SystemsInfoRecord& systems, const std::string& folder);
-  Result ReadRecord(CHistoryFile& reader, const std::string& path, uint32_t record_id, CRecordImpl& record);
-  Result ReadChangedRecord(uint32_t record_id, int32_t earlier_id, CRecordImpl& record, CRecordImpl& earlier);
+  [[nodiscard]] Result OpenAttachments(const SystemsInfoRecord& systems, const std::string& folder);
+  [[nodiscard]] Result ReadRecord(CHistoryFile& reader, const std::string& path, uint32_t record_id,
+                                  CRecordImpl& record);
+  [[nodiscard]] Result ReadChangedRecord(uint32_t record_id, int32_t earlier_id, CRecordImpl& record,
+                                         CRecordImpl& earlier);
   void ApplyConflicts(uint32_t record_id, CRecordImpl& earlier) const;
 
   RefCount references_;

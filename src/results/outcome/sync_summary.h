@@ -16,8 +16,8 @@ class CSyncSummaryImpl final : public ISyncSummary {
   // `folder` (UTF-8) holds the status store; `max_count` is that of the pair's summary settings.
   CSyncSummaryImpl(std::shared_ptr<ResultsEngine> engine, std::string folder, int32_t section_index, int32_t max_count);
 
-  Result GetCount(int32_t* count) override;
-  Result GetItem(int32_t index, ISyncStatus** status) override;
+  [[nodiscard]] Result GetCount(int32_t* count) override;
+  [[nodiscard]] Result GetItem(int32_t index, ISyncStatus** status) override;
   void Release() override { delete this; }
   // The deleting destructor's numbered slot, for a module that deletes the object by number.
   virtual void Destroy() { delete this; }

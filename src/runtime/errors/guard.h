@@ -15,7 +15,7 @@ namespace zrbond {
 // Runs the body of an interface operation. No exception may cross to a host or a peer, which another compiler may have
 // built.
 template <typename Body>
-Result Guarded(Body&& body) noexcept {
+[[nodiscard]] Result Guarded(Body&& body) noexcept {
   try {
     return body();
   } catch (const std::bad_alloc&) {

@@ -72,14 +72,14 @@ constexpr Translation kConnectorTranslations[] = {
     {4584, SE_E_CODE_15388},
 };
 
-Result Translate(std::span<const Translation> table, int32_t code, Result without_row) {
+[[nodiscard]] Result Translate(std::span<const Translation> table, int32_t code, Result without_row) {
   for (const Translation& row : table) {
     if (row.code == code) return row.result;
   }
   return without_row;
 }
 
-Result ReportedResult(const TranslatorContext* context) {
+[[nodiscard]] Result ReportedResult(const TranslatorContext* context) {
   if (!context || !context->session) return SE_E_CONNECTOR_ERROR_REPORTED;
   const Result reported = context->session->reported_result;
   return reported == FailureFromNumber(kConnectorReportedError) ? SE_E_CONNECTOR_ERROR_REPORTED : reported;

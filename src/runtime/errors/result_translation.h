@@ -13,24 +13,26 @@ namespace zrbond {
 enum class [[nodiscard]] TableError : int32_t;
 
 // The failure that carries the low 16 bits of `number`, whatever they are.
-constexpr Result FailureFromNumber(int32_t number) {
+[[nodiscard]] constexpr Result FailureFromNumber(int32_t number) {
   constexpr uint32_t kFacility4Failure = 0x80040000;
   constexpr uint32_t kNumberMask = 0xFFFF;
   return MakeResult(kFacility4Failure | (static_cast<uint32_t>(number) & kNumberMask));
 }
 
 // The result for an error number of a storage layer (tables, profile store, status store, mutex); 0 is kOk.
-constexpr Result ResultFromLegacy(int32_t number) { return number == 0 ? kOk : FailureFromNumber(number); }
+[[nodiscard]] constexpr Result ResultFromLegacy(int32_t number) {
+  return number == 0 ? kOk : FailureFromNumber(number);
+}
 
 // The result for a table error; kTableOk is kOk.
 constexpr Result ResultFromTableError(TableError error) { return ResultFromLegacy(static_cast<int32_t>(error)); }
 
 // The result for an answer of the translator; kOk is kOk, and every other answer is a failure.
-Result ResultFromEngineCode(TranslatorCode code);
+[[nodiscard]] Result ResultFromEngineCode(TranslatorCode code);
 
 // The table behind ResultFromEngineCode. A code without a row comes back unchanged, so the outcome is not yet a result
 // that a host may see.
-Result TranslateEngineResult(TranslatorCode code);
+[[nodiscard]] Result TranslateEngineResult(TranslatorCode code);
 
 // The translator passes the errors of its tables on as its own answers, and so does the bridge where it reads them.
 constexpr TranslatorCode TranslatorCodeFromTableError(TableError error) {
@@ -40,6 +42,6 @@ constexpr TranslatorCode TranslatorCodeFromTableError(TableError error) {
 // The result for a non-zero answer of a connector. A code without a row gives `fallback`, or 0x82BC0000 | code when
 // that is 0. kConnectorReportedError gives the result kept in the session block of `context`, which is not read for any
 // other code. That answer, 4260 and 4262 can give successes.
-Result TranslateConnectorResult(int32_t code, const TranslatorContext* context, Result fallback);
+[[nodiscard]] Result TranslateConnectorResult(int32_t code, const TranslatorContext* context, Result fallback);
 
 }  // namespace zrbond

@@ -27,6 +27,6 @@ std::optional<std::string> ReadProductFolder(platform::ModuleHandle module);
 
 // Writes the product's folder into a buffer of *size characters. E_FAIL when it cannot be found, and also, with *size
 // set to the size needed, when it does not fit.
-Result ZRUTGetProductPath(uint32_t* size, platform::ModuleHandle module, char16_t* buffer);
+[[nodiscard]] Result ZRUTGetProductPath(uint32_t* size, platform::ModuleHandle module, char16_t* buffer);
 
 }  // namespace zrbond

@@ -22,7 +22,7 @@ class CRuntimeObject {
   virtual ~CRuntimeObject();
 
   // kOk while this object and all its ancestors are valid, else SE_E_INVALID_OBJECT_STATE.
-  Result CheckValid() const;
+  [[nodiscard]] Result CheckValid() const;
 
   // Registers `child` under this object and returns it. Whoever owned the child still does.
   template <typename Child>

@@ -11,7 +11,7 @@ namespace zrbond {
 
 // `get` takes a buffer and its size, as the operations that use CopyTextOut do.
 template <typename Getter>
-Result ReadTextAsUtf8(Getter get, std::string* text) {
+[[nodiscard]] Result ReadTextAsUtf8(Getter get, std::string* text) {
   constexpr int32_t kUsualSize = 100;
   int32_t size = kUsualSize;
   std::u16string buffer(size, u'\0');

@@ -17,7 +17,7 @@ namespace zrbond {
 //
 // An operation with a stricter rule, or one that reports another size, adds that at its call.
 template <typename Unit, typename Size>
-Result CopyTextOut(std::type_identity_t<std::basic_string_view<Unit>> text, Unit* buffer, Size* size) {
+[[nodiscard]] Result CopyTextOut(std::type_identity_t<std::basic_string_view<Unit>> text, Unit* buffer, Size* size) {
   if (!size || static_cast<int64_t>(*size) < 0) return SE_E_NULL_POINTER;
   const bool fits = static_cast<uint64_t>(*size) > text.size();
   if (fits && !buffer) return SE_E_NULL_POINTER;
@@ -29,7 +29,7 @@ Result CopyTextOut(std::type_identity_t<std::basic_string_view<Unit>> text, Unit
 
 // The same for the operations in which a null buffer that is said to have the room asks for the size, and succeeds.
 template <typename Size>
-Result CopyTextOrSizeOut(std::u16string_view text, char16_t* buffer, Size* size) {
+[[nodiscard]] Result CopyTextOrSizeOut(std::u16string_view text, char16_t* buffer, Size* size) {
   if (buffer || !size || *size <= static_cast<int64_t>(text.size())) return CopyTextOut(text, buffer, size);
   *size = static_cast<Size>(text.size() + 1);
   return kOk;

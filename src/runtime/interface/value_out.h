@@ -9,7 +9,7 @@ namespace zrbond {
 
 // SE_E_NULL_POINTER for a null `out`.
 template <typename Value, typename Target>
-Result ValueOut(Value value, Target* out) {
+[[nodiscard]] Result ValueOut(Value value, Target* out) {
   if (!out) return SE_E_NULL_POINTER;
   *out = static_cast<Target>(value);
   return kOk;
@@ -17,7 +17,7 @@ Result ValueOut(Value value, Target* out) {
 
 // An item of a list of RefPtrs, with a reference for the caller. SE_E_NULL_POINTER, then SE_E_INDEX_OUT_OF_RANGE.
 template <typename Items, typename Interface>
-Result ItemOut(const Items& items, int32_t index, Interface** out) {
+[[nodiscard]] Result ItemOut(const Items& items, int32_t index, Interface** out) {
   if (!out) return SE_E_NULL_POINTER;
   if (!InRange(index, items)) return SE_E_INDEX_OUT_OF_RANGE;
   *out = items[index].NewReference();

@@ -39,7 +39,7 @@ struct CountedString {
 
   // Stores `source` as UTF-8; here `length` counts the NUL too. Null stores the empty string. kOk or
   // SE_E_OUT_OF_MEMORY.
-  Result AssignUtf16(const char16_t* source);
+  [[nodiscard]] Result AssignUtf16(const char16_t* source);
 
   // Becomes `first` followed by `second`; either may be this string.
   CountedString& Concat(const CountedString& first, const CountedString& second);

@@ -30,18 +30,19 @@ int16_t NumberOfBit(int16_t value, std::span<const int16_t> numbers) {
   return -1;
 }
 
-Result Logged(Result result, const char* message, std::source_location place = std::source_location::current()) {
+[[nodiscard]] Result Logged(Result result, const char* message,
+                            std::source_location place = std::source_location::current()) {
   if (Failed(result)) kProfileLog.ErrorS(message, kProfileStorageFailed, place);
   return result;
 }
 
-Result ReadHeader(const Storage& configuration, ProfileHeaderRecord* header) {
+[[nodiscard]] Result ReadHeader(const Storage& configuration, ProfileHeaderRecord* header) {
   Stream stream;
   RETURN_IF_FAILED(Logged(configuration.OpenStream(kProfileHeaderStream, &stream), "Failed to open header stream."));
   return Logged(stream.Read(header, sizeof(*header)), "Failed to read header stream.");
 }
 
-Result ConvertRecord(const Storage& configuration, int32_t number) {
+[[nodiscard]] Result ConvertRecord(const Storage& configuration, int32_t number) {
   ProfileRecord record = CZRXProfile::MakeDefaultRecord();
   const Result read = ReadStreamOver(configuration, RecordStreamName(number), &record);
   if (Failed(read)) return read == platform::kStorageNotFound ? kOk : read;
@@ -51,7 +52,7 @@ Result ConvertRecord(const Storage& configuration, int32_t number) {
 }
 
 // The map passes through a profile of its own: that of the caller may hold a map that is about to be saved.
-Result ConvertFileMap(const Storage& configuration, int32_t number, uint32_t old_version) {
+[[nodiscard]] Result ConvertFileMap(const Storage& configuration, int32_t number, uint32_t old_version) {
   CZRXProfile scratch;
   scratch.file_version = old_version;
   RETURN_IF_FAILED(Logged(ReadFileMap(configuration, number, scratch), "Failed while reading file map data."));
@@ -65,7 +66,7 @@ bool HoldsPair(const Storage& configuration, int32_t number) {
 }
 
 // The default profile, number 100, stays as it is.
-Result ConvertConfiguration(const Storage& root, const std::string& name, uint32_t old_version) {
+[[nodiscard]] Result ConvertConfiguration(const Storage& root, const std::string& name, uint32_t old_version) {
   Storage configuration;
   RETURN_IF_FAILED(Logged(root.OpenStorage(name, &configuration), "Failed to open sub-storage."));
   ProfileHeaderRecord header{};
@@ -79,13 +80,13 @@ Result ConvertConfiguration(const Storage& root, const std::string& name, uint32
   return kOk;
 }
 
-Result WriteCurrentVersion(const Storage& root) {
+[[nodiscard]] Result WriteCurrentVersion(const Storage& root) {
   Stream stream;
   RETURN_IF_FAILED(Logged(root.OpenStream(kProfileVersionStream, &stream), "No version stream found."));
   return stream.Write(&kProfileFileVersion, sizeof(kProfileFileVersion));
 }
 
-Result ConvertInPlace(const std::string& path, uint32_t old_version) {
+[[nodiscard]] Result ConvertInPlace(const std::string& path, uint32_t old_version) {
   platform::CompoundFile file;
   RETURN_IF_FAILED(file.Open(path, platform::StorageAccess::kReadWrite));
   std::vector<platform::StorageElement> elements;

@@ -14,6 +14,6 @@ int16_t ConvertSubSectionFlag(int16_t old_value);
 
 // Converts the closed file in place, under a backup that is put back after any failure. The caller holds the folder
 // lock.
-Result ConvertZPF(const std::string& path, uint32_t old_version);
+[[nodiscard]] Result ConvertZPF(const std::string& path, uint32_t old_version);
 
 }  // namespace zrbond

@@ -30,13 +30,14 @@ Result OnlyConfigName(const Storage& root, std::string* name) {
   return kOk;
 }
 
-Result ReadVersion(const Storage& root, uint32_t* version) {
+[[nodiscard]] Result ReadVersion(const Storage& root, uint32_t* version) {
   platform::Stream stream;
   RETURN_IF_FAILED(root.OpenStream(kProfileVersionStream, &stream));
   return stream.ReadExactly(version, sizeof(*version));
 }
 
-Result WriteFirstStreams(const Storage& configuration, const CZRXProfile& profile, LegacyProfile* legacy) {
+[[nodiscard]] Result WriteFirstStreams(const Storage& configuration, const CZRXProfile& profile,
+                                       LegacyProfile* legacy) {
   const ProfileRecord defaults = CZRXProfile::MakeDefaultRecord();
   RETURN_IF_FAILED(WriteStreamStart(configuration, kProfileHeaderStream, profile.MakeHeaderRecord()));
   RETURN_IF_FAILED(WriteStreamStart(configuration, RecordStreamName(kDefaultProfileNumber), defaults));

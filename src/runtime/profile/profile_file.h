@@ -27,7 +27,7 @@ class ProfileFile {
   // Opens the configuration's storage in an existing file of any version, and changes nothing. A profile that does not
   // know its main system gets the file's only configuration. kStorageNotFound when there is no file or no such
   // configuration; a failure to open or read is passed on as it is, so that it never reads as "not configured".
-  Result OpenForHeader();
+  [[nodiscard]] Result OpenForHeader();
 
   // Whoever has written must check this: a full disk may show no earlier.
   int Close();
@@ -36,7 +36,7 @@ class ProfileFile {
 
  private:
   int CheckLock() const;
-  Result OpenExisting();
+  [[nodiscard]] Result OpenExisting();
   int OpenOrCreateFile();
   int CreateMissingFile();
   int CreateFileFrom(LegacyProfile* legacy);

@@ -19,13 +19,13 @@ struct FileMapHeader {
 };
 static_assert(sizeof(FileMapHeader) == 8);
 
-Result OpenMap(const Storage& configuration, int32_t number, Storage* map) {
+[[nodiscard]] Result OpenMap(const Storage& configuration, int32_t number, Storage* map) {
   Storage maps;
   RETURN_IF_FAILED(configuration.OpenStorage(kMapsStorage, &maps));
   return maps.OpenStorage(std::to_string(number), map);
 }
 
-Result ReadMapData(const Storage& map, Bytes* bytes) {
+[[nodiscard]] Result ReadMapData(const Storage& map, Bytes* bytes) {
   platform::Stream stream;
   RETURN_IF_FAILED(map.OpenStream(kMapDataStream, &stream));
   return stream.ReadAll(bytes);
@@ -39,14 +39,14 @@ ByteSpan AfterTotal(ByteSpan map_data) {
 }
 
 // Leaves `*bytes` empty when there is none.
-Result ReadPreviousMapData(const Storage& configuration, int32_t number, Bytes* bytes) {
+[[nodiscard]] Result ReadPreviousMapData(const Storage& configuration, int32_t number, Bytes* bytes) {
   Storage map;
   Result result = OpenMap(configuration, number, &map);
   if (Succeeded(result)) result = ReadMapData(map, bytes);
   return result == kStorageNotFound ? kOk : result;
 }
 
-Result WriteUnfinishedMap(const Storage& maps, const FileMapHeader& header, const Bytes& map_data) {
+[[nodiscard]] Result WriteUnfinishedMap(const Storage& maps, const FileMapHeader& header, const Bytes& map_data) {
   Storage map;
   RETURN_IF_FAILED(maps.CreateStorage(kUnfinishedMapStorage, &map));
   RETURN_IF_FAILED(WriteStreamStart(map, kMapHeaderStream, header));
@@ -55,9 +55,10 @@ Result WriteUnfinishedMap(const Storage& maps, const FileMapHeader& header, cons
 
 // Windows changes the file in place, so the old map gives way only to a whole new one: a full disk must not cost the
 // stored folder pairs.
-Result ReplaceMap(const Storage& maps, const std::string& name, const FileMapHeader& header, const Bytes& map_data) {
+[[nodiscard]] Result ReplaceMap(const Storage& maps, const std::string& name, const FileMapHeader& header,
+                                const Bytes& map_data) {
   if (const Result written = WriteUnfinishedMap(maps, header, map_data); Failed(written)) {
-    maps.Destroy(kUnfinishedMapStorage);
+    IgnoreFailure(maps.Destroy(kUnfinishedMapStorage), "the next save replaces what is left");
     return written;
   }
   const Result destroyed = maps.Destroy(name);

@@ -34,7 +34,7 @@ constexpr int ProfileErrorOf(Result result) { return Failed(result) ? kProfileSt
 
 // Replaces as many of the first bytes of `*record` as the stream holds: older files have shorter records.
 template <PlainData Record>
-Result ReadStreamOver(const platform::Storage& storage, std::string_view name, Record* record) {
+[[nodiscard]] Result ReadStreamOver(const platform::Storage& storage, std::string_view name, Record* record) {
   platform::Stream stream;
   RETURN_IF_FAILED(storage.OpenStream(name, &stream));
   return stream.Read(record, sizeof(Record));
@@ -42,7 +42,7 @@ Result ReadStreamOver(const platform::Storage& storage, std::string_view name, R
 
 // Creates the stream when it is missing. Bytes that a longer stream holds behind the record stay.
 template <PlainData Record>
-Result WriteStreamStart(const platform::Storage& storage, std::string_view name, const Record& record) {
+[[nodiscard]] Result WriteStreamStart(const platform::Storage& storage, std::string_view name, const Record& record) {
   platform::Stream stream;
   RETURN_IF_FAILED(storage.OpenOrCreateStream(name, &stream));
   return stream.Write(&record, sizeof(Record));
@@ -53,9 +53,10 @@ bool HasFileMap(const platform::Storage& configuration, int32_t number);
 
 // Replaces the profile's map by that of profile `number` in the configuration's storage, or by an empty one when none
 // is stored. kStorageNotFound only for a stored map that lacks its "MapData".
-Result ReadFileMap(const platform::Storage& configuration, int32_t number, CZRXProfile& profile);
+[[nodiscard]] Result ReadFileMap(const platform::Storage& configuration, int32_t number, CZRXProfile& profile);
 
 // Stores the profile's map as that of profile `number`. A first map without other entries does not count as a change.
-Result WriteFileMap(const platform::Storage& configuration, int32_t number, const CZRXProfile& profile, bool* changed);
+[[nodiscard]] Result WriteFileMap(const platform::Storage& configuration, int32_t number, const CZRXProfile& profile,
+                                  bool* changed);
 
 }  // namespace zrbond

@@ -10,7 +10,7 @@
 namespace zrbond {
 
 // Writes the braced text of `guid`, which needs 39 bytes. E_FAIL for a null argument or a shorter buffer.
-Result GuidToAnsiString(const Guid* guid, char* buffer, size_t size);
+[[nodiscard]] Result GuidToAnsiString(const Guid* guid, char* buffer, size_t size);
 
 // An ANSI text as UTF-16.
 class WideTextHolder {

@@ -30,7 +30,9 @@ std::vector<std::string> Names(const std::string& folder) {
 
 class ConfigurationManagerTest : public testing::Test {
  protected:
-  Result Open(CConfigurationMgr& manager, const Char* name) { return manager.Open(name, folder_.WidePath().c_str()); }
+  [[nodiscard]] Result Open(CConfigurationMgr& manager, const Char* name) {
+    return manager.Open(name, folder_.WidePath().c_str());
+  }
 
   TempFolder folder_;
   CConfigurationMgr first_;

@@ -80,19 +80,19 @@ class FolderFixture : public ConnectorsFixture {
   static std::string Key(std::string_view path) { return path.empty() ? "" : standin::FolderKeyOf(path); }
   static int32_t Length(std::string_view path) { return static_cast<int32_t>(Key(path).size()); }
 
-  Result Map(std::string_view main, std::string_view other, bool with_sub_folders = false) {
+  [[nodiscard]] Result Map(std::string_view main, std::string_view other, bool with_sub_folders = false) {
     return map_->MapFoldersById(Key(main).data(), Length(main), Key(other).data(), Length(other), with_sub_folders);
   }
 
-  Result Unmap(std::string_view path, int32_t side) {
+  [[nodiscard]] Result Unmap(std::string_view path, int32_t side) {
     return map_->UnmapFolderById(Key(path).data(), Length(path), side);
   }
 
-  Result SetPrimary(std::string_view path, int32_t side) {
+  [[nodiscard]] Result SetPrimary(std::string_view path, int32_t side) {
     return map_->SetPrimaryFolderById(Key(path).data(), Length(path), side);
   }
 
-  Result GetPartners(std::string_view main, Owned<IFolderList>& list) {
+  [[nodiscard]] Result GetPartners(std::string_view main, Owned<IFolderList>& list) {
     return map_->GetMappedFolderById(Key(main).data(), Length(main), Out(list));
   }
 

@@ -15,7 +15,7 @@ using testing::IsEmpty;
 class FolderMapStoreTest : public FolderFixture {
  protected:
   // Saves the map, checks that `saved` agrees with the result, and loads `stored_`.
-  Result Save() {
+  [[nodiscard]] Result Save() {
     int32_t saved = -1;
     const Result result = map_->Save(&saved);
     EXPECT_EQ(saved, result == kOk ? 1 : 0);

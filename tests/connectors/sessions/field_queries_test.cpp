@@ -19,7 +19,7 @@ constexpr SectionKey kAddresses = {kSectionTypeAddresses, 0};
 
 class UpdateFieldsTest : public ConnectorsFixture {
  protected:
-  Result Update(SectionKey section = kAddresses) {
+  [[nodiscard]] Result Update(SectionKey section = kAddresses) {
     return WithConnectorSession(sessions(), kPhone.class_id, kRoleFields, [&] {
       CSessionUtilityHolder* holder = nullptr;
       const CFieldAccessor* accessor = nullptr;
@@ -84,7 +84,7 @@ TEST_F(UpdateFieldsTest, ACountMustFitItsBlock) {
 
 class FieldValuesQueryTest : public ConnectorsFixture {
  protected:
-  Result Query(const std::string& label = "Group") {
+  [[nodiscard]] Result Query(const std::string& label = "Group") {
     return QueryConnectorFieldValues(sessions(), kPhone.class_id, MakeField({1, label}), kAddresses, Out(list_));
   }
 

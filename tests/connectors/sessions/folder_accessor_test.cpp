@@ -27,15 +27,15 @@ class FolderAccessorTest : public ConnectorsFixture {
  protected:
   FolderAccessorTest() { MakeMailFolders(kPhone, {"Archive/Old", "Inbox/Work/Plans", "Sent"}); }
 
-  Result List(const FolderRecord* parent = nullptr, uint32_t option = kListChildFolders) {
+  [[nodiscard]] Result List(const FolderRecord* parent = nullptr, uint32_t option = kListChildFolders) {
     return accessor_->WhatFolders(parent, &folders_, option);
   }
 
-  Result Locate(std::string_view path) {
+  [[nodiscard]] Result Locate(std::string_view path) {
     return accessor_->LocateFolderByKey(nullptr, &folder_, FolderKey(FolderKeyOf(path)), &path_);
   }
 
-  Result FindParent(std::string_view path) {
+  [[nodiscard]] Result FindParent(std::string_view path) {
     return accessor_->FindParentOfKey(nullptr, &folder_, FolderKey(FolderKeyOf(path)));
   }
 

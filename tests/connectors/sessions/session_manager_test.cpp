@@ -18,11 +18,11 @@ constexpr const Guid* kConnector = &kPhone.class_id;
 
 class SessionManagerTest : public ConnectorsFixture {
  protected:
-  Result Begin(ConnectorKind kind) { return sessions().BeginSession(kConnector, kind); }
-  Result End(ConnectorKind kind) { return sessions().EndSession(kConnector, kind); }
-  Result Find(ConnectorKind kind) { return sessions().GetSession(kConnector, kind, &link_); }
+  [[nodiscard]] Result Begin(ConnectorKind kind) { return sessions().BeginSession(kConnector, kind); }
+  [[nodiscard]] Result End(ConnectorKind kind) { return sessions().EndSession(kConnector, kind); }
+  [[nodiscard]] Result Find(ConnectorKind kind) { return sessions().GetSession(kConnector, kind, &link_); }
 
-  Result BeginWithReportedError(Result result, const char* text) {
+  [[nodiscard]] Result BeginWithReportedError(Result result, const char* text) {
     host().On(kZRBeginSession, [=](ConnectorSessionRequest* request, ConnectorSessionBlock*) {
       return ReportError(&request->error, result, text);
     });

@@ -46,21 +46,21 @@ TEST(CRC32Hasher, GivesZlibsChecksumWholeOrInSteps) {
 // A connector's transfer object over contents by Content-ID.
 class ConnectorContents final : public IVqAttachXfer {
  public:
-  Result ZRBOND_STDCALL QueryInterface(const Guid&, void**) override { return E_NOINTERFACE; }
+  [[nodiscard]] Result ZRBOND_STDCALL QueryInterface(const Guid&, void**) override { return E_NOINTERFACE; }
   uint32_t ZRBOND_STDCALL AddRef() override { return 2; }
   uint32_t ZRBOND_STDCALL Release() override { return 1; }
-  Result ZRBOND_STDCALL Open(const char*, const char* id) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Open(const char*, const char* id) override {
     const auto found = contents.find(id);
     if (found == contents.end()) return E_FAIL;
     open_ = &found->second;
     position_ = 0;
     return kOk;
   }
-  Result ZRBOND_STDCALL Rewind() override {
+  [[nodiscard]] Result ZRBOND_STDCALL Rewind() override {
     position_ = 0;
     return open_ ? kOk : E_FAIL;
   }
-  Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override {
+  [[nodiscard]] Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override {
     if (!open_) return E_FAIL;
     if (failing_reads > 0 && reads_until_failure-- == 0) {
       --failing_reads;
@@ -74,8 +74,8 @@ class ConnectorContents final : public IVqAttachXfer {
     *size = static_cast<uint32_t>(part);
     return filled ? kMoreContentFollows : kOk;
   }
-  Result ZRBOND_STDCALL CheckReady(void*) override { return kOk; }
-  Result ZRBOND_STDCALL Close() override {
+  [[nodiscard]] Result ZRBOND_STDCALL CheckReady(void*) override { return kOk; }
+  [[nodiscard]] Result ZRBOND_STDCALL Close() override {
     open_ = nullptr;
     return kOk;
   }
@@ -114,7 +114,8 @@ class SummaryAttachmentsTest : public ::testing::Test {
     return manager;
   }
 
-  Result Store(SyncSummaryAttachmentsManagerImpl& manager, int32_t record, const std::vector<std::string>& ids) {
+  [[nodiscard]] Result Store(SyncSummaryAttachmentsManagerImpl& manager, int32_t record,
+                             const std::vector<std::string>& ids) {
     return manager.StoreFieldAttachments(record, &definition_, kReuseStoredAttachments, 0, 0, &connector_,
                                          Text(ids).c_str());
   }

@@ -23,16 +23,16 @@ const std::string kMark(1, kOwnSideMark);
 // A value map that knows one key.
 class OneKeyMap final : public IFieldValueMatch {
  public:
-  Result MatchValue(const char*, const char*, const char**) override { return E_FAIL; }
-  Result IsValueMapped(const char*, const char*, const char**) override { return E_FAIL; }
-  Result GetMappedValue(const char* field, const char* key, const char** text) override {
+  [[nodiscard]] Result MatchValue(const char*, const char*, const char**) override { return E_FAIL; }
+  [[nodiscard]] Result IsValueMapped(const char*, const char*, const char**) override { return E_FAIL; }
+  [[nodiscard]] Result GetMappedValue(const char* field, const char* key, const char** text) override {
     if (std::string(field) != "Status" || std::string(key) != "7") return SE_E_NOT_FOUND;
     *text = "Done";
     return kOk;
   }
   int32_t HasField(const char*) override { return 0; }
-  Result GetValueNumber(const char*, const char*, uint32_t*) override { return E_FAIL; }
-  Result GetNextMappedValue(const char*, const char*, uint32_t, const char**) override { return E_FAIL; }
+  [[nodiscard]] Result GetValueNumber(const char*, const char*, uint32_t*) override { return E_FAIL; }
+  [[nodiscard]] Result GetNextMappedValue(const char*, const char*, uint32_t, const char**) override { return E_FAIL; }
 };
 
 class HistoryFileTest : public testing::Test {

@@ -37,19 +37,20 @@ class FakeEngine final : public ResultsEngine {
  public:
   explicit FakeEngine(std::vector<int32_t> section_types) : section_types_(std::move(section_types)) {}
 
-  Result GetSectionCount(int32_t* count) override {
+  [[nodiscard]] Result GetSectionCount(int32_t* count) override {
     if (shut_down) return SE_E_NOT_INITIALIZED;
     *count = static_cast<int32_t>(section_types_.size());
     return kOk;
   }
-  Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) override {
+  [[nodiscard]] Result GetSectionIds(int32_t index, int32_t* section, int32_t* subsection) override {
     if (!InRange(index, section_types_)) return SE_E_INDEX_OUT_OF_RANGE;
     *section = section_types_[index];
     *subsection = 0;
     return kOk;
   }
-  Result BuildFieldDefinitions(const Guid& system, const Guid& layout_system, int32_t, int32_t,
-                               std::vector<FieldDefinition>* definitions, uint16_t* layout_number) override {
+  [[nodiscard]] Result BuildFieldDefinitions(const Guid& system, const Guid& layout_system, int32_t, int32_t,
+                                             std::vector<FieldDefinition>* definitions,
+                                             uint16_t* layout_number) override {
     if (shut_down) return SE_E_NOT_INITIALIZED;
     asked.push_back({system, layout_system});
     *definitions = DefinitionsOf({{"Name", "Name", 1, 'A', 0, 0, 0}, {"Phone", "Phone", 1, 'A', 0, 0, 1}});

@@ -9,7 +9,7 @@ namespace {
 
 class ProductPathTest : public testing::Test {
  protected:
-  Result Query(uint32_t room) {
+  [[nodiscard]] Result Query(uint32_t room) {
     size_ = room;
     return ZRUTGetProductPath(&size_, installation_.library(), buffer_);
   }

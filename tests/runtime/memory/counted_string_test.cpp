@@ -54,7 +54,7 @@ TEST(CountedString, Utf16IsStoredAsUtf8WithItsNulCounted) {
 
 TEST(CountedString, ConcatenationJoinsTheTextsAndAddsTheRooms) {
   CountedString string;
-  string.AssignUtf16(u"abc");
+  EXPECT_EQ(string.AssignUtf16(u"abc"), kOk);
   ExpectHolds(string.Concat(string, CountedString("de")), "abcde", 6);
   ExpectHolds(string.Concat(string, string), "abcdeabcde", 12);
   ExpectHolds(ZRUTConcatText("x", string), "xabcdeabcde", 13);

@@ -34,7 +34,7 @@ std::string Content(int round, size_t size) {
 // The latest round has a name of its own, so that every round also renames an element.
 std::string StorageName(int round, bool is_latest) { return is_latest ? "Latest" : "Round " + std::to_string(round); }
 
-Result CheckRound(const Storage& root, int round, bool is_latest) {
+[[nodiscard]] Result CheckRound(const Storage& root, int round, bool is_latest) {
   Storage storage;
   RETURN_IF_FAILED(root.OpenStorage(StorageName(round, is_latest), &storage));
   RETURN_IF_FAILED(storage.OpenStorage("INNER", &storage));
@@ -48,7 +48,7 @@ Result CheckRound(const Storage& root, int round, bool is_latest) {
   return storage.OpenStorage("hollow", &storage);
 }
 
-Result WriteRound(const Storage& root, int round) {
+[[nodiscard]] Result WriteRound(const Storage& root, int round) {
   Storage storage;
   RETURN_IF_FAILED(root.CreateStorage(StorageName(round, true), &storage));
   RETURN_IF_FAILED(storage.CreateStorage("inner", &storage));
@@ -60,7 +60,7 @@ Result WriteRound(const Storage& root, int round) {
   return storage.CreateStorage("hollow", &storage);
 }
 
-Result PlayRound(int round) {
+[[nodiscard]] Result PlayRound(int round) {
   CompoundFile file;
   RETURN_IF_FAILED(round == 0 ? file.Create(kPath) : file.Open(kPath, StorageAccess::kReadWrite));
   for (int earlier = 0; earlier < round; ++earlier) {

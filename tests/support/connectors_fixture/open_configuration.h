@@ -66,8 +66,8 @@ class OpenConfiguration {
   void MakeMailFolders(const standin::SampleConnector& connector, std::initializer_list<std::string_view> paths);
 
   // What the connector sessions are given as their request callback. It answers E_NOTIMPL.
-  static Result ZRBOND_CDECL RequestCallback(const Guid*, uint32_t, uint32_t, uint32_t, const void*, uint32_t, void**,
-                                             uint32_t*, TranslatorContext*);
+  [[nodiscard]] static Result ZRBOND_CDECL RequestCallback(const Guid*, uint32_t, uint32_t, uint32_t, const void*,
+                                                           uint32_t, void**, uint32_t*, TranslatorContext*);
 
  private:
   TempFolder folder_;

@@ -42,7 +42,7 @@ class UnopenedEngineFixture : public testing::Test {
   Owned<CSyncEngineImpl> NewEngine() const;
 
   // Opens the configuration "test" in `folder_`.
-  Result Initialize();
+  [[nodiscard]] Result Initialize();
   // Gives it the tables of the sample connectors, opens it and makes Desk the main system.
   void OpenWithDesk();
 

@@ -63,21 +63,21 @@ std::string TextOf(Get&& get) {
 // Resolves every conflict with Desk's values, and a change against a deletion by keeping the changed record.
 class DeskWins final : public ISyncCallback {
  public:
-  Result GetFlags(uint32_t* flags) override {
+  [[nodiscard]] Result GetFlags(uint32_t* flags) override {
     *flags = kCallbackConflicts;
     return kOk;
   }
-  Result OnConfirm(IConfirmationData*) override { return kOk; }
-  Result OnConflict(IConflictResolutionData* conflict) override {
+  [[nodiscard]] Result OnConfirm(IConfirmationData*) override { return kOk; }
+  [[nodiscard]] Result OnConflict(IConflictResolutionData* conflict) override {
     uint32_t kind = 0;
-    conflict->GetConflictKind(&kind);
+    if (const Result read = conflict->GetConflictKind(&kind); Failed(read)) return read;
     if (kind == kConflictChangedAndDeleted) return conflict->SetResolution(kResolutionByRecord, nullptr, 1);
     return conflict->SetResolution(kResolutionByField, &kDesk, 0);
   }
-  Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
-  Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
-  Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
-  Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  [[nodiscard]] Result OnProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
+  [[nodiscard]] Result OnConnectorMessage(uint32_t, uint32_t, uint32_t, uint32_t) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnConnectorRequest(IConnectorRequestInfo*) override { return E_NOTIMPL; }
+  [[nodiscard]] Result OnTablesProgress(uint32_t, uint32_t, uint32_t) override { return kOk; }
 };
 
 int32_t SectionType(ISyncEngine& engine, int32_t section) {
@@ -191,7 +191,7 @@ void Show(ISyncEngine& engine, Result opened) {
       Owned<IFilter> filter;
       uint32_t conditions = 0;
       if (Failed(filters->GetFilter(static_cast<int32_t>(i), Out(filter)))) continue;
-      filter->GetConditionCount(&conditions);
+      if (Failed(filter->GetConditionCount(&conditions))) continue;
       std::printf("  filter %s: %u conditions\n",
                   TextOf([&](Char* b, int32_t* s) { return filter->GetName(b, s); }).c_str(), conditions);
     }
@@ -201,11 +201,12 @@ void Show(ISyncEngine& engine, Result opened) {
   if (Succeeded(engine.BeginConnectorSession(&kPhone, kRoleOptions))) {
     Owned<ISectionData> data;
     int32_t type = -1;
-    if (Succeeded(engine.GetSectionData(kAddresses, Out(data), nullptr))) data->GetSectionId(&type);
+    if (Succeeded(engine.GetSectionData(kAddresses, Out(data), nullptr)) && Failed(data->GetSectionId(&type)))
+      type = -1;
     std::printf("option: %s\n", TextOf([&](Char* b, int32_t* s) {
                                   return engine.GetConnectorOptionByName(&kPhone, type, 0, kOptionName, b, s);
                                 }).c_str());
-    engine.EndConnectorSession(&kPhone, kRoleOptions);
+    Check(engine.EndConnectorSession(&kPhone, kRoleOptions), "ending the options session");
   } else {
     std::printf("option: no session\n");
   }
@@ -252,7 +253,7 @@ int main(int argc, char** argv) {
                  static_cast<unsigned>(failure.code));
     exit_code = 1;
   }
-  engine->Shutdown();
+  IgnoreFailure(engine->Shutdown(), "after a failure the session may not be open; a clean run has closed it");
   engine->Release();
   return exit_code;
 }

@@ -93,21 +93,21 @@ constexpr const char* kCallNames[] = {"write", "flush", "rename", "removal", "op
 
 Owned<ISectionData> SectionData(ISyncEngine& session, int32_t section = kAddresses) {
   Owned<ISectionData> data;
-  session.GetSectionData(section, Out(data), nullptr);
+  EXPECT_EQ(session.GetSectionData(section, Out(data), nullptr), kOk);
   return data;
 }
 
 // The section type of the main system's addresses, which is that of the partner's too.
 int32_t AddressesType(ISyncEngine& session) {
   int32_t type = -1;
-  if (const Owned<ISectionData> data = SectionData(session)) data->GetSectionId(&type);
+  if (const Owned<ISectionData> data = SectionData(session)) EXPECT_EQ(data->GetSectionId(&type), kOk);
   return type;
 }
 
 Owned<IConnectorField> CompanyField(IFieldMap& map) {
   Owned<IConnectorFieldList> fields;
   Owned<IConnectorField> company;
-  if (Succeeded(map.GetFieldListA(Out(fields)))) fields->FindByMapCode(kCompanyCode, Out(company));
+  if (Succeeded(map.GetFieldListA(Out(fields)))) EXPECT_EQ(fields->FindByMapCode(kCompanyCode, Out(company)), kOk);
   return company;
 }
 
@@ -149,7 +149,7 @@ Settings ReadSettings(ISyncEngine& session) {
       options += (Succeeded(got) ? Text(text) : "(none)") + ';';
     }
     settings[kOptions] = options;
-    session.EndConnectorSession(&kPhone.class_id, kRoleOptions);
+    EXPECT_EQ(session.EndConnectorSession(&kPhone.class_id, kRoleOptions), kOk);
   }
   Owned<IFieldMap> map;
   const Result got_map = session.GetFieldMap(kAddresses, Out(map));
@@ -171,7 +171,7 @@ Settings ReadSettings(ISyncEngine& session) {
   return settings;
 }
 
-Result EditSection(ISyncEngine& session, int16_t direction, int32_t summary_count) {
+[[nodiscard]] Result EditSection(ISyncEngine& session, int16_t direction, int32_t summary_count) {
   const Owned<ISectionData> data = SectionData(session);
   if (!data) return E_FAIL;
   ISyncSummarySettings* summary = nullptr;
@@ -185,7 +185,7 @@ Result EditSection(ISyncEngine& session, int16_t direction, int32_t summary_coun
   return Succeeded(result) ? session.SetSectionData(kAddresses, data.get(), nullptr) : result;
 }
 
-Result SetOption(ISyncEngine& session, const Char* name, const Char* value) {
+[[nodiscard]] Result SetOption(ISyncEngine& session, const Char* name, const Char* value) {
   const Result begun = session.BeginConnectorSession(&kPhone.class_id, kRoleOptions);
   if (Failed(begun)) return begun;
   const Result set = session.SetConnectorOptionByName(&kPhone.class_id, AddressesType(session), 0, name, value);
@@ -194,7 +194,7 @@ Result SetOption(ISyncEngine& session, const Char* name, const Char* value) {
 }
 
 // Unmaps the company field, or brings back the default correspondence.
-Result EditFieldMap(ISyncEngine& session, bool unmap_company) {
+[[nodiscard]] Result EditFieldMap(ISyncEngine& session, bool unmap_company) {
   Owned<IFieldMap> map;
   Result result = session.GetFieldMap(kAddresses, Out(map));
   if (Succeeded(result) && unmap_company) {
@@ -208,7 +208,7 @@ Result EditFieldMap(ISyncEngine& session, bool unmap_company) {
   return Succeeded(result) && saved != 1 ? E_FAIL : result;  // the map answers success when it cannot be stored
 }
 
-Result MapMailFolders(ISyncEngine& session) {
+[[nodiscard]] Result MapMailFolders(ISyncEngine& session) {
   Owned<IFolderMap> map;
   Result result = session.GetFolderMap(kMail, Out(map));
   if (Succeeded(result)) result = map->SetDefaultMappings();
@@ -217,8 +217,8 @@ Result MapMailFolders(ISyncEngine& session) {
   return Succeeded(result) && saved != 1 ? E_FAIL : result;
 }
 
-Result Synchronize(ISyncEngine& session) { return session.Synchronize(kAddresses, nullptr); }
-Result Shutdown(ISyncEngine& session) { return session.Shutdown(); }
+[[nodiscard]] Result Synchronize(ISyncEngine& session) { return session.Synchronize(kAddresses, nullptr); }
+[[nodiscard]] Result Shutdown(ISyncEngine& session) { return session.Shutdown(); }
 
 // Sets up a new configuration, in which Desk sends its addresses to Phone without the company, and synchronizes it.
 const std::vector<Step> kSetUp = {

@@ -14,7 +14,7 @@ using standin::kDesk;
 using standin::kPhone;
 
 // The update only hands the context back, so it can carry the list of codes.
-Result ZRBOND_CDECL RecordProgress(uint32_t code, uint32_t, uint32_t, TranslatorContext* context) {
+[[nodiscard]] Result ZRBOND_CDECL RecordProgress(uint32_t code, uint32_t, uint32_t, TranslatorContext* context) {
   reinterpret_cast<std::vector<uint32_t>*>(context)->push_back(code);
   return E_FAIL;
 }

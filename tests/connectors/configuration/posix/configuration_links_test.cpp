@@ -20,7 +20,7 @@ class ConfigurationLinksTest : public testing::Test {
     EXPECT_EQ(symlink("data.cfg", folder_.Path("real/alias.cfg").c_str()), 0);
   }
 
-  Result Open(CConfigurationMgr& manager, const Char* name, std::string_view folder) {
+  [[nodiscard]] Result Open(CConfigurationMgr& manager, const Char* name, std::string_view folder) {
     return manager.Open(name, platform::Utf8ToUtf16(folder_.Path(folder)).c_str());
   }
 

@@ -28,7 +28,7 @@ bool MayBeSessionTables(std::string_view path) {
 // kOk when the stored profile's last pair knows its section, SE_E_NO_SYSTEM_RECORD when it does not, and a failure
 // when the profile cannot be read. A profile is rebuilt header first and then pair by pair, so that a rebuild cut short
 // leaves a header that looks whole over pairs that know nothing yet.
-Result CheckLastPairKnowsItsSection(const System& system, const std::string& path) {
+[[nodiscard]] Result CheckLastPairKnowsItsSection(const System& system, const std::string& path) {
   if (system.sections.empty()) return kOk;
   const int32_t last = static_cast<int32_t>(system.sections.size()) - 1;
   const SectionRecord& section = system.sections[last];

@@ -242,6 +242,29 @@ TEST_F(SynchronizeTest, EveryFailureIsReportedAndLeavesNoSessionOpen) {
   EXPECT_EQ(Run(kAddresses), SE_E_SYNC_CANCELLED);
 }
 
+// A filter that the translator did not take would let every record through; only the profile's address may be refused,
+// since it is handed over again as the run ends.
+TEST_F(SynchronizeTest, AValueThatTheTranslatorRefusesFailsTheRunUnlessItIsTheProfile) {
+  Pair(kAddresses);
+  const struct {
+    ZrxValueId id;
+    Result result;
+  } cases[] = {
+      {ZRXV_FILTER_NUMBER, SE_E_OUT_OF_MEMORY},
+      {ZRXV_FILTER_FLAG, SE_E_OUT_OF_MEMORY},
+      {ZRXV_USER_FILTER, SE_E_OUT_OF_MEMORY},
+      {ZRXV_PROFILE, kOk},
+  };
+  for (const auto& test : cases) {
+    const std::string refused = "SetValue(" + std::to_string(test.id) + ",";
+    translator_.hooks["SetValue"] = [&](TranslatorContext&) {
+      if (translator_.calls.back().starts_with(refused)) translator_.answers["SetValue"] = {11};
+    };
+    EXPECT_EQ(Run(kAddresses), test.result) << test.id;
+  }
+  translator_.hooks.erase("SetValue");
+}
+
 TEST_F(SynchronizeTest, AFailedEndOfSessionIsReportedAndDoesNotMarkTheNextRun) {
   Pair(kAddresses);
   SetOptions(0, kOption2ThreeWay | kOption2ThreeWayPass2);

@@ -28,7 +28,9 @@ inline void EditSection(ISyncEngine& engine, int32_t section, const std::functio
 
 inline int16_t DirectionOf(ISyncEngine& engine, int32_t section) {
   int16_t direction = kSectionDirectionUnset;
-  if (const Owned<ISectionData> data = SectionDataOf(engine, section)) EXPECT_EQ(data->GetDirection(&direction), kOk);
+  if (const Owned<ISectionData> data = SectionDataOf(engine, section)) {
+    EXPECT_EQ(data->GetDirection(&direction), kOk);
+  }
   return direction;
 }
 

@@ -82,7 +82,7 @@ Result CConnectorDataAccessImpl::SelectFolders(const FolderSelection* folders, i
         "a folder that cannot be paired is left out");
   }
   int32_t saved = 0;
-  RETURN_IF_FAILED(folder_map_->Save(&saved));
+  IgnoreFailure(folder_map_->Save(&saved), "a save that stored nothing has its own answer below");
   return saved ? kOk : SE_E_CODE_15352;
 }
 

@@ -87,7 +87,8 @@ template <typename Work>
 // Section data without summary settings keeps the stored ones; settings that cannot be read fail the store.
 [[nodiscard]] Result StoreSummarySettings(ISectionData& data, CZRXProfile& profile) {
   Owned<ISyncSummarySettings> settings;
-  if (Failed(data.GetSummarySettings(Out(settings))) || !settings) return kOk;
+  if (Failed(data.GetSummarySettings(Out(settings)))) return kOk;
+  if (!settings) return kOk;
   int32_t count = 0;
   uint32_t first = 0;
   int32_t second = 0;

@@ -137,7 +137,7 @@ class SystemFile final : public CompoundBackend {
 };
 
 // The storage results carry the Windows error numbers of the file system in their low word.
-Result StorageResultOf(Error error) {
+[[nodiscard]] Result StorageResultOf(Error error) {
   constexpr uint32_t kStorageFacility = 0x80030000;
   constexpr Error kLargestCarried = 0xFFFF;
   if (error == kNoError) return kOk;
@@ -150,7 +150,7 @@ Result StorageResultOf(Error error) {
 // name: created in place, a full disk or a kill would leave an empty or torn file there that every later opening
 // refuses. The system's storage holds its file without delete sharing, so the file cannot be renamed while it is open
 // and is opened again under its name.
-Result CreateBeside(std::string_view path, bool replace, ComPtr<IStorage>* root) {
+[[nodiscard]] Result CreateBeside(std::string_view path, bool replace, ComPtr<IStorage>* root) {
   TemporaryFile unnamed;
   RETURN_IF_FAILED(StorageResultOf(unnamed.CreateIn(FolderOf(path), "~")));
   {

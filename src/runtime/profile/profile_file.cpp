@@ -21,7 +21,7 @@ using platform::Storage;
 constexpr size_t kMaxConfigNameLength = 15;
 
 // kStorageNotFound unless the file holds exactly one configuration.
-Result OnlyConfigName(const Storage& root, std::string* name) {
+[[nodiscard]] Result OnlyConfigName(const Storage& root, std::string* name) {
   std::vector<platform::StorageElement> elements;
   RETURN_IF_FAILED(root.List(&elements));
   std::erase_if(elements, [](const auto& element) { return !element.name.starts_with(kProfileConfigPrefix); });

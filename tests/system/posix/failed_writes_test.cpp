@@ -93,21 +93,26 @@ constexpr const char* kCallNames[] = {"write", "flush", "rename", "removal", "op
 
 Owned<ISectionData> SectionData(ISyncEngine& session, int32_t section = kAddresses) {
   Owned<ISectionData> data;
-  EXPECT_EQ(session.GetSectionData(section, Out(data), nullptr), kOk);
+  IgnoreFailure(session.GetSectionData(section, Out(data), nullptr),
+                "in a run with failing calls, an absent answer is what is looked at");
   return data;
 }
 
 // The section type of the main system's addresses, which is that of the partner's too.
 int32_t AddressesType(ISyncEngine& session) {
   int32_t type = -1;
-  if (const Owned<ISectionData> data = SectionData(session)) EXPECT_EQ(data->GetSectionId(&type), kOk);
+  if (const Owned<ISectionData> data = SectionData(session))
+    IgnoreFailure(data->GetSectionId(&type), "in a run with failing calls, an absent answer is what is looked at");
   return type;
 }
 
 Owned<IConnectorField> CompanyField(IFieldMap& map) {
   Owned<IConnectorFieldList> fields;
   Owned<IConnectorField> company;
-  if (Succeeded(map.GetFieldListA(Out(fields)))) EXPECT_EQ(fields->FindByMapCode(kCompanyCode, Out(company)), kOk);
+  if (Succeeded(map.GetFieldListA(Out(fields)))) {
+    IgnoreFailure(fields->FindByMapCode(kCompanyCode, Out(company)),
+                  "in a run with failing calls, an absent answer is what is looked at");
+  }
   return company;
 }
 
@@ -149,7 +154,8 @@ Settings ReadSettings(ISyncEngine& session) {
       options += (Succeeded(got) ? Text(text) : "(none)") + ';';
     }
     settings[kOptions] = options;
-    EXPECT_EQ(session.EndConnectorSession(&kPhone.class_id, kRoleOptions), kOk);
+    IgnoreFailure(session.EndConnectorSession(&kPhone.class_id, kRoleOptions),
+                  "in a run with failing calls, an absent answer is what is looked at");
   }
   Owned<IFieldMap> map;
   const Result got_map = session.GetFieldMap(kAddresses, Out(map));

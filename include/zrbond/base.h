@@ -29,12 +29,6 @@ constexpr bool Succeeded(Result result) { return result >= 0; }
 
 inline constexpr Result kOk = 0;
 
-// Drops a result on purpose, where nothing the caller could do would change: a best-effort clean-up on a path that
-// already fails, or a step whose failure is already covered. Every operation that returns a Result is [[nodiscard]],
-// so this is the one way to let one go; `why` is for the reader.
-template <typename Failure>
-constexpr void IgnoreFailure(Failure /*result*/, const char* /*why*/) {}
-
 // Windows' general failures. After <windows.h> its macros of the same names and values serve instead.
 #ifndef E_FAIL
 inline constexpr Result E_NOTIMPL = MakeResult(0x80004001);

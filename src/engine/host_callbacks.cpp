@@ -6,6 +6,7 @@
 #include "connectors/descriptions/connector_request_info.h"
 #include "engine/sync_engine.h"
 #include "peers/connector_codes.h"
+#include "platform/return_if.h"
 #include "results/callbacks/confirmation_data.h"
 #include "results/callbacks/conflict_resolution_data.h"
 #include "runtime/errors/result_translation.h"

@@ -5,6 +5,7 @@
 #include "engine/sync_engine.h"
 #include "peers/logging_entry_points.h"
 #include "platform/paths.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/dates/display_dates.h"
 #include "runtime/errors/result_translation.h"

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/guid.h"
 #include "platform/paths.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/result_translation.h"
 #include "runtime/interface/text_out.h"

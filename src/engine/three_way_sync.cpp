@@ -2,6 +2,7 @@
 
 #include "engine/parameters/parameter_names.h"
 #include "platform/paths.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/guard.h"
 #include "runtime/interface/text_out.h"

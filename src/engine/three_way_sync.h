@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/return_if.h"
 #include "zrbond/owned.h"
 #include "zrbond/sync_engine.h"
 #include "zrbond/three_way_sync.h"

@@ -5,7 +5,7 @@
 // `constexpr bool IsFailure(X)` declared beside it. RETURN_IF_ERROR takes any family and hands the caller the same
 // type, so a function cannot pass on another family's failure as its own, and RETURN_IF_FAILED takes a Result only.
 // Families meet in runtime/result_translation and nowhere else. A failure dropped on purpose is written
-// `static_cast<void>(...)` with the reason beside it.
+// `IgnoreFailure(result, "why")`, or `static_cast<void>(...)` with the reason beside it.
 #pragma once
 
 #include <concepts>
@@ -20,6 +20,12 @@ template <typename Family>
 concept FailureFamily = std::is_enum_v<Family> && requires(Family error) {
   { IsFailure(error) } -> std::same_as<bool>;
 };
+
+// Drops a result on purpose, where nothing the caller could do would change: a best-effort clean-up on a path that
+// already fails, or a step whose failure is already covered. Every operation that returns a Result is [[nodiscard]],
+// so a Result is let go only through here; `why` is for the reader.
+template <typename Failure>
+constexpr void IgnoreFailure(Failure /*result*/, const char* /*why*/) {}
 
 // The number itself, for where it leaves the library: a log line, a peer, a stored byte.
 template <FailureFamily Family>

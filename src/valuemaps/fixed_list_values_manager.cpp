@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/compound_file.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/guard.h"
 

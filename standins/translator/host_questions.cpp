@@ -5,6 +5,7 @@
 
 #include "peers/callback_data.h"
 #include "platform/guid.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "tables/whole_records.h"
 #include "zrbond/owned.h"

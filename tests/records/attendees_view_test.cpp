@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/return_if.h"
 #include "records/dates/date_time.h"
 #include "records/record_field.h"
 #include "support/record_helpers.h"

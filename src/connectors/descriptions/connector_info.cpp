@@ -8,6 +8,7 @@
 #include "connectors/descriptions/stored_system.h"
 #include "connectors/sessions/session_manager.h"
 #include "platform/guid.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/interface/text_out.h"
 #include "tables/table_walks.h"

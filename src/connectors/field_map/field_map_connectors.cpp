@@ -7,6 +7,7 @@
 #include "connectors/fields/connector_field.h"
 #include "connectors/sessions/field_values_query.h"
 #include "platform/paths.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/guard.h"
 #include "zrbond/owned.h"

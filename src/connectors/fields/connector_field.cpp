@@ -6,6 +6,7 @@
 #include "connectors/fields/field_definitions.h"
 #include "peers/record_interfaces.h"
 #include "platform/bytes.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/guard.h"
 #include "runtime/interface/text_out.h"

@@ -6,6 +6,7 @@
 #include "connectors/folders/default_folder_pairs.h"
 #include "connectors/sessions/session_manager.h"
 #include "platform/memory.h"
+#include "platform/return_if.h"
 #include "runtime/errors/guard.h"
 #include "tables/maps/map_search.h"
 #include "zrbond/connectors.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "connectors/folders/folder_map.h"
+#include "platform/return_if.h"
 #include "runtime/errors/guard.h"
 
 namespace zrbond {

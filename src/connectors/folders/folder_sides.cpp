@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "connectors/sessions/session_manager.h"
+#include "platform/return_if.h"
 #include "runtime/errors/guard.h"
 
 namespace zrbond {

@@ -1,6 +1,7 @@
 // The connector sessions that a host opens.
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
+#include "platform/return_if.h"
 
 namespace zrbond {
 namespace {

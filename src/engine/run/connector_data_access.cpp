@@ -7,6 +7,7 @@
 #include "engine/run/synchronize_manager.h"
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
+#include "platform/return_if.h"
 #include "records/attachments/app_attach_xfer.h"
 #include "records/record_list.h"
 #include "runtime/errors/result_translation.h"

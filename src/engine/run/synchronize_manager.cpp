@@ -5,6 +5,7 @@
 #include "engine/run/three_way_run.h"
 #include "engine/sync_engine.h"
 #include "platform/paths.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/result_translation.h"
 

@@ -4,6 +4,7 @@
 #include "engine/parameters/parameter_names.h"
 #include "engine/sync_engine.h"
 #include "engine/system_lookup.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/result_translation.h"
 #include "zrbond/folders.h"

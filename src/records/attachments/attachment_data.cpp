@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "records/attachments/attachment.h"
 #include "runtime/errors/guard.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/bytes.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "records/attachments/attachment_list_text.h"
 #include "runtime/errors/guard.h"

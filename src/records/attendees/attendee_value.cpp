@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/memory.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "records/recipients/address_types.h"
 #include "runtime/dates/dates.h"

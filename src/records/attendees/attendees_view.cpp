@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/memory.h"
+#include "platform/return_if.h"
 #include "records/imported_library.h"
 #include "records/view_items.h"
 #include "runtime/errors/guard.h"

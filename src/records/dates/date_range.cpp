@@ -1,5 +1,6 @@
 #include "records/dates/date_range.h"
 
+#include "platform/return_if.h"
 #include "runtime/errors/guard.h"
 #include "runtime/interface/value_out.h"
 #include "runtime/profile/profile.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/return_if.h"
 #include "runtime/errors/guard.h"
 #include "runtime/interface/value_out.h"
 

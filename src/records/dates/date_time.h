@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/clock.h"
+#include "platform/return_if.h"
 #include "runtime/dates/dates.h"
 #include "runtime/memory/ref_counted.h"
 #include "zrbond/dates.h"

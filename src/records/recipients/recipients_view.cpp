@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "records/recipients/recipient_list.h"
 #include "records/view_items.h"

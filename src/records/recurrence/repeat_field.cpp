@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/return_if.h"
 #include "records/dates/date_time.h"
 #include "records/dates/date_time_list.h"
 #include "runtime/errors/guard.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/guid.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "runtime/errors/guard.h"
 #include "runtime/interface/text_out.h"

@@ -7,6 +7,7 @@
 
 #include "platform/bytes.h"
 #include "platform/guid.h"
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "records/attachments/attachments.h"
 #include "records/record_field.h"

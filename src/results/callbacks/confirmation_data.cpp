@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "connectors/fields/field_definitions.h"
+#include "platform/return_if.h"
 #include "records/confirmation_record.h"
 #include "results/callbacks/peer_field_list.h"
 #include "runtime/errors/guard.h"

@@ -1,6 +1,7 @@
 // The conflicting fields of a conflict, and from which connector the merged record takes each of them.
 #include <algorithm>
 
+#include "platform/return_if.h"
 #include "results/callbacks/conflict_resolution_data.h"
 #include "results/callbacks/merged_period.h"
 #include "runtime/errors/guard.h"

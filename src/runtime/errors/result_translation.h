@@ -25,7 +25,9 @@ enum class [[nodiscard]] TableError : int32_t;
 }
 
 // The result for a table error; kTableOk is kOk.
-constexpr Result ResultFromTableError(TableError error) { return ResultFromLegacy(static_cast<int32_t>(error)); }
+[[nodiscard]] constexpr Result ResultFromTableError(TableError error) {
+  return ResultFromLegacy(static_cast<int32_t>(error));
+}
 
 // The result for an answer of the translator; kOk is kOk, and every other answer is a failure.
 [[nodiscard]] Result ResultFromEngineCode(TranslatorCode code);

@@ -1,5 +1,6 @@
 #include "runtime/profile/profile_streams.h"
 
+#include "platform/return_if.h"
 #include "runtime/profile/file_map_lists.h"
 
 namespace zrbond {

@@ -253,7 +253,8 @@ int main(int argc, char** argv) {
                  static_cast<unsigned>(failure.code));
     exit_code = 1;
   }
-  IgnoreFailure(engine->Shutdown(), "after a failure the session may not be open; a clean run has closed it");
+  // After a failure the session may not be open; a clean run has closed it.
+  static_cast<void>(engine->Shutdown());
   engine->Release();
   return exit_code;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/return_if.h"
 #include "platform/text.h"
 #include "support/failing_writes/failing_writes.h"
 #include "system/system_fixture.h"

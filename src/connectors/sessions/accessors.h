@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,13 +47,10 @@ struct FolderTree {
   struct Place {
     FolderRecord folder;
     std::string path;
-    std::optional<FolderRecord> listed_in;  // none at the top level
   };
 
   // As CFolderAccessor::LocateFolderByKey below the walk's parent.
   [[nodiscard]] Result Locate(const FolderKey& key, FolderRecord* folder, std::string* path) const;
-  // As CFolderAccessor::FindParentOfKey below the walk's parent.
-  [[nodiscard]] Result LocateParent(const FolderKey& key, FolderRecord* parent) const;
 
   std::map<std::string, Place, std::less<>> found;   // by the keys' significant bytes
   Result not_found = SE_E_CONNECTOR_REQUEST_FAILED;  // the result for a key that the walk did not meet
@@ -84,9 +79,8 @@ class CFolderAccessor {
                                          std::string* path) const;
   // Walks all folders below `parent` as LocateFolderByKey searches them, for many keys at the cost of one search.
   void WalkFolders(const FolderRecord* parent, FolderTree* tree) const;
-  // The same search for the folder in which the key is listed; SE_E_NO_FOLDER when that is the top level. From the top
-  // level, the answers come from one walk that is kept: a host asks this of folder after folder. A key that the kept
-  // walk did not meet is looked for in a new walk, which is kept in its place.
+  // The same search for the folder in which the key is listed; SE_E_NO_FOLDER when that is the top level. Each call
+  // searches anew: a walk kept between calls would answer for folders that have since been removed or moved.
   [[nodiscard]] Result FindParentOfKey(const FolderRecord* parent, FolderRecord* found, const FolderKey& key) const;
 
  private:
@@ -105,8 +99,6 @@ class CFolderAccessor {
                                  FolderRecord* folder) const;
 
   ConnectorLink link_;
-  mutable std::mutex top_walk_mutex_;
-  mutable std::optional<FolderTree> top_walk_;  // of all folders, for FindParentOfKey
   SystemRecord* system_;
   SectionKey section_;
 };

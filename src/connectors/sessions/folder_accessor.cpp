@@ -1,5 +1,4 @@
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -125,16 +124,8 @@ Result CFolderAccessor::LocateFolderByKey(const FolderRecord* parent, FolderReco
 void CFolderAccessor::WalkFolders(const FolderRecord* parent, FolderTree* tree) const {
   tree->found.clear();
   // Only the first place where the walk meets a key counts, as it is where a search for that key would stop.
-  FolderSearch walk(*this, [tree, parent](const std::vector<FolderRecord>& way) {
-    const auto [place, is_new] = tree->found.try_emplace(std::string(way.back().key.Significant()));
-    if (!is_new) return false;
-    place->second.folder = way.back();
-    place->second.path = PathOf(way);
-    if (way.size() > 1) {
-      place->second.listed_in = way[way.size() - 2];
-    } else if (parent) {
-      place->second.listed_in = *parent;
-    }
+  FolderSearch walk(*this, [tree](const std::vector<FolderRecord>& way) {
+    tree->found.try_emplace(std::string(way.back().key.Significant()), FolderTree::Place{way.back(), PathOf(way)});
     return false;
   });
   tree->not_found = walk.Below(parent);
@@ -148,28 +139,7 @@ Result FolderTree::Locate(const FolderKey& key, FolderRecord* folder, std::strin
   return kOk;
 }
 
-Result FolderTree::LocateParent(const FolderKey& key, FolderRecord* parent) const {
-  const auto place = found.find(key.Significant());
-  if (place == found.end()) return SE_E_CONNECTOR_REQUEST_FAILED;
-  if (!place->second.listed_in) return SE_E_NO_FOLDER;
-  *parent = *place->second.listed_in;
-  return kOk;
-}
-
 Result CFolderAccessor::FindParentOfKey(const FolderRecord* parent, FolderRecord* found, const FolderKey& key) const {
-  if (!parent) {
-    const std::lock_guard lock(top_walk_mutex_);
-    if (top_walk_) {
-      const Result kept = top_walk_->LocateParent(key, found);
-      if (kept != SE_E_CONNECTOR_REQUEST_FAILED) return kept;
-    }
-    FolderTree walked;
-    WalkFolders(nullptr, &walked);
-    const Result located = walked.LocateParent(key, found);
-    // A cancelled walk is not kept, so that the next question asks again.
-    if (walked.not_found != SE_E_CANCELLED) top_walk_ = std::move(walked);
-    return located;
-  }
   FolderSearch search(*this, HasKey(key));
   if (Failed(search.Below(parent))) return SE_E_CONNECTOR_REQUEST_FAILED;
   const std::vector<FolderRecord>& way = search.way();

@@ -179,25 +179,6 @@ TEST_F(FolderAccessorTest, SearchesTheTreeForAKey) {
   EXPECT_EQ(FindParent("Nowhere"), SE_E_CONNECTOR_REQUEST_FAILED);
 }
 
-TEST_F(FolderAccessorTest, ParentsComeFromOneKeptWalkThatANewFolderRenews) {
-  int listings = 0;
-  host().On(kZRWhatFolders, [&](FolderRequestBlock* request) {
-    ++listings;
-    return host().CallStandIn(kZRWhatFolders, request);
-  });
-  ASSERT_EQ(FindParent("Archive/Old"), kOk);
-  const int one_walk = listings;
-  ASSERT_EQ(FindParent("Inbox/Work/Plans"), kOk);
-  EXPECT_EQ(folder_.name, "Work");
-  EXPECT_EQ(FindParent("Inbox"), SE_E_NO_FOLDER);
-  EXPECT_EQ(listings, one_walk);
-
-  MakeMailFolders(kPhone, {"Sent/Later"});
-  ASSERT_EQ(FindParent("Sent/Later"), kOk);
-  EXPECT_EQ(folder_.name, "Sent");
-  EXPECT_EQ(listings, 2 * one_walk + 1);
-}
-
 // A connector may list a key twice: the first place in a depth-first search is the one that counts.
 TEST_F(FolderAccessorTest, TheParentOfAKeyListedTwiceIsWhereTheSearchMeetsItFirst) {
   const FolderInfo twice = {.name = "Twice", .key_length = 1, .key = "2"};

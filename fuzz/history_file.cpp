@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t number = zrbond::kDescriptorTableRecord; number < zrbond::kFirstHistoryRecord + kRecordsRead;
          ++number) {
       zrbond::Bytes raw;
-      history.ReadRawRecord(number, &raw);
+      static_cast<void>(history.ReadRawRecord(number, &raw));
       history.GetRecordLength(number);
       auto record = zrbond::MakeRef<zrbond::CRecordImpl>();
-      record->AddFields(kFields.data(), static_cast<int32_t>(kFields.size()));
-      history.ReadRecord(number, *record, side);
+      static_cast<void>(record->AddFields(kFields.data(), static_cast<int32_t>(kFields.size())));
+      static_cast<void>(history.ReadRecord(number, *record, side));
     }
   }
   return 0;

@@ -26,6 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   zrbond::WorkingTable working;
   if (working.Create() != zrbond::kTableOk || working.Open() != zrbond::kTableOk) abort();
-  zrbond::ReadTableFile(working.tables(), path, zrbond::TableFileType::kModule4, nullptr);
+  static_cast<void>(zrbond::ReadTableFile(working.tables(), path, zrbond::TableFileType::kModule4, nullptr));
   return 0;
 }

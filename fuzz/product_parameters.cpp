@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   folder.Write("ProdInfo.cfg", data, size);
   zrbond::CProdInfo store(zrbond::kDefaultCipherKey);
   if (store.Open(folder.Path("")) != zrbond::kOk) return 0;
-  store.WriteParameterValue("Fuzz.Product", "Colour", "blue");
-  store.RemoveParameterValue("Sample.Product", "First");
-  store.Close();
+  static_cast<void>(store.WriteParameterValue("Fuzz.Product", "Colour", "blue"));
+  static_cast<void>(store.RemoveParameterValue("Sample.Product", "First"));
+  static_cast<void>(store.Close());
   return 0;
 }

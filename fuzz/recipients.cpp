@@ -12,12 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<zrbond::CRecip> recipients;
   std::string diagnostics;
-  zrbond::ParseRecipientText(text.c_str(), &recipients, &diagnostics);
+  static_cast<void>(zrbond::ParseRecipientText(text.c_str(), &recipients, &diagnostics));
 
   zrbond::CRecipList list;
   if (list.Parse(text) != zrbond::kOk) return 0;
   std::string formatted;
-  list.Format(&formatted, zrbond::kNoFormatLimit, zrbond::kFormatForField);
-  list.Format(&formatted, 64, 0);  // cuts the first recipient, if it is that long
+  static_cast<void>(list.Format(&formatted, zrbond::kNoFormatLimit, zrbond::kFormatForField));
+  static_cast<void>(list.Format(&formatted, 64, 0));  // cuts the first recipient, if it is that long
   return 0;
 }

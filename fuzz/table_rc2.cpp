@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zrbond::WorkingTable working;
   if (working.Create() != zrbond::kTableOk || working.Open() != zrbond::kTableOk) abort();
   std::string table_name;
-  zrbond::ReadTableFile(working.tables(), path, form, nullptr, &table_name);
+  static_cast<void>(zrbond::ReadTableFile(working.tables(), path, form, nullptr, &table_name));
   return 0;
 }

@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (working.Create() != zrbond::kTableOk || working.Open() != zrbond::kTableOk) abort();
   if (form == TableFileType::kMemoryText3 || form == TableFileType::kMemoryText4) {
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);  // ends at its first NUL, as handed over
-    zrbond::ReadTablesFromMemory(text.c_str(), working.tables(), form);
+    static_cast<void>(zrbond::ReadTablesFromMemory(text.c_str(), working.tables(), form));
   } else {
     const std::string path = folder.Write("input.txt", data + 1, size - 1);
-    zrbond::ReadTableFile(working.tables(), path, form, nullptr);
+    static_cast<void>(zrbond::ReadTableFile(working.tables(), path, form, nullptr));
   }
   return 0;
 }

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = folder.Write("input.ztb", data, size);
   zrbond::WorkingTable working;
   if (working.Create() != zrbond::kTableOk || working.Open() != zrbond::kTableOk) abort();
-  zrbond::ProcessZtbFile(path, nullptr, working.tables());
+  static_cast<void>(zrbond::ProcessZtbFile(path, nullptr, working.tables()));
   return 0;
 }

@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zrbond::WorkingTable working;
   if (working.Create() != zrbond::kTableOk || working.Open() != zrbond::kTableOk) abort();
   if (data[0] % 2) {
-    zrbond::ReadXmlTable(folder.Write("input.xml", data + 1, size - 1), nullptr, working.tables());
+    static_cast<void>(zrbond::ReadXmlTable(folder.Write("input.xml", data + 1, size - 1), nullptr, working.tables()));
   } else {
-    zrbond::ReadXmlTableFromMemory({reinterpret_cast<const char*>(data + 1), size - 1}, working.tables());
+    static_cast<void>(
+        zrbond::ReadXmlTableFromMemory({reinterpret_cast<const char*>(data + 1), size - 1}, working.tables()));
   }
   return 0;
 }

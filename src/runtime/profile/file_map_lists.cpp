@@ -36,7 +36,12 @@ void SetHead(CZRXProfile& profile, FileMapList list, FileMapNode* head) {
 // Where each index and each name sits in one list, so that adding, finding and removing need not walk it.
 class ListIndex {
  public:
-  explicit ListIndex(FileMapNode* head) : head_(head), runs_(&pool_), order_(&pool_), names_(&pool_) {
+  explicit ListIndex(FileMapNode* head) : head_(head) {
+    // Made here rather than in the initializer list, where a compiler may plan to destroy the ones already made if a
+    // later one throws, and then needs the destructors that the unions never run.
+    std::construct_at(&runs_, &pool_);
+    std::construct_at(&order_, &pool_);
+    std::construct_at(&names_, &pool_);
     for (FileMapNode* node = head; node; node = node->next) Note(node);
   }
   ListIndex(const ListIndex&) = delete;

@@ -64,7 +64,7 @@ void PrintConnectors(ISyncEngine& engine) {
     int32_t size = 256;
     Check(connector->GetName(name, &size), "reading a connector's name");
     uint32_t enabled = 0;
-    connector->IsEnabled(&enabled);
+    static_cast<void>(connector->IsEnabled(&enabled));
     std::printf("Connector %s%s\n", Narrow(name).c_str(), enabled ? "" : " (disabled)");
   }
 }
@@ -74,7 +74,7 @@ void PrintViewOption(ISyncEngine& engine, int32_t type, int32_t subtype) {
   Char value[64];
   int32_t size = 64;
   const Result read = engine.GetConnectorOptionByName(&kDesk, type, subtype, u"View", value, &size);
-  engine.EndConnectorSession(&kDesk, kRoleOptions);  // every Begin needs its End
+  static_cast<void>(engine.EndConnectorSession(&kDesk, kRoleOptions));  // every Begin needs its End
   Check(read, "reading an option");
   std::printf("Desk shows its addresses as %s\n", Narrow(value).c_str());
 }
@@ -87,7 +87,7 @@ void PrintFieldMap(ISyncEngine& engine) {
   Check(map->GetFieldListA(Out(desk_fields)), "reading Desk's fields");
   Check(map->GetFieldListB(Out(phone_fields)), "reading Phone's fields");
   uint32_t count = 0;
-  desk_fields->GetCount(&count);
+  static_cast<void>(desk_fields->GetCount(&count));
   for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
     Owned<IConnectorField> field;
     Owned<IConnectorField> partner;
@@ -97,10 +97,10 @@ void PrintFieldMap(ISyncEngine& engine) {
     Char name[64];
     Char partner_name[64] = u"-";
     int32_t size = 64;
-    field->GetName(name, &size);
+    static_cast<void>(field->GetName(name, &size));
     if (partner_index >= 0 && Succeeded(phone_fields->GetItem(partner_index, Out(partner)))) {
       size = 64;
-      partner->GetName(partner_name, &size);
+      static_cast<void>(partner->GetName(partner_name, &size));
     }
     std::printf("  %s = %s\n", Narrow(name).c_str(), Narrow(partner_name).c_str());
   }
@@ -142,12 +142,12 @@ class KeepEverything final : public ISyncCallback {
     for (const auto& connector : kConnectors) {
       for (const ConfirmationKind kind : kKinds) {
         int32_t count = 0;
-        changes->GetRecordCount(connector.connector, kind, &count);
+        static_cast<void>(changes->GetRecordCount(connector.connector, kind, &count));
         for (int32_t i = 0; i < count; ++i) {
           Owned<IConfirmationRecord> record;
           if (Failed(changes->GetRecord(connector.connector, i, kind, nullptr, Out(record)))) continue;
           const bool accepted = kind != kConfirmDeleted;
-          record->SetConfirmation(accepted ? kConfirmationAccepted : kConfirmationRefused);
+          static_cast<void>(record->SetConfirmation(accepted ? kConfirmationAccepted : kConfirmationRefused));
           std::printf("  %s: %s record %s\n", connector.name, accepted ? "accepted" : "refused", IdOf(*record).c_str());
         }
       }
@@ -173,18 +173,18 @@ void PrintSummary(ISyncEngine& engine) {
   Owned<ISyncSummary> summary;
   if (engine.GetSyncSummary(kAddresses, Out(summary)) == SE_E_NO_SYNC_SUMMARY) return;  // the pair keeps none
   int32_t runs = 0;
-  summary->GetCount(&runs);
+  static_cast<void>(summary->GetCount(&runs));
   for (int32_t i = 0; i < runs; ++i) {
     Owned<ISyncStatus> run;
     if (Failed(summary->GetItem(i, Out(run)))) continue;
     Owned<IDateTime> time;  // Out() fills its owner only after the statement, so use `run` in the next one
     if (Failed(run->GetSyncTime(kAddresses, Out(time)))) continue;
     uint32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    time->GetYear(&year);
-    time->GetMonth(&month);
-    time->GetDay(&day);
-    time->GetHour(&hour);
-    time->GetMinute(&minute);
+    static_cast<void>(time->GetYear(&year));
+    static_cast<void>(time->GetMonth(&month));
+    static_cast<void>(time->GetDay(&day));
+    static_cast<void>(time->GetHour(&hour));
+    static_cast<void>(time->GetMinute(&minute));
     std::printf("  run of %04u-%02u-%02u %02u:%02u\n", year, month, day, hour, minute);
   }
 }
@@ -203,8 +203,8 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool trace) {
   const Owned<ISectionData> data(raw_data);
   int32_t type = 0;
   int32_t subtype = 0;
-  data->GetSectionId(&type);
-  data->GetSubSectionId(&subtype);
+  static_cast<void>(data->GetSectionId(&type));
+  static_cast<void>(data->GetSubSectionId(&subtype));
   PrintViewOption(engine, type, subtype);
 
   std::printf("Fields of Desk and Phone:\n");
@@ -215,7 +215,7 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool trace) {
   KeepEverything callback;
   Check(engine.RegisterSyncCallback(&callback), "registering the callback");
   const Result synchronized = engine.Synchronize(kAddresses, nullptr);
-  engine.UnregisterSyncCallback(&callback);
+  static_cast<void>(engine.UnregisterSyncCallback(&callback));
   Check(synchronized, "synchronizing");
 
   std::printf("Stored runs:\n");
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
                  static_cast<unsigned>(failure.code));
     exit_code = 1;
   }
-  engine->Shutdown();  // SE_E_NOT_INITIALIZED when Initialize failed, which is harmless
+  static_cast<void>(engine->Shutdown());  // SE_E_NOT_INITIALIZED when Initialize failed, which is harmless
   engine->Release();
   return exit_code;
 }

@@ -161,15 +161,15 @@ class CarefulHost final : public ISyncCallback {
 
   [[nodiscard]] Result OnConfirm(IConfirmationData* changes) override {
     int32_t section = -1;
-    changes->GetAnswer(&section);
+    static_cast<void>(changes->GetAnswer(&section));
     for (const auto& side : kConnectors) {
       int32_t deleted = 0;
-      changes->GetRecordCount(side.connector, kConfirmDeleted, &deleted);
+      static_cast<void>(changes->GetRecordCount(side.connector, kConfirmDeleted, &deleted));
       if (allow_deletions_ || deleted == 0 || 2 * static_cast<uint32_t>(deleted) <= records_) continue;
       for (int32_t i = 0; i < deleted; ++i) {
         Owned<IConfirmationRecord> record;
         if (Succeeded(changes->GetRecord(side.connector, i, kConfirmDeleted, nullptr, Out(record)))) {
-          record->SetConfirmation(kConfirmationRefused);
+          static_cast<void>(record->SetConfirmation(kConfirmationRefused));
         }
       }
       refusals_[section] += "  " + std::string(side.name) + ": kept " + std::to_string(deleted) + " of " +
@@ -182,7 +182,7 @@ class CarefulHost final : public ISyncCallback {
 
   [[nodiscard]] Result OnConflict(IConflictResolutionData* conflict) override {
     uint32_t kind = 0;
-    conflict->GetConflictKind(&kind);
+    static_cast<void>(conflict->GetConflictKind(&kind));
     if (kind == kConflictChangedAndDeleted) return conflict->SetResolution(kResolutionByRecord, nullptr, 1);
     return conflict->SetResolution(kResolutionByField, &kDesk, 0);
   }
@@ -212,7 +212,7 @@ void PairWithPhone(ISyncEngine& engine, int32_t section) {
   Owned<ISectionData> data(raw_data);
   Owned<IDateRange> range(raw_range);
   Guid partner{};
-  data->GetSystemClsid(&partner);
+  static_cast<void>(data->GetSystemClsid(&partner));
   if (!(partner == kPhone)) {
     Check(engine.SetSectionConnector(section, &kPhone), "pairing a section");
     Check(engine.GetSectionData(section, Out(data), Out(range)), "reading a section");
@@ -221,7 +221,7 @@ void PairWithPhone(ISyncEngine& engine, int32_t section) {
   Check(range->SetRangeType(kDateRangeAll), "setting the date range");
   ISyncSummarySettings* summary = nullptr;
   Check(data->GetSummarySettings(&summary), "reading the summary settings");
-  summary->SetMaxCount(kRunsToKeep);
+  static_cast<void>(summary->SetMaxCount(kRunsToKeep));
   summary->Release();
   Check(engine.SetSectionData(section, data.get(), range.get()), "storing a section");
 }
@@ -229,7 +229,7 @@ void PairWithPhone(ISyncEngine& engine, int32_t section) {
 // Names a record by its first two plain texts, such as a first and a last name.
 std::string NameOf(IRecord& record) {
   int32_t count = 0;
-  record.GetFieldCount(&count);
+  static_cast<void>(record.GetFieldCount(&count));
   std::string name;
   for (int32_t i = 0, shown = 0; i < count && shown < 2; ++i) {
     Owned<IRecordField> field;
@@ -257,10 +257,10 @@ int PrintSide(ISyncStatus& status, int32_t section, bool side, const char* conne
     Owned<IRecordList> records;
     Check(result->GetRecordList(kind.kind, Out(records), nullptr), "reading the records of a result");
     int32_t count = 0;
-    records->GetCount(&count);
+    static_cast<void>(records->GetCount(&count));
     for (int32_t i = 0; i < count; ++i) {
       Owned<IRecord> record;
-      records->GetRecord(i, Out(record));
+      static_cast<void>(records->GetRecord(i, Out(record)));
       std::printf("  %s: %s %s\n", connector, kind.what, NameOf(*record).c_str());
       ++printed;
     }
@@ -303,11 +303,11 @@ int PrintConflicts(ISyncStatus& status, int32_t section) {
     Check(status.GetConflict(section, i, Out(conflict)), "reading a conflict");
     uint32_t kind = 0;
     uint32_t resolution = 0;
-    conflict->GetFirstCode(&kind);
-    conflict->GetSecondCode(&resolution);
+    static_cast<void>(conflict->GetFirstCode(&kind));
+    static_cast<void>(conflict->GetSecondCode(&resolution));
     std::printf("  conflict: %s, %s\n", Describe(kConflictKinds, kind), Describe(kResolutions, resolution));
     int32_t fields = 0;
-    conflict->GetFieldCount(&fields);
+    static_cast<void>(conflict->GetFieldCount(&fields));
     for (int32_t j = 0; j < fields; ++j) {
       Owned<IConflictField> field;
       if (Failed(conflict->GetConflictField(j, Out(field)))) continue;
@@ -334,7 +334,7 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool allow_deletions
   Check(engine.RegisterSyncCallback(&callback), "registering the callback");
   std::printf("Synchronizing:\n");
   const Result synchronized = engine.SynchronizeAll(nullptr);
-  engine.UnregisterSyncCallback(&callback);
+  static_cast<void>(engine.UnregisterSyncCallback(&callback));
   Check(synchronized, "synchronizing");
 
   Owned<ISyncStatus> status;
@@ -377,7 +377,7 @@ int main(int argc, char** argv) {
                  static_cast<unsigned>(failure.code));
     exit_code = 1;
   }
-  engine->Shutdown();
+  static_cast<void>(engine->Shutdown());
   engine->Release();
   return exit_code;
 }

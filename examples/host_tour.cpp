@@ -29,6 +29,17 @@ void Check(Result code, const char* what) {
   if (Failed(code)) throw Failure{code, what};
 }
 
+void Report(Result code, const char* what) {
+  std::fprintf(stderr, "Failed %s: %s (0x%08X)\n", what, ResultName(code), static_cast<unsigned>(code));
+}
+
+// A callback must not throw into the library. Where it cannot do what it was asked, it reports why and cancels the
+// run, which then changes nothing, rather than let the run go on as if it had answered.
+Result CancelRun(Result code, const char* what) {
+  Report(code, what);
+  return SE_E_CANCELLED;
+}
+
 // Enough for the sample connectors' texts, which are ASCII.
 std::string Narrow(const Char* text) {
   std::string narrow;
@@ -64,7 +75,7 @@ void PrintConnectors(ISyncEngine& engine) {
     int32_t size = 256;
     Check(connector->GetName(name, &size), "reading a connector's name");
     uint32_t enabled = 0;
-    static_cast<void>(connector->IsEnabled(&enabled));
+    Check(connector->IsEnabled(&enabled), "reading whether a connector is enabled");
     std::printf("Connector %s%s\n", Narrow(name).c_str(), enabled ? "" : " (disabled)");
   }
 }
@@ -74,8 +85,9 @@ void PrintViewOption(ISyncEngine& engine, int32_t type, int32_t subtype) {
   Char value[64];
   int32_t size = 64;
   const Result read = engine.GetConnectorOptionByName(&kDesk, type, subtype, u"View", value, &size);
-  static_cast<void>(engine.EndConnectorSession(&kDesk, kRoleOptions));  // every Begin needs its End
+  const Result ended = engine.EndConnectorSession(&kDesk, kRoleOptions);  // every Begin needs its End, read or not
   Check(read, "reading an option");
+  Check(ended, "ending the session with Desk");
   std::printf("Desk shows its addresses as %s\n", Narrow(value).c_str());
 }
 
@@ -87,7 +99,7 @@ void PrintFieldMap(ISyncEngine& engine) {
   Check(map->GetFieldListA(Out(desk_fields)), "reading Desk's fields");
   Check(map->GetFieldListB(Out(phone_fields)), "reading Phone's fields");
   uint32_t count = 0;
-  static_cast<void>(desk_fields->GetCount(&count));
+  Check(desk_fields->GetCount(&count), "counting Desk's fields");
   for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
     Owned<IConnectorField> field;
     Owned<IConnectorField> partner;
@@ -97,10 +109,10 @@ void PrintFieldMap(ISyncEngine& engine) {
     Char name[64];
     Char partner_name[64] = u"-";
     int32_t size = 64;
-    static_cast<void>(field->GetName(name, &size));
+    Check(field->GetName(name, &size), "reading a field's name");
     if (partner_index >= 0 && Succeeded(phone_fields->GetItem(partner_index, Out(partner)))) {
       size = 64;
-      static_cast<void>(partner->GetName(partner_name, &size));
+      Check(partner->GetName(partner_name, &size), "reading a field's name");
     }
     std::printf("  %s = %s\n", Narrow(name).c_str(), Narrow(partner_name).c_str());
   }
@@ -142,12 +154,15 @@ class KeepEverything final : public ISyncCallback {
     for (const auto& connector : kConnectors) {
       for (const ConfirmationKind kind : kKinds) {
         int32_t count = 0;
-        static_cast<void>(changes->GetRecordCount(connector.connector, kind, &count));
+        const Result counted = changes->GetRecordCount(connector.connector, kind, &count);
+        if (Failed(counted)) return CancelRun(counted, "counting the changes");
         for (int32_t i = 0; i < count; ++i) {
           Owned<IConfirmationRecord> record;
-          if (Failed(changes->GetRecord(connector.connector, i, kind, nullptr, Out(record)))) continue;
+          const Result found = changes->GetRecord(connector.connector, i, kind, nullptr, Out(record));
+          if (Failed(found)) return CancelRun(found, "reading a change");
           const bool accepted = kind != kConfirmDeleted;
-          static_cast<void>(record->SetConfirmation(accepted ? kConfirmationAccepted : kConfirmationRefused));
+          const Result set = record->SetConfirmation(accepted ? kConfirmationAccepted : kConfirmationRefused);
+          if (Failed(set)) return CancelRun(set, "answering a change");
           std::printf("  %s: %s record %s\n", connector.name, accepted ? "accepted" : "refused", IdOf(*record).c_str());
         }
       }
@@ -171,20 +186,21 @@ class KeepEverything final : public ISyncCallback {
 
 void PrintSummary(ISyncEngine& engine) {
   Owned<ISyncSummary> summary;
-  if (engine.GetSyncSummary(kAddresses, Out(summary)) == SE_E_NO_SYNC_SUMMARY) return;  // the pair keeps none
+  const Result found = engine.GetSyncSummary(kAddresses, Out(summary));
+  if (found == SE_E_NO_SYNC_SUMMARY) return;  // the pair keeps none
+  Check(found, "reading the summary");
   int32_t runs = 0;
-  static_cast<void>(summary->GetCount(&runs));
+  Check(summary->GetCount(&runs), "counting the stored runs");
   for (int32_t i = 0; i < runs; ++i) {
     Owned<ISyncStatus> run;
     if (Failed(summary->GetItem(i, Out(run)))) continue;
     Owned<IDateTime> time;  // Out() fills its owner only after the statement, so use `run` in the next one
     if (Failed(run->GetSyncTime(kAddresses, Out(time)))) continue;
     uint32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    static_cast<void>(time->GetYear(&year));
-    static_cast<void>(time->GetMonth(&month));
-    static_cast<void>(time->GetDay(&day));
-    static_cast<void>(time->GetHour(&hour));
-    static_cast<void>(time->GetMinute(&minute));
+    for (const Result part : {time->GetYear(&year), time->GetMonth(&month), time->GetDay(&day), time->GetHour(&hour),
+                              time->GetMinute(&minute)}) {
+      Check(part, "reading the time of a run");
+    }
     std::printf("  run of %04u-%02u-%02u %02u:%02u\n", year, month, day, hour, minute);
   }
 }
@@ -203,8 +219,8 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool trace) {
   const Owned<ISectionData> data(raw_data);
   int32_t type = 0;
   int32_t subtype = 0;
-  static_cast<void>(data->GetSectionId(&type));
-  static_cast<void>(data->GetSubSectionId(&subtype));
+  Check(data->GetSectionId(&type), "reading the section's type");
+  Check(data->GetSubSectionId(&subtype), "reading the section's subtype");
   PrintViewOption(engine, type, subtype);
 
   std::printf("Fields of Desk and Phone:\n");
@@ -215,8 +231,9 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool trace) {
   KeepEverything callback;
   Check(engine.RegisterSyncCallback(&callback), "registering the callback");
   const Result synchronized = engine.Synchronize(kAddresses, nullptr);
-  static_cast<void>(engine.UnregisterSyncCallback(&callback));
+  const Result unregistered = engine.UnregisterSyncCallback(&callback);
   Check(synchronized, "synchronizing");
+  Check(unregistered, "unregistering the callback");
 
   std::printf("Stored runs:\n");
   PrintSummary(engine);
@@ -237,11 +254,16 @@ int main(int argc, char** argv) {
   try {
     Run(*engine, std::u16string(folder.begin(), folder.end()), trace);
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "Failed %s: %s (0x%08X)\n", failure.what, ResultName(failure.code),
-                 static_cast<unsigned>(failure.code));
+    Report(failure.code, failure.what);
     exit_code = 1;
   }
-  static_cast<void>(engine->Shutdown());  // SE_E_NOT_INITIALIZED when Initialize failed, which is harmless
+  // A failed Shutdown leaves the configuration open and locked. SE_E_NOT_INITIALIZED says only that Initialize failed,
+  // which is reported already.
+  const Result shut = engine->Shutdown();
+  if (Failed(shut) && shut != SE_E_NOT_INITIALIZED) {
+    Report(shut, "closing the configuration");
+    exit_code = 1;
+  }
   engine->Release();
   return exit_code;
 }

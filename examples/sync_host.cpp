@@ -38,6 +38,18 @@ void Check(Result code, const char* what) {
   if (Failed(code)) throw Failure{code, what};
 }
 
+void Report(Result code, const char* what) {
+  std::fprintf(stderr, "Failed %s: %s (0x%08X)\n", what, ResultName(code), static_cast<unsigned>(code));
+}
+
+// A callback must not throw into the library. Where it cannot do what it was asked, it reports why and cancels the
+// run, which then changes nothing, rather than let the run go on as if it had answered: a deletion that could not be
+// refused would otherwise be made.
+Result CancelRun(Result code, const char* what) {
+  Report(code, what);
+  return SE_E_CANCELLED;
+}
+
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf8(std::u16string_view text) {
   std::string utf8;
@@ -161,16 +173,19 @@ class CarefulHost final : public ISyncCallback {
 
   [[nodiscard]] Result OnConfirm(IConfirmationData* changes) override {
     int32_t section = -1;
-    static_cast<void>(changes->GetAnswer(&section));
+    const Result asked = changes->GetAnswer(&section);
+    if (Failed(asked)) return CancelRun(asked, "reading which section is asked about");
     for (const auto& side : kConnectors) {
       int32_t deleted = 0;
-      static_cast<void>(changes->GetRecordCount(side.connector, kConfirmDeleted, &deleted));
+      const Result counted = changes->GetRecordCount(side.connector, kConfirmDeleted, &deleted);
+      if (Failed(counted)) return CancelRun(counted, "counting the deletions");
       if (allow_deletions_ || deleted == 0 || 2 * static_cast<uint32_t>(deleted) <= records_) continue;
       for (int32_t i = 0; i < deleted; ++i) {
         Owned<IConfirmationRecord> record;
-        if (Succeeded(changes->GetRecord(side.connector, i, kConfirmDeleted, nullptr, Out(record)))) {
-          static_cast<void>(record->SetConfirmation(kConfirmationRefused));
-        }
+        const Result found = changes->GetRecord(side.connector, i, kConfirmDeleted, nullptr, Out(record));
+        if (Failed(found)) return CancelRun(found, "reading a deletion");
+        const Result refused = record->SetConfirmation(kConfirmationRefused);
+        if (Failed(refused)) return CancelRun(refused, "refusing a deletion");
       }
       refusals_[section] += "  " + std::string(side.name) + ": kept " + std::to_string(deleted) + " of " +
                             std::to_string(records_) +
@@ -182,7 +197,8 @@ class CarefulHost final : public ISyncCallback {
 
   [[nodiscard]] Result OnConflict(IConflictResolutionData* conflict) override {
     uint32_t kind = 0;
-    static_cast<void>(conflict->GetConflictKind(&kind));
+    const Result read = conflict->GetConflictKind(&kind);
+    if (Failed(read)) return CancelRun(read, "reading the kind of a conflict");
     if (kind == kConflictChangedAndDeleted) return conflict->SetResolution(kResolutionByRecord, nullptr, 1);
     return conflict->SetResolution(kResolutionByField, &kDesk, 0);
   }
@@ -212,24 +228,23 @@ void PairWithPhone(ISyncEngine& engine, int32_t section) {
   Owned<ISectionData> data(raw_data);
   Owned<IDateRange> range(raw_range);
   Guid partner{};
-  static_cast<void>(data->GetSystemClsid(&partner));
+  Check(data->GetSystemClsid(&partner), "reading a section's partner");
   if (!(partner == kPhone)) {
     Check(engine.SetSectionConnector(section, &kPhone), "pairing a section");
     Check(engine.GetSectionData(section, Out(data), Out(range)), "reading a section");
   }
   Check(data->SetEnabled(1), "enabling a section");
   Check(range->SetRangeType(kDateRangeAll), "setting the date range");
-  ISyncSummarySettings* summary = nullptr;
-  Check(data->GetSummarySettings(&summary), "reading the summary settings");
-  static_cast<void>(summary->SetMaxCount(kRunsToKeep));
-  summary->Release();
+  Owned<ISyncSummarySettings> summary;
+  Check(data->GetSummarySettings(Out(summary)), "reading the summary settings");
+  Check(summary->SetMaxCount(kRunsToKeep), "setting the number of runs to keep");
   Check(engine.SetSectionData(section, data.get(), range.get()), "storing a section");
 }
 
 // Names a record by its first two plain texts, such as a first and a last name.
 std::string NameOf(IRecord& record) {
   int32_t count = 0;
-  static_cast<void>(record.GetFieldCount(&count));
+  Check(record.GetFieldCount(&count), "counting a record's fields");
   std::string name;
   for (int32_t i = 0, shown = 0; i < count && shown < 2; ++i) {
     Owned<IRecordField> field;
@@ -257,10 +272,10 @@ int PrintSide(ISyncStatus& status, int32_t section, bool side, const char* conne
     Owned<IRecordList> records;
     Check(result->GetRecordList(kind.kind, Out(records), nullptr), "reading the records of a result");
     int32_t count = 0;
-    static_cast<void>(records->GetCount(&count));
+    Check(records->GetCount(&count), "counting the records of a result");
     for (int32_t i = 0; i < count; ++i) {
       Owned<IRecord> record;
-      static_cast<void>(records->GetRecord(i, Out(record)));
+      Check(records->GetRecord(i, Out(record)), "reading a record of a result");
       std::printf("  %s: %s %s\n", connector, kind.what, NameOf(*record).c_str());
       ++printed;
     }
@@ -303,11 +318,11 @@ int PrintConflicts(ISyncStatus& status, int32_t section) {
     Check(status.GetConflict(section, i, Out(conflict)), "reading a conflict");
     uint32_t kind = 0;
     uint32_t resolution = 0;
-    static_cast<void>(conflict->GetFirstCode(&kind));
-    static_cast<void>(conflict->GetSecondCode(&resolution));
+    Check(conflict->GetFirstCode(&kind), "reading the kind of a conflict");
+    Check(conflict->GetSecondCode(&resolution), "reading how a conflict was resolved");
     std::printf("  conflict: %s, %s\n", Describe(kConflictKinds, kind), Describe(kResolutions, resolution));
     int32_t fields = 0;
-    static_cast<void>(conflict->GetFieldCount(&fields));
+    Check(conflict->GetFieldCount(&fields), "counting the fields of a conflict");
     for (int32_t j = 0; j < fields; ++j) {
       Owned<IConflictField> field;
       if (Failed(conflict->GetConflictField(j, Out(field)))) continue;
@@ -334,8 +349,9 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool allow_deletions
   Check(engine.RegisterSyncCallback(&callback), "registering the callback");
   std::printf("Synchronizing:\n");
   const Result synchronized = engine.SynchronizeAll(nullptr);
-  static_cast<void>(engine.UnregisterSyncCallback(&callback));
+  const Result unregistered = engine.UnregisterSyncCallback(&callback);
   Check(synchronized, "synchronizing");
+  Check(unregistered, "unregistering the callback");
 
   Owned<ISyncStatus> status;
   Check(engine.GetSyncStatus(Out(status)), "reading the status");
@@ -345,10 +361,12 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool allow_deletions
     const Owned<ISectionData> data(raw_data);
     std::printf("%s:\n", TextOf([&](Char* b, int32_t* s) { return data->GetProfileName(b, s); }).c_str());
     Owned<IDateTime> time;
-    if (status->GetSyncTime(section, Out(time)) == SE_E_NO_SYNC_STATUS) {
+    const Result synchronized_at = status->GetSyncTime(section, Out(time));
+    if (synchronized_at == SE_E_NO_SYNC_STATUS) {
       std::printf("  not synchronized\n");
       continue;
     }
+    Check(synchronized_at, "reading when a section was synchronized");
     const std::string refused = callback.RefusalsOf(section);
     std::printf("%s", refused.c_str());
     const int printed = PrintSide(*status, section, kMainSide, "Desk") +
@@ -373,11 +391,16 @@ int main(int argc, char** argv) {
   try {
     Run(*engine, arguments.front(), allow_deletions);
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "Failed %s: %s (0x%08X)\n", failure.what, ResultName(failure.code),
-                 static_cast<unsigned>(failure.code));
+    Report(failure.code, failure.what);
     exit_code = 1;
   }
-  static_cast<void>(engine->Shutdown());
+  // A failed Shutdown leaves the configuration open and locked. SE_E_NOT_INITIALIZED says only that Initialize failed,
+  // which is reported already.
+  const Result shut = engine->Shutdown();
+  if (Failed(shut) && shut != SE_E_NOT_INITIALIZED) {
+    Report(shut, "closing the configuration");
+    exit_code = 1;
+  }
   engine->Release();
   return exit_code;
 }

@@ -46,21 +46,21 @@ class CSyncAttributesStorage {
   // Appends that run of every pair that has it, or only of the pairs whose systems information holds that type and
   // sub-type (each kAnyPairId for all). A run that cannot be read is left out, and is no failure. kStatusFileMissing,
   // kStatusBadVersion or kStatusReadWriteFailed.
-  int32_t Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section = kAnyPairId,
-               int32_t subsection = kAnyPairId) const;
+  [[nodiscard]] int32_t Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section = kAnyPairId,
+                             int32_t subsection = kAnyPairId) const;
 
   // Makes this the pair's current run, after moving the stored ones back by one; the file is created when it is
   // missing. `references` may be null. With `remove`, it only drops the pair's current run.
-  int32_t Save(const SystemsInfoRecord* systems, const SectionOutcomeRecord* outcome, bool remove,
-               const AttachmentRefList* references) const;
+  [[nodiscard]] int32_t Save(const SystemsInfoRecord* systems, const SectionOutcomeRecord* outcome, bool remove,
+                             const AttachmentRefList* references) const;
 
   // The current run and the older ones up to the first gap. kStatusFileMissing or kStatusReadWriteFailed.
-  int32_t CountStoredRuns(int32_t section, int32_t subsection, int32_t* count) const;
+  [[nodiscard]] int32_t CountStoredRuns(int32_t section, int32_t subsection, int32_t* count) const;
 
   // The list is empty for a run that does not exist or has none. kStatusOpenFailed, kStatusReadWriteFailed, or the
   // (negative) storage failure of opening the run.
-  int32_t LoadAttachmentsInfo(AttachmentRefList* references, int32_t section, int32_t subsection,
-                              int32_t run_index) const;
+  [[nodiscard]] int32_t LoadAttachmentsInfo(AttachmentRefList* references, int32_t section, int32_t subsection,
+                                            int32_t run_index) const;
 
   // Makes the caller a user of the file's shared root, for as long as it holds the pointer. The file is created when it
   // is missing. Fails with a storage result.

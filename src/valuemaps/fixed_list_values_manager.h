@@ -38,7 +38,7 @@ class CFixedListValuesManager final : public IFieldValueMatch {
   // storage code.
   [[nodiscard]] Result Load(const std::string& folder);
   // What the last load answered, or 0 when it found no maps: a run must not go on with maps that it could not read.
-  Result load_failure() const { return load_failure_; }
+  [[nodiscard]] Result load_failure() const { return load_failure_; }
   // Whether the last load found maps stored for the pair. A pairing stores them, empty or not.
   bool found_stored() const { return found_stored_; }
 

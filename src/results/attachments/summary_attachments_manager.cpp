@@ -26,7 +26,7 @@ constexpr uint64_t kMaxContentSize = std::numeric_limits<uint32_t>::max();
 // A success by which a reader's consumer says that it has seen enough.
 constexpr Result kStopReading = 1;
 
-// 7.101 numbers its own failures, and passes the storage's results on.
+// The store answers a failure of the storage beneath it as the result that it is, and its own as a positive number.
 [[nodiscard]] Result ResultOfStore(int32_t number) {
   return number < 0 ? static_cast<Result>(number) : ResultFromLegacy(number);
 }
@@ -70,7 +70,7 @@ class OpenedContent {
   ~OpenedContent() {
     if (Succeeded(result_)) IgnoreFailure(reader_.Close(), "the content was only read");
   }
-  Result result() const { return result_; }
+  [[nodiscard]] Result result() const { return result_; }
 
  private:
   IAttachmentData& reader_;

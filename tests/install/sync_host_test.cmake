@@ -15,15 +15,14 @@ cmake_path(GET SYNC_HOST FILENAME host_name)
 set(host "${WORK}/${host_name}")
 file(WRITE "${WORK}/zroptcfg.cfg" "[zrwin]\nTranslatorLogVerbosity=1000\n")
 
-set(category "{6E31B7A4-2D95-4C08-9F1A-7B2C40E8D356}")
-file(WRITE "${registry}" "")
-foreach(connector IN ITEMS "{5A3C9E01-7B42-4D6F-8A15-C2E94F60B7D3}=desk" "{5A3C9E02-7B42-4D6F-8A15-C2E94F60B7D3}=phone")
-  string(REPLACE "=" ";" parts "${connector}")
-  list(GET parts 0 class)
-  list(GET parts 1 name)
-  file(APPEND "${registry}" "[HKEY_CLASSES_ROOT\\CLSID\\${class}\\InprocServer32]\n@=${CONNECTORS}/${name}.txt\n")
-  file(APPEND "${registry}" "[HKEY_CLASSES_ROOT\\CLSID\\${class}\\Implemented Categories\\${category}]\n")
-endforeach()
+# The sample connectors are registered as scripts/demo and scripts/test register them.
+execute_process(
+  COMMAND bash -c "source \"$0\" && write_sample_registry \"$1\" \"$2\""
+          "${CMAKE_CURRENT_LIST_DIR}/../../scripts/lib/sample_registry.sh" "${registry}" "${CONNECTORS}"
+  RESULT_VARIABLE code ERROR_VARIABLE errors)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "The sample connectors could not be registered: ${errors}")
+endif()
 
 # Runs the host on the folder, and fails unless it answers as FAILS says (succeeds without
 # it) and prints every EXPECT text.

@@ -41,13 +41,9 @@ trap cleanup EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0  # the leak check cannot run under ptrace
 
 # The registry that holds the sample connectors.
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/sample_registry.sh"
 registry=$work/zrbond.registry
-category='{6E31B7A4-2D95-4C08-9F1A-7B2C40E8D356}'
-for connector in '{5A3C9E01-7B42-4D6F-8A15-C2E94F60B7D3} desk' '{5A3C9E02-7B42-4D6F-8A15-C2E94F60B7D3} phone'; do
-  read -r class name <<<"$connector"
-  printf '[HKEY_CLASSES_ROOT\\CLSID\\%s\\InprocServer32]\n@=%s\n' "$class" "$bin/connectors/$name.txt"
-  printf '[HKEY_CLASSES_ROOT\\CLSID\\%s\\Implemented Categories\\%s]\n' "$class" "$category"
-done >"$registry"
+write_sample_registry "$registry" "$bin/connectors"
 
 # run FOLDER [PREFIX...]: one run of the host on FOLDER, its temporary folder inside; its standard error goes to
 # FOLDER.err.

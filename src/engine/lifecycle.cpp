@@ -66,7 +66,7 @@ Result CSyncEngineImpl::Start() {
   if (!m_hLoggingDll.is_loaded()) return SE_E_LOGGING_DLL_NOT_LOADED;
   const std::string& path = m_ConfigurationMgr.GetConfigurationFolder();
   ZRUTSetConfigFolder(path.c_str());
-  m_CipherKey = ReadCipherKey();  // now, before another session moves the option file
+  cipher_key_ = ReadCipherKey();  // now, before another session moves the option file
   UserDateTimeSettings();
 
   const Result started = StartTranslator();
@@ -124,7 +124,7 @@ void CSyncEngineImpl::ShutdownForRelease() {
 }
 
 void CSyncEngineImpl::ReleaseConfiguration() {
-  m_Callbacks.Clear();
+  callbacks_.Clear();
   m_ConnectorRecordHolder.Reset();
   m_ConfigurationMgr.Close();
   m_RuntimeObject.InvalidateTree();

@@ -82,14 +82,14 @@ Result CSyncEngineImpl::SetSyncOptions(uint32_t set1, uint32_t set2, uint32_t cl
 Result CSyncEngineImpl::RegisterSyncCallback(ISyncCallback* callback) {
   if (!callback) return SE_E_NULL_POINTER;
   return WhenInitialized([&] {
-    m_Callbacks.Register(callback);
+    callbacks_.Register(callback);
     return kOk;
   });
 }
 
 Result CSyncEngineImpl::UnregisterSyncCallback(ISyncCallback* callback) {
   if (!callback) return SE_E_NULL_POINTER;
-  return WhenInitialized([&] { return m_Callbacks.Unregister(callback); });
+  return WhenInitialized([&] { return callbacks_.Unregister(callback); });
 }
 
 }  // namespace zrbond

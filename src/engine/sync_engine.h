@@ -130,7 +130,7 @@ class CSyncEngineImpl final : public ISyncEngine {
   CConfigurationMgr& configuration() { return m_ConfigurationMgr; }
   TranslatorContext& context() { return *m_ConfigurationMgr.GetTranslatorContext(); }
   CSessionManager& sessions() { return m_SessionManager; }
-  HostCallbacks& callbacks() { return m_Callbacks; }
+  HostCallbacks& callbacks() { return callbacks_; }
   // Null until a main system has been chosen. It moves when the tables are updated or a section is paired.
   const System* main_system() const { return m_ConnectorRecordHolder.system(); }
 
@@ -191,10 +191,10 @@ class CSyncEngineImpl final : public ISyncEngine {
   platform::Module m_hLoggingDll;
   CConnectorRecordHolder m_ConnectorRecordHolder;  // the main system
   CSessionManager m_SessionManager{m_ConfigurationMgr, TranslatorRequestCallback};
-  HostCallbacks m_Callbacks{*m_ConfigurationMgr.GetTranslatorContext()};
+  HostCallbacks callbacks_{*m_ConfigurationMgr.GetTranslatorContext()};
   CRuntimeObject m_RuntimeObject;  // the root of the objects that were handed out
   uint16_t m_LanguageId = kDefaultLanguageId;
-  CipherKey m_CipherKey{};
+  CipherKey cipher_key_{};
 };
 
 }  // namespace zrbond

@@ -23,7 +23,7 @@ Result CSyncEngineImpl::SetParameter(const Char* prog_id, const Char* name, cons
       m_ConfigurationMgr.SetExtraPath(platform::Utf16ToUtf8(value));
       return kOk;
     }
-    CProdInfo store(m_CipherKey);
+    CProdInfo store(cipher_key_);
     RETURN_IF_FAILED(store.Open(m_ConfigurationMgr.GetFilesFolder()));
     const std::string product = prog_id ? platform::Utf16ToUtf8(prog_id) : std::string();
     RETURN_IF_FAILED(WriteOrRemove(store, product, platform::Utf16ToUtf8(name), value));

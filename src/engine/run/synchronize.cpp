@@ -9,7 +9,7 @@ Result CSyncEngineImpl::Synchronize(int32_t section, const Char* text) {
   return WhenInitialized([&] {
     CSynchronizeManager run(*this);
     Result result = run.Prepare(section);
-    if (Succeeded(result)) result = m_Callbacks.SetSection(section);
+    if (Succeeded(result)) result = callbacks_.SetSection(section);
     if (Succeeded(result)) {
       context().cancelled = 0;
       result = run.Translate(section, text);

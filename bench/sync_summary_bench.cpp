@@ -73,7 +73,7 @@ std::string StoreWithPairs(int32_t pairs) {
   for (int32_t run = 0; ok && run < kRunsPerPair; ++run) {
     for (int32_t index = 0; ok && index < pairs; ++index) {
       const StoredRun stored = MakeRun(index, run);
-      ok = store.Save(&stored.systems, &stored.outcome, false, nullptr) == 0;
+      ok = !IsFailure(store.Save(&stored.systems, &stored.outcome, false, nullptr));
     }
   }
   return made[pairs] = ok ? folder : std::string();

@@ -199,7 +199,7 @@ void AddStatusStore(const Corpus& corpus) {
   AttachmentRefList references(1);
   references[0].record_id = 4;
   SetFixedText(references[0].content_name, u"A1");
-  for (int run = 0; run < 3; ++run) Check(store.Save(&systems, &outcome, false, &references) == 0, "save a run");
+  for (int run = 0; run < 3; ++run) Check(!IsFailure(store.Save(&systems, &outcome, false, &references)), "save a run");
   corpus.AddFile("status_store", "three_runs.stg", folder / kStatusFileName);
 }
 

@@ -18,19 +18,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zrbond::CSyncAttributesStorage store(folder.Path(""));
 
   std::vector<zrbond::StoredRun> current;
-  if (store.Load(&current, zrbond::kCurrentRun) != 0) return 0;
+  if (IsFailure(store.Load(&current, zrbond::kCurrentRun))) return 0;
   // Each reading opens the file anew, so a few pairs show all that the others would.
   for (size_t pair = 0; pair < current.size() && pair < kPairsRead; ++pair) {
     const zrbond::StoredRun& run = current[pair];
     const int32_t section = run.systems.section;
     const int32_t subsection = run.systems.subsection;
     int32_t count = 0;
-    store.CountStoredRuns(section, subsection, &count);
+    static_cast<void>(store.CountStoredRuns(section, subsection, &count));  // a failure counts none
     for (int32_t run_index = zrbond::kCurrentRun; run_index < count && run_index < zrbond::kMaxOlderRuns; ++run_index) {
       std::vector<zrbond::StoredRun> runs;
-      store.Load(&runs, run_index);
+      static_cast<void>(store.Load(&runs, run_index));  // what is read, not what is answered, is tried
       zrbond::AttachmentRefList references;
-      store.LoadAttachmentsInfo(&references, section, subsection, run_index);
+      static_cast<void>(store.LoadAttachmentsInfo(&references, section, subsection, run_index));
     }
   }
   return 0;

@@ -47,34 +47,34 @@ using StoragePath = std::initializer_list<std::string_view>;
 
 // ---- Reading ----
 
-int32_t ReadRecordStream(Storage storage, StoragePath path, Bytes* bytes) {
+StatusError ReadRecordStream(Storage storage, StoragePath path, Bytes* bytes) {
   for (const std::string_view name : path) {
     if (Failed(storage.OpenStorage(name, &storage))) return kStatusReadWriteFailed;
   }
   platform::Stream stream;
   if (Failed(storage.OpenStream(kRecordStreamName, &stream))) return kStatusReadWriteFailed;
-  return Failed(stream.ReadAll(bytes)) ? kStatusReadWriteFailed : 0;
+  return Failed(stream.ReadAll(bytes)) ? kStatusReadWriteFailed : kStatusOk;
 }
 
 template <PlainData Record>
-int32_t ReadRecord(const Storage& run, StoragePath path, Record* record) {
+StatusError ReadRecord(const Storage& run, StoragePath path, Record* record) {
   Bytes bytes;
   RETURN_IF_ERROR(ReadRecordStream(run, path, &bytes));
   *record = ByteReader(bytes).ReadOver(Record{});
-  return 0;
+  return kStatusOk;
 }
 
 template <PlainData Item>
-int32_t ReadItems(ByteReader& reader, uint32_t count, std::vector<Item>* items) {
+StatusError ReadItems(ByteReader& reader, uint32_t count, std::vector<Item>* items) {
   auto read = reader.ReadArray<Item>(count);
   if (!read) return kStatusReadWriteFailed;
   *items = std::move(*read);
-  return 0;
+  return kStatusOk;
 }
 
 uint32_t ReadCount(ByteReader& reader) { return reader.ReadOver<uint32_t>(0); }
 
-int32_t ReadHeader(const Storage& run, SectionOutcomeRecord* outcome) {
+StatusError ReadHeader(const Storage& run, SectionOutcomeRecord* outcome) {
   Bytes bytes;
   RETURN_IF_ERROR(ReadRecordStream(run, {}, &bytes));
   ByteReader reader(bytes);
@@ -82,10 +82,10 @@ int32_t ReadHeader(const Storage& run, SectionOutcomeRecord* outcome) {
   const uint32_t name_size = ReadCount(reader);
   if (name_size > kHistoryNameSize) return kStatusReadWriteFailed;
   outcome->history_name = platform::CodePage::Ansi().ToUtf8(UpToNul(AsText(reader.TakeUpTo(name_size))));
-  return 0;
+  return kStatusOk;
 }
 
-int32_t ReadLists(const Storage& run, const char* element, OutcomeRecordLists* lists) {
+StatusError ReadLists(const Storage& run, const char* element, OutcomeRecordLists* lists) {
   Bytes bytes;
   RETURN_IF_ERROR(ReadRecordStream(run, {element, kLists}, &bytes));
   ByteReader reader(bytes);
@@ -96,7 +96,7 @@ int32_t ReadLists(const Storage& run, const char* element, OutcomeRecordLists* l
   return ReadItems(reader, ReadCount(reader), &lists->other);
 }
 
-int32_t ReadConflicts(const Storage& run, ConflictList* conflicts) {
+StatusError ReadConflicts(const Storage& run, ConflictList* conflicts) {
   uint32_t count = 0;
   Bytes item_bytes;
   Bytes field_bytes;
@@ -112,17 +112,18 @@ int32_t ReadConflicts(const Storage& run, ConflictList* conflicts) {
     conflicts->push_back({.first_code = item.first_code, .second_code = item.second_code, .record_id = item.record_id});
     RETURN_IF_ERROR(ReadItems(field_reader, item.field_count, &conflicts->back().fields));
   }
-  return 0;
+  return kStatusOk;
 }
 
 // ---- Writing ----
 
 // `failure` is the answer when an element cannot be made.
-int32_t WriteRecordStream(Storage storage, StoragePath path, ByteSpan bytes, int32_t failure = kStatusReadWriteFailed) {
+StatusError WriteRecordStream(Storage storage, StoragePath path, ByteSpan bytes,
+                              StatusError failure = kStatusReadWriteFailed) {
   for (const std::string_view name : path) {
     if (Failed(storage.OpenOrCreateStorage(name, &storage))) return failure;
   }
-  return Failed(storage.WriteStream(kRecordStreamName, bytes.data(), bytes.size())) ? failure : 0;
+  return Failed(storage.WriteStream(kRecordStreamName, bytes.data(), bytes.size())) ? failure : kStatusOk;
 }
 
 template <PlainData Item>
@@ -150,7 +151,7 @@ Bytes ListBytes(const OutcomeRecordLists& lists) {
   return writer.Take();
 }
 
-int32_t WriteConflicts(const Storage& run, const ConflictList& conflicts) {
+StatusError WriteConflicts(const Storage& run, const ConflictList& conflicts) {
   ByteWriter items;
   ByteWriter fields;
   for (const StoredConflict& conflict : conflicts) {
@@ -168,7 +169,7 @@ int32_t WriteConflicts(const Storage& run, const ConflictList& conflicts) {
 
 }  // namespace
 
-int32_t ReadRun(const Storage& run, StoredRun* stored) {
+StatusError ReadRun(const Storage& run, StoredRun* stored) {
   RETURN_IF_ERROR(ReadSystemsInfo(run, &stored->systems));
   RETURN_IF_ERROR(ReadHeader(run, &stored->outcome));
   for (const SideElements& elements : kSides) {
@@ -179,21 +180,21 @@ int32_t ReadRun(const Storage& run, StoredRun* stored) {
   return ReadConflicts(run, &stored->outcome.conflicts);
 }
 
-int32_t ReadSystemsInfo(const Storage& run, SystemsInfoRecord* systems) {
+StatusError ReadSystemsInfo(const Storage& run, SystemsInfoRecord* systems) {
   return ReadRecord(run, {kSystemsInfo}, systems);
 }
 
-int32_t ReadHistoryName(const Storage& run, std::string* name) {
+StatusError ReadHistoryName(const Storage& run, std::string* name) {
   SectionOutcomeRecord outcome;
   RETURN_IF_ERROR(ReadHeader(run, &outcome));
   *name = std::move(outcome.history_name);
-  return 0;
+  return kStatusOk;
 }
 
-int32_t ReadAttachmentsInfo(const Storage& run, AttachmentRefList* references) {
+StatusError ReadAttachmentsInfo(const Storage& run, AttachmentRefList* references) {
   references->clear();
   Storage info;
-  if (run.OpenStorage(kAttachmentsInfo, &info) == platform::kStorageNotFound) return 0;
+  if (run.OpenStorage(kAttachmentsInfo, &info) == platform::kStorageNotFound) return kStatusOk;
   Bytes bytes;
   RETURN_IF_ERROR(ReadRecordStream(info, {}, &bytes));
   ByteReader reader(bytes);
@@ -202,7 +203,7 @@ int32_t ReadAttachmentsInfo(const Storage& run, AttachmentRefList* references) {
   return ReadItems(reader, std::min(claimed, whole), references);
 }
 
-int32_t WriteRun(const Storage& run, const SystemsInfoRecord& systems, const SectionOutcomeRecord& outcome) {
+StatusError WriteRun(const Storage& run, const SystemsInfoRecord& systems, const SectionOutcomeRecord& outcome) {
   RETURN_IF_ERROR(WriteRecordStream(run, {kSystemsInfo}, BytesOf(systems)));
   RETURN_IF_ERROR(WriteRecordStream(run, {}, HeaderBytes(outcome)));
   for (const SideElements& elements : kSides) {
@@ -213,7 +214,7 @@ int32_t WriteRun(const Storage& run, const SystemsInfoRecord& systems, const Sec
   return WriteConflicts(run, outcome.conflicts);
 }
 
-int32_t WriteAttachmentsInfo(const Storage& run, const AttachmentRefList& references) {
+StatusError WriteAttachmentsInfo(const Storage& run, const AttachmentRefList& references) {
   ByteWriter writer;
   WriteCountedItems(references, writer);
   return WriteRecordStream(run, {kAttachmentsInfo}, writer.bytes());

@@ -6,6 +6,7 @@
 
 #include "platform/compound_file.h"
 #include "status_store/run_records.h"
+#include "status_store/status_errors.h"
 
 namespace zrbond {
 
@@ -17,13 +18,14 @@ inline constexpr size_t kHistoryNameSize = 260;
 
 // A stream that just ends early leaves the rest as a new record has it; a count that its stream cannot hold is a
 // failure. The history name comes without an extension.
-int32_t ReadRun(const platform::Storage& run, StoredRun* stored);
-int32_t ReadSystemsInfo(const platform::Storage& run, SystemsInfoRecord* systems);
-int32_t ReadHistoryName(const platform::Storage& run, std::string* name);
+StatusError ReadRun(const platform::Storage& run, StoredRun* stored);
+StatusError ReadSystemsInfo(const platform::Storage& run, SystemsInfoRecord* systems);
+StatusError ReadHistoryName(const platform::Storage& run, std::string* name);
 // A run without references gives an empty list.
-int32_t ReadAttachmentsInfo(const platform::Storage& run, AttachmentRefList* references);
+StatusError ReadAttachmentsInfo(const platform::Storage& run, AttachmentRefList* references);
 
-int32_t WriteRun(const platform::Storage& run, const SystemsInfoRecord& systems, const SectionOutcomeRecord& outcome);
-int32_t WriteAttachmentsInfo(const platform::Storage& run, const AttachmentRefList& references);
+StatusError WriteRun(const platform::Storage& run, const SystemsInfoRecord& systems,
+                     const SectionOutcomeRecord& outcome);
+StatusError WriteAttachmentsInfo(const platform::Storage& run, const AttachmentRefList& references);
 
 }  // namespace zrbond

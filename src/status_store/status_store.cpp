@@ -41,7 +41,9 @@ class StatusFile {
     return contents;
   }
 
-  int32_t Commit() { return Failed(shared_ ? shared_->Commit() : own_.Close()) ? kStatusReadWriteFailed : 0; }
+  StatusError Commit() {
+    return Failed(shared_ ? shared_->Commit() : own_.Close()) ? kStatusReadWriteFailed : kStatusOk;
+  }
 
  private:
   std::string path_;
@@ -87,7 +89,7 @@ int32_t FindBackupIndex(const Storage& root, const std::string& pair, const std:
   for (int32_t later = kCurrentRun; later < run_index; ++later) {
     Storage run;
     std::string name;
-    if (Failed(root.OpenStorage(pair + RunSuffix(later), &run)) || ReadHistoryName(run, &name) != 0) continue;
+    if (Failed(root.OpenStorage(pair + RunSuffix(later), &run)) || IsFailure(ReadHistoryName(run, &name))) continue;
     if (name == history_name) ++backup_index;
   }
   return backup_index;
@@ -105,9 +107,9 @@ std::optional<StoredRun> LoadRun(const Storage& root, const RunName& name, int32
                                  int32_t subsection) {
   Storage run;
   StoredRun stored;
-  if (Failed(root.OpenStorage(name.pair + name.suffix, &run)) || ReadSystemsInfo(run, &stored.systems) != 0 ||
+  if (Failed(root.OpenStorage(name.pair + name.suffix, &run)) || IsFailure(ReadSystemsInfo(run, &stored.systems)) ||
       name.pair != PairName(stored.systems.section, stored.systems.subsection) ||
-      !IsWanted(stored.systems, section, subsection) || ReadRun(run, &stored) != 0) {
+      !IsWanted(stored.systems, section, subsection) || IsFailure(ReadRun(run, &stored))) {
     return std::nullopt;
   }
 
@@ -130,44 +132,46 @@ void AdjustContentReferences(const StatusFile& file, const AttachmentRefList& re
   }
 }
 
-int32_t DoneOrNotFound(Result result) {
-  return Succeeded(result) || result == kStorageNotFound ? 0 : kStatusReadWriteFailed;
+StatusError DoneOrNotFound(Result result) {
+  return Succeeded(result) || result == kStorageNotFound ? kStatusOk : kStatusReadWriteFailed;
 }
 
 // None when the run is missing or names no contents.
 AttachmentRefList ReadRunReferences(const StatusFile& file, const std::string& name) {
   AttachmentRefList references;
-  if (Storage run; Succeeded(file.root().OpenStorage(name, &run))) ReadAttachmentsInfo(run, &references);
+  if (Storage run; Succeeded(file.root().OpenStorage(name, &run))) {
+    IgnoreFailure(ReadAttachmentsInfo(run, &references), "a list that cannot be read is empty, and keeps its contents");
+  }
   return references;
 }
 
 // The contents are given up only once the run that names them is gone.
-int32_t DropRun(const StatusFile& file, const std::string& name) {
+StatusError DropRun(const StatusFile& file, const std::string& name) {
   const AttachmentRefList references = ReadRunReferences(file, name);
   RETURN_IF_ERROR(DoneOrNotFound(file.root().Destroy(name)));
   AdjustContentReferences(file, references, -1);
-  return 0;
+  return kStatusOk;
 }
 
-int32_t RotateBackups(const StatusFile& file, const std::string& pair, int32_t keep_count) {
-  if (keep_count <= 0) return 0;
+StatusError RotateBackups(const StatusFile& file, const std::string& pair, int32_t keep_count) {
+  if (keep_count <= 0) return kStatusOk;
   const int32_t oldest = std::min(keep_count, kMaxOlderRuns) - 1;
   RETURN_IF_ERROR(DropRun(file, pair + RunSuffix(oldest)));
   for (int32_t target = oldest; target > kCurrentRun; --target) {
     RETURN_IF_ERROR(DoneOrNotFound(file.root().Rename(pair + RunSuffix(target - 1), pair + RunSuffix(target))));
   }
-  return 0;
+  return kStatusOk;
 }
 
-int32_t WriteCurrentRun(const StatusFile& file, const std::string& pair, const SystemsInfoRecord& systems,
-                        const SectionOutcomeRecord& outcome, const AttachmentRefList* references) {
+StatusError WriteCurrentRun(const StatusFile& file, const std::string& pair, const SystemsInfoRecord& systems,
+                            const SectionOutcomeRecord& outcome, const AttachmentRefList* references) {
   Storage run;
   if (Failed(file.root().CreateStorage(pair, &run))) return kStatusCreateFailed;
   RETURN_IF_ERROR(WriteRun(run, systems, outcome));
-  if (!references) return 0;
+  if (!references) return kStatusOk;
   RETURN_IF_ERROR(WriteAttachmentsInfo(run, *references));
   AdjustContentReferences(file, *references, +1);
-  return 0;
+  return kStatusOk;
 }
 
 }  // namespace
@@ -175,8 +179,8 @@ int32_t WriteCurrentRun(const StatusFile& file, const std::string& pair, const S
 CSyncAttributesStorage::CSyncAttributesStorage(std::string_view folder)
     : path_(platform::JoinPath(folder, kStatusFileName)) {}
 
-int32_t CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section,
-                                     int32_t subsection) const {
+StatusError CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section,
+                                         int32_t subsection) const {
   StatusFile file(path_);
   if (!file.Exists()) return kStatusFileMissing;
   if (!file.OpenToRead()) return kStatusReadWriteFailed;
@@ -188,7 +192,7 @@ int32_t CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_i
                            subsection)) {
       runs->push_back(std::move(*run));
     }
-    return 0;
+    return kStatusOk;
   }
   std::vector<platform::StorageElement> elements;
   if (Failed(file.root().List(&elements))) return kStatusReadWriteFailed;
@@ -198,14 +202,14 @@ int32_t CSyncAttributesStorage::Load(std::vector<StoredRun>* runs, int32_t run_i
     if (!element.is_storage || name.suffix != suffix) continue;
     if (auto run = LoadRun(file.root(), name, run_index, section, subsection)) runs->push_back(std::move(*run));
   }
-  return 0;
+  return kStatusOk;
 }
 
-int32_t CSyncAttributesStorage::Save(const SystemsInfoRecord* systems, const SectionOutcomeRecord* outcome, bool remove,
-                                     const AttachmentRefList* references) const {
+StatusError CSyncAttributesStorage::Save(const SystemsInfoRecord* systems, const SectionOutcomeRecord* outcome,
+                                         bool remove, const AttachmentRefList* references) const {
   if (!systems || !outcome) return kStatusNullPointer;
   StatusFile file(path_);
-  if (remove && !file.Exists()) return 0;
+  if (remove && !file.Exists()) return kStatusOk;
   if (!file.OpenToWrite()) return kStatusOpenFailed;
   if (Failed(file.root().WriteStream(kRecordStreamName, &kFormatVersion, sizeof(kFormatVersion)))) {
     return kStatusBadVersion;
@@ -226,7 +230,7 @@ int32_t CSyncAttributesStorage::Save(const SystemsInfoRecord* systems, const Sec
   return file.Commit();
 }
 
-int32_t CSyncAttributesStorage::CountStoredRuns(int32_t section, int32_t subsection, int32_t* count) const {
+StatusError CSyncAttributesStorage::CountStoredRuns(int32_t section, int32_t subsection, int32_t* count) const {
   *count = 0;
   StatusFile file(path_);
   if (!file.Exists()) return kStatusFileMissing;
@@ -234,19 +238,19 @@ int32_t CSyncAttributesStorage::CountStoredRuns(int32_t section, int32_t subsect
   const std::string pair = PairName(section, subsection);
   Storage run;
   while (Succeeded(file.root().OpenStorage(pair + RunSuffix(kCurrentRun + *count), &run))) ++*count;
-  return 0;
+  return kStatusOk;
 }
 
-int32_t CSyncAttributesStorage::LoadAttachmentsInfo(AttachmentRefList* references, int32_t section, int32_t subsection,
-                                                    int32_t run_index) const {
+Result CSyncAttributesStorage::LoadAttachmentsInfo(AttachmentRefList* references, int32_t section, int32_t subsection,
+                                                   int32_t run_index) const {
   references->clear();
   StatusFile file(path_);
-  if (!file.OpenToRead()) return kStatusOpenFailed;
+  if (!file.OpenToRead()) return ResultFromStatusError(kStatusOpenFailed);
   Storage run;
   const Result opened = file.root().OpenStorage(PairName(section, subsection) + RunSuffix(run_index), &run);
-  if (opened == kStorageNotFound) return 0;
+  if (opened == kStorageNotFound) return kOk;
   RETURN_IF_FAILED(opened);
-  return ReadAttachmentsInfo(run, references);
+  return ResultFromStatusError(ReadAttachmentsInfo(run, references));
 }
 
 Result CSyncAttributesStorage::OpenAttachmentsContent(std::shared_ptr<SharedRoot>* root) const {

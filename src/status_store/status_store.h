@@ -14,6 +14,7 @@
 
 #include "status_store/run_records.h"
 #include "status_store/shared_root.h"
+#include "status_store/status_errors.h"
 #include "zrbond/base.h"
 
 namespace zrbond {
@@ -27,14 +28,6 @@ inline constexpr int32_t kMaxOlderRuns = 16;
 // For Load: any section type, or any sub-type.
 inline constexpr int32_t kAnyPairId = -1;
 
-// The store's error numbers; 0 is success. ResultFromLegacy turns them into results.
-inline constexpr int32_t kStatusFileMissing = 15000;
-inline constexpr int32_t kStatusBadVersion = 15072;
-inline constexpr int32_t kStatusOpenFailed = 15113;
-inline constexpr int32_t kStatusReadWriteFailed = 15114;
-inline constexpr int32_t kStatusCreateFailed = 15115;
-inline constexpr int32_t kStatusNullPointer = 15133;
-
 // Holds nothing open between its operations.
 class CSyncAttributesStorage {
  public:
@@ -46,21 +39,21 @@ class CSyncAttributesStorage {
   // Appends that run of every pair that has it, or only of the pairs whose systems information holds that type and
   // sub-type (each kAnyPairId for all). A run that cannot be read is left out, and is no failure. kStatusFileMissing,
   // kStatusBadVersion or kStatusReadWriteFailed.
-  [[nodiscard]] int32_t Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section = kAnyPairId,
-                             int32_t subsection = kAnyPairId) const;
+  StatusError Load(std::vector<StoredRun>* runs, int32_t run_index, int32_t section = kAnyPairId,
+                   int32_t subsection = kAnyPairId) const;
 
   // Makes this the pair's current run, after moving the stored ones back by one; the file is created when it is
   // missing. `references` may be null. With `remove`, it only drops the pair's current run.
-  [[nodiscard]] int32_t Save(const SystemsInfoRecord* systems, const SectionOutcomeRecord* outcome, bool remove,
-                             const AttachmentRefList* references) const;
+  StatusError Save(const SystemsInfoRecord* systems, const SectionOutcomeRecord* outcome, bool remove,
+                   const AttachmentRefList* references) const;
 
   // The current run and the older ones up to the first gap. kStatusFileMissing or kStatusReadWriteFailed.
-  [[nodiscard]] int32_t CountStoredRuns(int32_t section, int32_t subsection, int32_t* count) const;
+  StatusError CountStoredRuns(int32_t section, int32_t subsection, int32_t* count) const;
 
-  // The list is empty for a run that does not exist or has none. kStatusOpenFailed, kStatusReadWriteFailed, or the
-  // (negative) storage failure of opening the run.
-  [[nodiscard]] int32_t LoadAttachmentsInfo(AttachmentRefList* references, int32_t section, int32_t subsection,
-                                            int32_t run_index) const;
+  // The list is empty for a run that does not exist or has none. The result of kStatusOpenFailed or
+  // kStatusReadWriteFailed, or the storage's failure to open the run.
+  [[nodiscard]] Result LoadAttachmentsInfo(AttachmentRefList* references, int32_t section, int32_t subsection,
+                                           int32_t run_index) const;
 
   // Makes the caller a user of the file's shared root, for as long as it holds the pointer. The file is created when it
   // is missing. Fails with a storage result.

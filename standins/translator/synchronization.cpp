@@ -369,8 +369,8 @@ int32_t PairRun::StoreRun() {
   }
   CSyncAttributesStorage status(FolderOfStatus());
   status.SetKeepCount(static_cast<int32_t>(context_.session->summary_count));
-  const int32_t error = status.Save(&systems, &outcome_, false, attachments ? &references : nullptr);
-  return error == 0 ? 0 : Fail(ResultFromLegacy(error), "The run cannot be stored in the status store.");
+  const StatusError error = status.Save(&systems, &outcome_, false, attachments ? &references : nullptr);
+  return IsFailure(error) ? Fail(ResultFromStatusError(error), "The run cannot be stored in the status store.") : 0;
 }
 
 int32_t PairRun::Run() {

@@ -55,13 +55,13 @@ class StatusStoreTest : public testing::Test {
     return store;
   }
 
-  int32_t Save(int32_t section, const std::string& history_name, uint32_t marker, int32_t keep_count = 0) const {
+  StatusError Save(int32_t section, const std::string& history_name, uint32_t marker, int32_t keep_count = 0) const {
     const SystemsInfoRecord systems = SystemsOf(section, 0);
     const SectionOutcomeRecord outcome = OutcomeOf(history_name, marker);
     return Store(keep_count).Save(&systems, &outcome, false, nullptr);
   }
 
-  std::vector<StoredRun> Load(int32_t run_index, int32_t expected = 0) const {
+  std::vector<StoredRun> Load(int32_t run_index, StatusError expected = kStatusOk) const {
     std::vector<StoredRun> runs;
     EXPECT_EQ(Store().Load(&runs, run_index), expected);
     return runs;
@@ -69,7 +69,7 @@ class StatusStoreTest : public testing::Test {
 
   int32_t Count(int32_t section) const {
     int32_t count = -1;
-    EXPECT_EQ(Store().CountStoredRuns(section, 0, &count), 0);
+    EXPECT_EQ(Store().CountStoredRuns(section, 0, &count), kStatusOk);
     return count;
   }
 
@@ -88,7 +88,7 @@ class StatusStoreTest : public testing::Test {
 };
 
 TEST_F(StatusStoreTest, KeepsEverythingOfARun) {
-  ASSERT_EQ(Save(3, "desk-phone", 17), 0);
+  ASSERT_EQ(Save(3, "desk-phone", 17), kStatusOk);
   const std::vector<StoredRun> runs = Load(kCurrentRun);
   ASSERT_EQ(runs.size(), 1);
   const StoredRun& run = runs[0];
@@ -111,7 +111,7 @@ TEST_F(StatusStoreTest, KeepsEverythingOfARun) {
 
 // The lists are stored in the order 3, 0, 1, 2, 4 of the format: added, changed, changed from, deleted, other.
 TEST_F(StatusStoreTest, StoresTheListsInTheFormatsOrder) {
-  ASSERT_EQ(Save(0, "h", 0), 0);
+  ASSERT_EQ(Save(0, "h", 0), kStatusOk);
   CompoundFile file;
   ASSERT_EQ(file.Open(Path(), StorageAccess::kRead), kOk);
   Storage run, side, lists;
@@ -128,8 +128,8 @@ TEST_F(StatusStoreTest, StoresTheListsInTheFormatsOrder) {
 }
 
 TEST_F(StatusStoreTest, LoadsTheCurrentRunsOrTheOlderOnesOfANumber) {
-  for (int32_t run = 0; run < 12; ++run) ASSERT_EQ(Save(0, "h", run, 16), 0);
-  ASSERT_EQ(Save(2, "h", 100), 0);
+  for (int32_t run = 0; run < 12; ++run) ASSERT_EQ(Save(0, "h", run, 16), kStatusOk);
+  ASSERT_EQ(Save(2, "h", 100), kStatusOk);
   EXPECT_EQ(Load(kCurrentRun).size(), 2);
   const std::vector<StoredRun> older = Load(10);  // stored as "_bka"
   ASSERT_EQ(older.size(), 1);
@@ -138,10 +138,10 @@ TEST_F(StatusStoreTest, LoadsTheCurrentRunsOrTheOlderOnesOfANumber) {
 }
 
 TEST_F(StatusStoreTest, NamesTheHistoryFileThatARunsFileHasBecome) {
-  ASSERT_EQ(Save(0, "same", 0, 5), 0);
-  ASSERT_EQ(Save(0, "same", 1, 5), 0);
-  ASSERT_EQ(Save(0, "same", 2, 5), 0);
-  ASSERT_EQ(Save(0, "other", 3, 5), 0);
+  ASSERT_EQ(Save(0, "same", 0, 5), kStatusOk);
+  ASSERT_EQ(Save(0, "same", 1, 5), kStatusOk);
+  ASSERT_EQ(Save(0, "same", 2, 5), kStatusOk);
+  ASSERT_EQ(Save(0, "other", 3, 5), kStatusOk);
   EXPECT_EQ(Load(kCurrentRun)[0].outcome.history_name, "other.zhf");
   EXPECT_EQ(Load(0)[0].outcome.history_name, "same.zhf");
   EXPECT_EQ(Load(1)[0].outcome.history_name, "same.bk0");
@@ -149,20 +149,20 @@ TEST_F(StatusStoreTest, NamesTheHistoryFileThatARunsFileHasBecome) {
 }
 
 TEST_F(StatusStoreTest, RotatesOlderRunsAndKeepsAsManyAsAsked) {
-  for (uint32_t run = 0; run < 5; ++run) ASSERT_EQ(Save(0, "h", run, 3), 0);
+  for (uint32_t run = 0; run < 5; ++run) ASSERT_EQ(Save(0, "h", run, 3), kStatusOk);
   EXPECT_EQ(Count(0), 4);
   EXPECT_EQ(Load(kCurrentRun)[0].outcome.main.counts.other, 4);
   EXPECT_EQ(Load(0)[0].outcome.main.counts.other, 3);
   EXPECT_EQ(Load(2)[0].outcome.main.counts.other, 1);
   EXPECT_TRUE(Load(3).empty());
 
-  ASSERT_EQ(Save(0, "h", 5, 0), 0);  // replaces the current run alone
+  ASSERT_EQ(Save(0, "h", 5, 0), kStatusOk);  // replaces the current run alone
   EXPECT_EQ(Count(0), 4);
   EXPECT_EQ(Load(0)[0].outcome.main.counts.other, 3);
 }
 
 TEST_F(StatusStoreTest, CountsRunsUpToTheFirstGap) {
-  for (uint32_t run = 0; run < 3; ++run) ASSERT_EQ(Save(0, "h", run, 4), 0);
+  for (uint32_t run = 0; run < 3; ++run) ASSERT_EQ(Save(0, "h", run, 4), kStatusOk);
   EXPECT_EQ(Count(0), 3);
   EXPECT_EQ(Count(1), 0);
   Damage([](const Storage& root) { ASSERT_EQ(root.Destroy("Section 0, SubSection 0_bk0"), kOk); });
@@ -175,23 +175,23 @@ TEST_F(StatusStoreTest, AMissingFileIsNoRunAndRemovingFromItCreatesNothing) {
   Load(kCurrentRun, kStatusFileMissing);
   const SystemsInfoRecord systems = SystemsOf(0, 0);
   const SectionOutcomeRecord outcome;
-  EXPECT_EQ(Store().Save(&systems, &outcome, true, nullptr), 0);
+  EXPECT_EQ(Store().Save(&systems, &outcome, true, nullptr), kStatusOk);
   EXPECT_FALSE(folder_.Has(kStatusFileName));
   EXPECT_EQ(Store().Save(nullptr, &outcome, false, nullptr), kStatusNullPointer);
 }
 
 TEST_F(StatusStoreTest, RemovesOnlyTheCurrentRun) {
-  ASSERT_EQ(Save(0, "h", 0, 2), 0);
-  ASSERT_EQ(Save(0, "h", 1, 2), 0);
+  ASSERT_EQ(Save(0, "h", 0, 2), kStatusOk);
+  ASSERT_EQ(Save(0, "h", 1, 2), kStatusOk);
   const SystemsInfoRecord systems = SystemsOf(0, 0);
   const SectionOutcomeRecord outcome;
-  ASSERT_EQ(Store().Save(&systems, &outcome, true, nullptr), 0);
+  ASSERT_EQ(Store().Save(&systems, &outcome, true, nullptr), kStatusOk);
   EXPECT_TRUE(Load(kCurrentRun).empty());
   EXPECT_EQ(Load(0).size(), 1);
 }
 
 TEST_F(StatusStoreTest, AFileWithoutItsVersionIsOfTheFirstAndAnotherVersionIsRefused) {
-  ASSERT_EQ(Save(0, "h", 0), 0);
+  ASSERT_EQ(Save(0, "h", 0), kStatusOk);
   Damage([](const Storage& root) { ASSERT_EQ(root.Destroy(""), kOk); });
   EXPECT_EQ(Load(kCurrentRun).size(), 1);
   Damage([](const Storage& root) {
@@ -223,8 +223,8 @@ TEST_F(StatusStoreTest, SkipsRunsThatCannotBeReadWhole) {
   };
   for (const Case& damage : cases) {
     SCOPED_TRACE(damage.what);
-    ASSERT_EQ(Save(0, "h", 0), 0);
-    ASSERT_EQ(Save(1, "h", 0), 0);
+    ASSERT_EQ(Save(0, "h", 0), kStatusOk);
+    ASSERT_EQ(Save(1, "h", 0), kStatusOk);
     Damage([&](const Storage& root) {
       Storage storage;
       ASSERT_EQ(root.OpenStorage("Section 0, SubSection 0", &storage), kOk);
@@ -255,7 +255,7 @@ TEST_F(StatusStoreTest, ARunSavedOverADamagedByteIsReportedOrKept) {
   outcome.main.counts.other = 1;
   outcome.main.records = {.added = {2, 3}, .deleted = {5}};
   outcome.conflicts = {{.first_code = 1, .record_id = 9}};
-  ASSERT_EQ(Store().Save(&systems, &outcome, false, nullptr), 0);
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, nullptr), kStatusOk);
   outcome.main.counts.other = 2;
   std::string original;
   ASSERT_EQ(platform::ReadWholeFile(Path(), &original), platform::kNoError);
@@ -270,7 +270,9 @@ TEST_F(StatusStoreTest, ARunSavedOverADamagedByteIsReportedOrKept) {
     damaged[offset] = static_cast<char>(damaged[offset] ^ flip);
     ASSERT_EQ(platform::WriteWholeFile(Path(), damaged), platform::kNoError);
     std::vector<StoredRun> runs;
-    if (Store().Save(&systems, &outcome, false, nullptr) != 0 || Store().Load(&runs, kCurrentRun) != 0) continue;
+    if (IsFailure(Store().Save(&systems, &outcome, false, nullptr)) || IsFailure(Store().Load(&runs, kCurrentRun))) {
+      continue;
+    }
     if (runs.size() != 1 || runs[0].outcome.main.counts.other != 2) {
       silent.push_back(std::to_string(offset) + " ^ " + std::to_string(flip));
     }
@@ -279,7 +281,7 @@ TEST_F(StatusStoreTest, ARunSavedOverADamagedByteIsReportedOrKept) {
 }
 
 TEST_F(StatusStoreTest, AShortSystemsRecordReadsAsTheOtherSystemsHistory) {
-  ASSERT_EQ(Save(0, "h", 0), 0);
+  ASSERT_EQ(Save(0, "h", 0), kStatusOk);
   Damage([](const Storage& root) {
     Storage run, info;
     ASSERT_EQ(root.OpenStorage("Section 0, SubSection 0", &run), kOk);
@@ -292,11 +294,11 @@ TEST_F(StatusStoreTest, AShortSystemsRecordReadsAsTheOtherSystemsHistory) {
 }
 
 TEST_F(StatusStoreTest, AttachmentReferencesAreOptionalAndCountTheirContents) {
-  ASSERT_EQ(Save(0, "h", 0), 0);
+  ASSERT_EQ(Save(0, "h", 0), kStatusOk);
   AttachmentRefList references = {AttachmentRefEntry{.record_id = 5}};
-  EXPECT_EQ(Store().LoadAttachmentsInfo(&references, 0, 0, kCurrentRun), 0);
+  EXPECT_EQ(Store().LoadAttachmentsInfo(&references, 0, 0, kCurrentRun), kOk);
   EXPECT_TRUE(references.empty());
-  EXPECT_EQ(Store().LoadAttachmentsInfo(&references, 0, 0, 4), 0);
+  EXPECT_EQ(Store().LoadAttachmentsInfo(&references, 0, 0, 4), kOk);
 
   {
     std::shared_ptr<SharedRoot> root;
@@ -310,8 +312,8 @@ TEST_F(StatusStoreTest, AttachmentReferencesAreOptionalAndCountTheirContents) {
   const AttachmentRefList stored = {entry, entry};
   const SystemsInfoRecord systems = SystemsOf(0, 0);
   const SectionOutcomeRecord outcome = OutcomeOf("h", 0);
-  ASSERT_EQ(Store(1).Save(&systems, &outcome, false, &stored), 0);
-  ASSERT_EQ(Store().LoadAttachmentsInfo(&references, 0, 0, kCurrentRun), 0);
+  ASSERT_EQ(Store(1).Save(&systems, &outcome, false, &stored), kStatusOk);
+  ASSERT_EQ(Store().LoadAttachmentsInfo(&references, 0, 0, kCurrentRun), kOk);
   EXPECT_EQ(references.size(), 2);
 
   const auto count_of_content = [&] {
@@ -324,9 +326,10 @@ TEST_F(StatusStoreTest, AttachmentReferencesAreOptionalAndCountTheirContents) {
     return static_cast<int>(count);
   };
   EXPECT_EQ(count_of_content(), 2);
-  ASSERT_EQ(Store(1).Save(&systems, &outcome, false, nullptr), 0);  // the run with references becomes older run 0
+  ASSERT_EQ(Store(1).Save(&systems, &outcome, false, nullptr),
+            kStatusOk);  // the run with references becomes older run 0
   EXPECT_EQ(count_of_content(), 2);
-  ASSERT_EQ(Store(1).Save(&systems, &outcome, false, nullptr), 0);  // and now falls out
+  ASSERT_EQ(Store(1).Save(&systems, &outcome, false, nullptr), kStatusOk);  // and now falls out
   EXPECT_EQ(count_of_content(), -1);
 }
 
@@ -354,16 +357,16 @@ TEST_F(StatusStoreTest, ReplacedCurrentRunGivesUpContentsTheNewRunDoesNotName) {
   const SectionOutcomeRecord outcome = OutcomeOf("h", 0);
 
   const AttachmentRefList first = {entry_for(u"kept"), entry_for(u"dropped")};
-  ASSERT_EQ(Store().Save(&systems, &outcome, false, &first), 0);
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, &first), kStatusOk);
   EXPECT_EQ(count_of("kept"), 1);
   EXPECT_EQ(count_of("dropped"), 1);
 
   const AttachmentRefList second = {entry_for(u"kept")};
-  ASSERT_EQ(Store().Save(&systems, &outcome, false, &second), 0);
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, &second), kStatusOk);
   EXPECT_EQ(count_of("kept"), 1);
   EXPECT_EQ(count_of("dropped"), -1);
 
-  ASSERT_EQ(Store().Save(&systems, &outcome, false, nullptr), 0);
+  ASSERT_EQ(Store().Save(&systems, &outcome, false, nullptr), kStatusOk);
   EXPECT_EQ(count_of("kept"), -1);
 }
 
@@ -372,14 +375,14 @@ TEST_F(StatusStoreTest, HoldsOneSharedRootForEachFile) {
   TempFolder second;
   std::shared_ptr<SharedRoot> held;
   ASSERT_EQ(Store().OpenAttachmentsContent(&held), kOk);
-  ASSERT_EQ(Save(0, "first", 0), 0);
+  ASSERT_EQ(Save(0, "first", 0), kStatusOk);
 
   CSyncAttributesStorage other(second.path());
   const SystemsInfoRecord systems = SystemsOf(4, 0);
   const SectionOutcomeRecord outcome = OutcomeOf("second", 0);
-  ASSERT_EQ(other.Save(&systems, &outcome, false, nullptr), 0);
+  ASSERT_EQ(other.Save(&systems, &outcome, false, nullptr), kStatusOk);
   std::vector<StoredRun> runs;
-  ASSERT_EQ(other.Load(&runs, kCurrentRun), 0);
+  ASSERT_EQ(other.Load(&runs, kCurrentRun), kStatusOk);
   ASSERT_EQ(runs.size(), 1);
   EXPECT_EQ(runs[0].systems.section, 4);
   EXPECT_EQ(Load(kCurrentRun).at(0).outcome.history_name, "first.zhf");

@@ -12,7 +12,6 @@
 #include "records/attachments/attachments.h"
 #include "records/record_field.h"
 #include "runtime/errors/guard.h"
-#include "runtime/errors/result_translation.h"
 #include "status_store/status_store.h"
 #include "zrbond/owned.h"
 
@@ -25,11 +24,6 @@ constexpr size_t kMaxTextLength = 1024;
 constexpr uint64_t kMaxContentSize = std::numeric_limits<uint32_t>::max();
 // A success by which a reader's consumer says that it has seen enough.
 constexpr Result kStopReading = 1;
-
-// The store answers a failure of the storage beneath it as the result that it is, and its own as a positive number.
-[[nodiscard]] Result ResultOfStore(int32_t number) {
-  return number < 0 ? static_cast<Result>(number) : ResultFromLegacy(number);
-}
 
 // The 32 hexadecimal digits of a new GUID, cut to fit the entry.
 std::optional<std::u16string> NewContentName() {
@@ -162,7 +156,7 @@ Result SyncSummaryAttachmentsManagerImpl::Open(uint32_t max_size, int32_t sectio
     last_record_id_ = -1;
 
     AttachmentRefList references;
-    const Result loaded = ResultOfStore(store.LoadAttachmentsInfo(&references, section_id, subsection_id, run_number));
+    const Result loaded = store.LoadAttachmentsInfo(&references, section_id, subsection_id, run_number);
     // A reader with nothing to read need not keep the store from the next run.
     if (!writable && references.empty()) root_.reset();
     stored_.Assign(references);

@@ -19,7 +19,7 @@ Result CSyncStatusImpl::LoadSyncRun(const std::string& folder, int32_t section, 
   std::vector<StoredRun> loaded;
   const auto read = CSyncAttributesStorage(folder).Load(&loaded, run_index, section, subsection);
   if (read == kStatusFileMissing) return SE_E_NO_SYNC_STATUS;
-  RETURN_IF_FAILED(ResultFromLegacy(read));
+  RETURN_IF_FAILED(ResultFromStatusError(read));
   folder_ = folder;
   int32_t count = 0;
   RETURN_IF_FAILED(engine_->GetSectionCount(&count));

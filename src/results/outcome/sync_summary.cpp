@@ -23,8 +23,8 @@ Result CSyncSummaryImpl::GetCount(int32_t* count) {
   if (!count) return SE_E_NULL_POINTER;
   return Guarded([&] {
     int32_t stored = 0;
-    const int32_t error = CSyncAttributesStorage(folder_).CountStoredRuns(section_id_, subsection_id_, &stored);
-    *count = error == 0 ? std::min(stored, max_count_) : 0;
+    const StatusError error = CSyncAttributesStorage(folder_).CountStoredRuns(section_id_, subsection_id_, &stored);
+    *count = IsFailure(error) ? 0 : std::min(stored, max_count_);
     if (*count == 0) return SE_E_NO_SYNC_STATUS;
     run_count_ = *count;
     return kOk;

@@ -1,4 +1,4 @@
-// Turns the plain error numbers of the storage layers, the translator and the connectors into result codes.
+// Turns the error numbers of the storage layers, the translator and the connectors into result codes.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,14 @@ enum class [[nodiscard]] TableError : int32_t;
 
 // The result for a table error; kTableOk is kOk.
 [[nodiscard]] constexpr Result ResultFromTableError(TableError error) {
+  return ResultFromLegacy(static_cast<int32_t>(error));
+}
+
+// The errors of the status store; their values are in status_store/status_store.h.
+enum class [[nodiscard]] StatusError : int32_t;
+
+// The result for a status store error; kStatusOk is kOk.
+[[nodiscard]] constexpr Result ResultFromStatusError(StatusError error) {
   return ResultFromLegacy(static_cast<int32_t>(error));
 }
 

@@ -135,7 +135,7 @@ class SummaryAttachmentsTest : public ::testing::Test {
     systems.section = 3;
     SectionOutcomeRecord outcome;
     outcome.history_name = "History";
-    ASSERT_EQ(store.Save(&systems, &outcome, false, references), 0);
+    ASSERT_EQ(store.Save(&systems, &outcome, false, references), kStatusOk);
   }
 
   // Each stored content with its reference count.

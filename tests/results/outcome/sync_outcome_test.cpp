@@ -141,7 +141,7 @@ class SyncOutcomeTest : public testing::Test {
   void Store(int32_t keep_count = 0) {
     CSyncAttributesStorage store(folder_.path());
     store.SetKeepCount(keep_count);
-    ASSERT_EQ(store.Save(&run_, &outcome_, false, nullptr), 0);
+    ASSERT_EQ(store.Save(&run_, &outcome_, false, nullptr), kStatusOk);
   }
 
   RefPtr<CSyncStatusImpl> Load(Result expected = kOk) {

@@ -13,7 +13,7 @@ namespace {
 // Far below the size of any status store.
 constexpr size_t kTooSmallForAStore = 512;
 
-int32_t SaveRun(const CSyncAttributesStorage& store, uint32_t marker) {
+StatusError SaveRun(const CSyncAttributesStorage& store, uint32_t marker) {
   SystemsInfoRecord systems;
   SectionOutcomeRecord outcome;
   outcome.history_name = "h";
@@ -25,8 +25,8 @@ TEST(FullDiskSaveTest, AFullDiskFailsTheSaveAndKeepsTheRunsStoredBefore) {
   const TempFolder folder;
   CSyncAttributesStorage store(folder.path());
   store.SetKeepCount(2);
-  ASSERT_EQ(SaveRun(store, 1), 0);
-  ASSERT_EQ(SaveRun(store, 2), 0);
+  ASSERT_EQ(SaveRun(store, 1), kStatusOk);
+  ASSERT_EQ(SaveRun(store, 2), kStatusOk);
 
   {
     const ScopedFileSizeLimit full(kTooSmallForAStore);
@@ -35,8 +35,8 @@ TEST(FullDiskSaveTest, AFullDiskFailsTheSaveAndKeepsTheRunsStoredBefore) {
 
   std::vector<StoredRun> current;
   std::vector<StoredRun> older;
-  ASSERT_EQ(store.Load(&current, kCurrentRun), 0);
-  ASSERT_EQ(store.Load(&older, 0), 0);
+  ASSERT_EQ(store.Load(&current, kCurrentRun), kStatusOk);
+  ASSERT_EQ(store.Load(&older, 0), kStatusOk);
   ASSERT_EQ(current.size(), 1u);
   ASSERT_EQ(older.size(), 1u);
   EXPECT_EQ(current[0].outcome.main.counts.other, 2u);

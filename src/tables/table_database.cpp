@@ -19,18 +19,15 @@ constexpr int16_t kNewCharMapCapacity = 64;
 
 constexpr uint16_t kChecksumFactor = 31;
 
-// Frees the tables and closes the file. Returns the result of that close.
+// Closes the file and frees the tables. Returns the result of that close.
 TableError Release(TableDatabase& tables) {
-  tables.dirty = false;
-  tables.no_hub = false;
-  tables.writable = false;
-  tables.system_offsets = SharedVector<int32_t>();
-  tables.field_lists = SharedVector<FieldListSlot>();
-  tables.field_maps = SharedVector<FieldMapSlot>();
-  tables.char_map_offsets = SharedVector<int32_t>();
-  tables.header = {};
-  return RecordFileClose(tables.file);
+  const TableError closed = RecordFileClose(FileOf(tables));
+  StateOf(tables) = {};
+  return closed;
 }
+
+// Read and read-write are the file's own; any other number reaches the file, which refuses it.
+RecordFileMode FileModeOf(TableOpenMode mode) { return static_cast<RecordFileMode>(static_cast<int32_t>(mode)); }
 
 TableError ZRTBFail(TableDatabase& tables, TableError error) {
   ZRTBAbandon(tables);
@@ -47,16 +44,17 @@ int32_t StoreTable(RecordFile& file, int32_t offset, const SharedVector<Slot>& t
 }
 
 bool StoreTables(TableDatabase& tables) {
-  RecordFile& file = tables.file;
-  TableHeader& header = tables.header;
-  header.system_table_offset = StoreTable(file, header.system_table_offset, tables.system_offsets);
+  RecordFile& file = FileOf(tables);
+  TableDatabaseAccess::State& state = StateOf(tables);
+  TableHeader& header = state.header;
+  header.system_table_offset = StoreTable(file, header.system_table_offset, state.system_offsets);
   if (header.system_table_offset == 0) return false;
-  header.field_list_table_offset = StoreTable(file, header.field_list_table_offset, tables.field_lists);
+  header.field_list_table_offset = StoreTable(file, header.field_list_table_offset, state.field_lists);
   if (header.field_list_table_offset == 0) return false;
-  header.field_map_table_offset = StoreTable(file, header.field_map_table_offset, tables.field_maps);
+  header.field_map_table_offset = StoreTable(file, header.field_map_table_offset, state.field_maps);
   if (header.field_map_table_offset == 0) return false;
-  if (!tables.char_map_offsets.empty()) {
-    header.char_map_table_offset = StoreTable(file, header.char_map_table_offset, tables.char_map_offsets);
+  if (!state.char_map_offsets.empty()) {
+    header.char_map_table_offset = StoreTable(file, header.char_map_table_offset, state.char_map_offsets);
     if (header.char_map_table_offset == 0) return false;
   }
   int32_t header_offset = 0;
@@ -86,31 +84,33 @@ TableError LoadHeader(RecordFile& file, TableHeader* header) {
 }
 
 TableError LoadTables(TableDatabase& tables) {
-  RecordFile& file = tables.file;
-  TableHeader& header = tables.header;
+  RecordFile& file = FileOf(tables);
+  TableDatabaseAccess::State& state = StateOf(tables);
+  TableHeader& header = state.header;
   RETURN_IF_ERROR(LoadHeader(file, &header));
-  RETURN_IF_ERROR(LoadTable(file, header.system_table_offset, header.system_capacity, &tables.system_offsets));
-  RETURN_IF_ERROR(LoadTable(file, header.field_list_table_offset, header.field_list_capacity, &tables.field_lists));
-  RETURN_IF_ERROR(LoadTable(file, header.field_map_table_offset, header.field_map_capacity, &tables.field_maps));
+  RETURN_IF_ERROR(LoadTable(file, header.system_table_offset, header.system_capacity, &state.system_offsets));
+  RETURN_IF_ERROR(LoadTable(file, header.field_list_table_offset, header.field_list_capacity, &state.field_lists));
+  RETURN_IF_ERROR(LoadTable(file, header.field_map_table_offset, header.field_map_capacity, &state.field_maps));
   if (header.char_map_capacity == 0) {  // a file may have no character-map table at all
     header.char_map_table_offset = 0;
     return kTableOk;
   }
-  return LoadTable(file, header.char_map_table_offset, header.char_map_capacity, &tables.char_map_offsets);
+  return LoadTable(file, header.char_map_table_offset, header.char_map_capacity, &state.char_map_offsets);
 }
 
 TableError StartNewTables(TableDatabase& tables) {
-  tables.header.magic = kTableMagic;
-  tables.header.version = kTableVersionUtf8;
-  RETURN_IF_ERROR(GrowTable(tables, tables.system_offsets, kNewSystemCapacity));
-  RETURN_IF_ERROR(GrowTable(tables, tables.field_lists, kNewFieldListCapacity));
-  RETURN_IF_ERROR(GrowTable(tables, tables.field_maps, kNewFieldMapCapacity));
-  RETURN_IF_ERROR(GrowTable(tables, tables.char_map_offsets, kNewCharMapCapacity));
+  TableDatabaseAccess::State& state = StateOf(tables);
+  state.header.magic = kTableMagic;
+  state.header.version = kTableVersionUtf8;
+  RETURN_IF_ERROR(GrowTable(tables, state.system_offsets, kNewSystemCapacity));
+  RETURN_IF_ERROR(GrowTable(tables, state.field_lists, kNewFieldListCapacity));
+  RETURN_IF_ERROR(GrowTable(tables, state.field_maps, kNewFieldMapCapacity));
+  RETURN_IF_ERROR(GrowTable(tables, state.char_map_offsets, kNewCharMapCapacity));
   int32_t offset = 0;
-  if (RecordFileAppend(tables.file, BytesOf(tables.header), &offset) != kTableOk) {
-    return RecordFileWriteFailure(tables.file);
+  if (RecordFileAppend(FileOf(tables), BytesOf(state.header), &offset) != kTableOk) {
+    return RecordFileWriteFailure(FileOf(tables));
   }
-  return RecordFileLinkKey(tables.file, kTableHeaderKey, offset);
+  return RecordFileLinkKey(FileOf(tables), kTableHeaderKey, offset);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ TableError ZRTBCreate(const std::string& path) {
   }
   TableDatabase tables;
   RETURN_IF_ERROR(RecordFileCreate(made.path(), kNewFieldMapCapacity + 1));
-  RETURN_IF_ERROR(RecordFileOpen(tables.file, made.path(), kRecordFileReadWrite));
+  RETURN_IF_ERROR(RecordFileOpen(FileOf(tables), made.path(), kRecordFileReadWrite));
   if (const TableError error = StartNewTables(tables); error != kTableOk) return ZRTBFail(tables, error);
   RETURN_IF_ERROR(ZRTBClose(tables));
   if (const platform::Error error = platform::InstallFile(made.path(), path)) return WriteFailureOf(error);
@@ -134,57 +134,58 @@ TableError ZRTBCreate(const std::string& path) {
   return kTableOk;
 }
 
-TableError ZRTBOpen(TableDatabase& tables, const std::string& path, int mode) {
+TableError ZRTBOpen(TableDatabase& tables, const std::string& path, TableOpenMode mode) {
   static_cast<void>(ZRTBClose(tables));  // an open handle is let go; its close logs any failure
   if (mode == kTablesWriteIfAllowed) {
     uint32_t attributes = 0;
     if (GetFileAttributesUtf8(path, &attributes) != 0) return ZRTBFail(tables, kTableNotOpened);
     mode = attributes & platform::kAttributeReadOnly ? kTablesRead : kTablesReadWrite;
   }
-  if (const TableError error = RecordFileOpen(tables.file, path, static_cast<RecordFileMode>(mode)); error != kTableOk)
+  if (const TableError error = RecordFileOpen(FileOf(tables), path, FileModeOf(mode)); error != kTableOk)
     return ZRTBFail(tables, error);
   if (const TableError error = LoadTables(tables); error != kTableOk) return ZRTBFail(tables, error);
-  tables.writable = mode == kTablesReadWrite;
-  tables.no_hub = !IsIdUsed(tables.system_offsets, kHubSystemId);
+  TableDatabaseAccess::State& state = StateOf(tables);
+  state.writable = mode == kTablesReadWrite;
+  state.no_hub = !IsIdUsed(state.system_offsets, kHubSystemId);
   return ZRTBSetLastError(tables, kTableOk);
 }
 
 void ZRTBAbandon(TableDatabase& tables) {
-  RecordFileAbandon(tables.file);
+  RecordFileAbandon(FileOf(tables));
   static_cast<void>(Release(tables));  // nothing is left open to fail
 }
 
 TableError ZRTBCommit(TableDatabase& tables) {
-  if (!ZRTBIsOpen(tables) || !tables.writable) return ZRTBSetLastError(tables, kTableOk);  // the close tells
-  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(tables.file));
-  tables.dirty = false;
-  if (const TableError error = RecordFileCommit(tables.file); error != kTableOk) return ZRTBFail(tables, error);
+  if (!ZRTBIsOpen(tables) || !tables.is_writable()) return ZRTBSetLastError(tables, kTableOk);  // the close tells
+  if (StateOf(tables).dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(FileOf(tables)));
+  StateOf(tables).dirty = false;
+  if (const TableError error = RecordFileCommit(FileOf(tables)); error != kTableOk) return ZRTBFail(tables, error);
   return ZRTBSetLastError(tables, kTableOk);
 }
 
 TableError ZRTBClose(TableDatabase& tables) {
   ForgetFreeFieldMapSearch(tables);
-  if (tables.dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(tables.file));
+  if (StateOf(tables).dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(FileOf(tables)));
   return ZRTBSetLastError(tables, Release(tables));
 }
 
 TableError ZRTBSetMainSystem(TableDatabase& tables, int system_id) {
-  tables.header.MAINSYSTEM = static_cast<int16_t>(system_id);
+  StateOf(tables).header.MAINSYSTEM = static_cast<int16_t>(system_id);
   return NoteChange(tables);
 }
 
 TableError ZRTBSetMainClass(TableDatabase& tables, int system_class) {
-  tables.header.MAINCLASS = static_cast<int16_t>(system_class);
+  StateOf(tables).header.MAINCLASS = static_cast<int16_t>(system_class);
   return NoteChange(tables);
 }
 
 TableError ZRTBSetProductId(TableDatabase& tables, uint32_t product_id) {
-  tables.header.PRODUCTID = product_id;
+  StateOf(tables).header.PRODUCTID = product_id;
   return NoteChange(tables);
 }
 
 TableError ZRTBSetBundledFlag(TableDatabase& tables, int flag) {
-  tables.header.BUNDLEDFLAG = static_cast<int16_t>(flag);
+  StateOf(tables).header.BUNDLEDFLAG = static_cast<int16_t>(flag);
   return NoteChange(tables);
 }
 

@@ -15,9 +15,15 @@
 
 namespace zrbond {
 
-constexpr int kTablesRead = static_cast<int>(kRecordFileRead);
-constexpr int kTablesReadWrite = static_cast<int>(kRecordFileReadWrite);
-constexpr int kTablesWriteIfAllowed = 2;  // read-write, unless the file is marked read-only
+// How a handle opens its tables. Read and read-write are the record file's own modes, by the same numbers.
+enum class TableOpenMode : int32_t {
+  kRead = static_cast<int32_t>(RecordFileMode::kRead),
+  kReadWrite = static_cast<int32_t>(RecordFileMode::kReadWrite),
+  kWriteIfAllowed = 2,  // read-write, unless the file is marked read-only
+};
+constexpr TableOpenMode kTablesRead = TableOpenMode::kRead;
+constexpr TableOpenMode kTablesReadWrite = TableOpenMode::kReadWrite;
+constexpr TableOpenMode kTablesWriteIfAllowed = TableOpenMode::kWriteIfAllowed;
 
 constexpr uint16_t kTableMagic = 0xB0BD;
 constexpr uint16_t kTableVersionAnsi = 4;  // text in the thread locale's code page
@@ -77,50 +83,85 @@ struct FieldMapSlot {
 ZRBOND_END_STORED
 static_assert(sizeof(TableHeader) == 128 && sizeof(FieldListSlot) == 16 && sizeof(FieldMapSlot) == 16);
 
+class TableDatabaseAccess;
+
 // The handle. The translator engine keeps one in a global block and shares it with this library, so all zero is closed
 // and a closed handle owns nothing. One that is destroyed or opened anew while it is open is closed first, but only
-// ZRTBClose tells whether that worked.
-struct TableDatabase {
+// ZRTBClose tells whether that worked. The ZRTB* functions work on it; table_database_access.h opens it to them.
+class TableDatabase {
+ public:
   TableDatabase() = default;
   TableDatabase(const TableDatabase&) = delete;
   TableDatabase& operator=(const TableDatabase&) = delete;
   ~TableDatabase();
 
-  int16_t last_error = 0;
-  bool dirty = false;
-  bool no_hub = false;  // as it was when the file was opened
-  bool writable = false;
-  SharedVector<int32_t> system_offsets;  // by id - 1; 0 for a free id
-  SharedVector<FieldListSlot> field_lists;
-  SharedVector<FieldMapSlot> field_maps;  // by id - 1
-  TableHeader header{};
-  RecordFile file;
-  SharedVector<int32_t> char_map_offsets;  // by id - 1; 0 for a free id
+  bool is_open() const { return file_.is_open(); }
+  bool is_writable() const { return open_.writable; }
+  // Whether the tables lacked the hub system when they were opened, so that default maps are not composed through it.
+  bool lacks_hub() const { return open_.no_hub; }
+  // The header as it will be written; all zero while closed.
+  const TableHeader& header() const { return open_.header; }
+  const RecordFile& file() const { return file_; }
+  // The index tables as they will be written; empty while closed.
+  const SharedVector<int32_t>& system_offsets() const { return open_.system_offsets; }  // by id - 1; 0 for a free id
+  const SharedVector<FieldListSlot>& field_lists() const { return open_.field_lists; }
+  const SharedVector<FieldMapSlot>& field_maps() const { return open_.field_maps; }         // by id - 1
+  const SharedVector<int32_t>& char_map_offsets() const { return open_.char_map_offsets; }  // by id - 1; 0 for free
+
+ private:
+  friend class TableDatabaseAccess;
+  friend TableError ZRTBGetLastError(const TableDatabase& tables);
+  friend TableError ZRTBSetLastError(TableDatabase& tables, TableError error);
+
+  // What an open handle holds in memory beside its record file. Closing closes the file and then clears this whole, so
+  // no part outlives the file it was read from.
+  struct OpenState {
+    bool dirty = false;
+    bool no_hub = false;  // as it was when the file was opened
+    bool writable = false;
+    SharedVector<int32_t> system_offsets;
+    SharedVector<FieldListSlot> field_lists;
+    SharedVector<FieldMapSlot> field_maps;
+    TableHeader header{};
+    SharedVector<int32_t> char_map_offsets;
+  };
+
+  TableError last_error_ = kTableOk;  // kept across a close, which reports through it
+  OpenState open_;
+  RecordFile file_;
 };
+
+// Both modules that share the handle build it from this header with the same compiler and standard library, and
+// each holds only addresses that the other can follow and free (shared heap, the system's file handle), so the block
+// needs no layout of its own. The figures catch a change to the handle, which must reach both modules at once; they
+// hold for vectors of three pointers, as every standard library that builds this lays them out. Global memory is
+// aligned for any of the members.
+static_assert(sizeof(TableDatabase) == (sizeof(void*) == 4 ? 288 : 400));
+static_assert(alignof(TableDatabase) <= 8);
 
 // Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
 TableError ZRTBCreate(const std::string& path);
 // After a failure of either, the handle is closed. A close that fails leaves the file as it was before the opening.
-TableError ZRTBOpen(TableDatabase& tables, const std::string& path, int mode);
+TableError ZRTBOpen(TableDatabase& tables, const std::string& path, TableOpenMode mode);
 TableError ZRTBClose(TableDatabase& tables);
 // Closes the handle and keeps none of its changes.
 void ZRTBAbandon(TableDatabase& tables);
 // Puts the changes so far on the disk, as a close would, and keeps the handle open. After a failure it is closed.
 TableError ZRTBCommit(TableDatabase& tables);
 
-inline bool ZRTBIsOpen(const TableDatabase& tables) { return tables.file.is_open(); }
+inline bool ZRTBIsOpen(const TableDatabase& tables) { return tables.is_open(); }
 
-inline TableError ZRTBGetLastError(const TableDatabase& tables) { return static_cast<TableError>(tables.last_error); }
+inline TableError ZRTBGetLastError(const TableDatabase& tables) { return tables.last_error_; }
 // Returns `error`.
 inline TableError ZRTBSetLastError(TableDatabase& tables, TableError error) {
-  tables.last_error = static_cast<int16_t>(error);
+  tables.last_error_ = error;
   return error;
 }
 
-inline int16_t ZRTBGetMainSystem(const TableDatabase& tables) { return tables.header.MAINSYSTEM; }
-inline int16_t ZRTBGetMainClass(const TableDatabase& tables) { return tables.header.MAINCLASS; }
-inline uint32_t ZRTBGetProductId(const TableDatabase& tables) { return tables.header.PRODUCTID; }
-inline int16_t ZRTBGetBundledFlag(const TableDatabase& tables) { return tables.header.BUNDLEDFLAG; }
+inline int16_t ZRTBGetMainSystem(const TableDatabase& tables) { return tables.header().MAINSYSTEM; }
+inline int16_t ZRTBGetMainClass(const TableDatabase& tables) { return tables.header().MAINCLASS; }
+inline uint32_t ZRTBGetProductId(const TableDatabase& tables) { return tables.header().PRODUCTID; }
+inline int16_t ZRTBGetBundledFlag(const TableDatabase& tables) { return tables.header().BUNDLEDFLAG; }
 
 // These succeed on a read-only handle too; it is then the close that fails.
 TableError ZRTBSetMainSystem(TableDatabase& tables, int system_id);
@@ -129,10 +170,10 @@ TableError ZRTBSetProductId(TableDatabase& tables, uint32_t product_id);
 TableError ZRTBSetBundledFlag(TableDatabase& tables, int flag);
 
 // What the header says. Do not let these drive a loop: see table_walks.h.
-inline int ZRTBGetSystemCount(const TableDatabase& tables) { return tables.header.system_count; }
-inline int ZRTBGetFieldListCount(const TableDatabase& tables) { return tables.header.field_list_count; }
-inline int ZRTBGetFieldMapCount(const TableDatabase& tables) { return tables.header.field_map_count; }
-inline int ZRTBGetCharMapCount(const TableDatabase& tables) { return tables.header.char_map_count; }
+inline int ZRTBGetSystemCount(const TableDatabase& tables) { return tables.header().system_count; }
+inline int ZRTBGetFieldListCount(const TableDatabase& tables) { return tables.header().field_list_count; }
+inline int ZRTBGetFieldMapCount(const TableDatabase& tables) { return tables.header().field_map_count; }
+inline int ZRTBGetCharMapCount(const TableDatabase& tables) { return tables.header().char_map_count; }
 
 // The checksum that a FieldListSlot keeps of the stored bytes of its list.
 uint16_t ZRTBChecksum(ByteSpan bytes);

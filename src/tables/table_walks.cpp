@@ -46,17 +46,18 @@ size_t TargetFieldCount(TableDatabase& tables, const FieldMap& map) {
 
 }  // namespace
 
-std::vector<int> UsedSystemIds(const TableDatabase& tables) { return UsedIds(tables.system_offsets); }
+std::vector<int> UsedSystemIds(const TableDatabase& tables) { return UsedIds(tables.system_offsets()); }
 
 std::vector<int> UsedFieldListIndexes(const TableDatabase& tables) {
-  return NumbersWhere(0, tables.field_lists.size(), [&](int index) { return tables.field_lists[index].offset != 0; });
+  return NumbersWhere(0, tables.field_lists().size(),
+                      [&](int index) { return tables.field_lists()[index].offset != 0; });
 }
 
 std::vector<int> UsedFieldMapIds(const TableDatabase& tables) {
-  return NumbersWhere(1, tables.field_maps.size(), [&](int id) { return IsFieldMapUsed(tables, id); });
+  return NumbersWhere(1, tables.field_maps().size(), [&](int id) { return IsFieldMapUsed(tables, id); });
 }
 
-std::vector<int> UsedCharMapIds(const TableDatabase& tables) { return UsedIds(tables.char_map_offsets); }
+std::vector<int> UsedCharMapIds(const TableDatabase& tables) { return UsedIds(tables.char_map_offsets()); }
 
 std::vector<MapConfigRecord> FieldMapConfigs(const TableDatabase& tables) {
   std::vector<MapConfigRecord> configs;
@@ -66,24 +67,24 @@ std::vector<MapConfigRecord> FieldMapConfigs(const TableDatabase& tables) {
 
 std::vector<int> FieldListIndexesOf(const TableDatabase& tables, int system) {
   std::vector<int> indexes = UsedFieldListIndexes(tables);
-  std::erase_if(indexes, [&](int index) { return tables.field_lists[index].system_id != system; });
+  std::erase_if(indexes, [&](int index) { return tables.field_lists()[index].system_id != system; });
   return indexes;
 }
 
 std::vector<int> FieldListIndexesOf(const TableDatabase& tables, int system, int section_type) {
   std::vector<int> indexes = FieldListIndexesOf(tables, system);
-  std::erase_if(indexes, [&](int index) { return tables.field_lists[index].section_type != section_type; });
+  std::erase_if(indexes, [&](int index) { return tables.field_lists()[index].section_type != section_type; });
   return indexes;
 }
 
 bool CanAddSystem(const TableDatabase& tables, int id) {
-  const SharedVector<int32_t>& offsets = tables.system_offsets;
+  const SharedVector<int32_t>& offsets = tables.system_offsets();
   return IsIdFree(offsets, id) || (!IsIdUsed(offsets, id) && AddGrowsTable(offsets, id, kSystemIdLimit));
 }
 
 bool CanAddFieldList(const TableDatabase& tables, int index) {
-  if (InRange(index, tables.field_lists)) return tables.field_lists[index].offset == 0;
-  return AddGrowsTable(tables.field_lists, index, kFieldListIndexLimit);
+  if (InRange(index, tables.field_lists())) return tables.field_lists()[index].offset == 0;
+  return AddGrowsTable(tables.field_lists(), index, kFieldListIndexLimit);
 }
 
 int FindFieldListFreeInBoth(const TableDatabase& a, const TableDatabase& b, int first) {

@@ -4,6 +4,7 @@
 
 #include "support/captured_log/captured_log.h"
 #include "support/environment.h"
+#include "tables/table_database_access.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {
@@ -131,7 +132,7 @@ TEST_F(ApplicationListTest, AFailureLeavesNoList) {
 
   Add(NewSystem(2));
   Add(NewSystem(3));
-  tables().system_offsets[2] = INT32_MAX;
+  TableDatabaseAccess::Of(tables()).system_offsets[2] = INT32_MAX;
   EXPECT_EQ(Build(block_.handle()), 49);
 
   const test::CapturedLog log;

@@ -6,6 +6,7 @@
 #include "peers/record_interfaces.h"
 #include "support/engine_fixture/engine_fixture.h"
 #include "support/record_helpers.h"
+#include "tables/table_database_access.h"
 #include "tables/table_walks.h"
 #include "tables/whole_records.h"
 
@@ -190,9 +191,9 @@ TEST_F(DataAccessTest, GivesNoTemplateWhenTheSectionsFieldListIsDamaged) {
     FieldListRecord head = list.head;
     head.COUNT = static_cast<int16_t>(list.fields.size() + 1);
     std::memcpy(stored.data(), &head, sizeof(head));
-    FieldListSlot& slot = tables.field_lists[indexes[0]];
+    FieldListSlot& slot = TableDatabaseAccess::Of(tables).field_lists[indexes[0]];
     int32_t offset = slot.offset;
-    RETURN_IF_FAILED(ResultFromTableError(RecordFileRewrite(tables.file, &offset, stored)));
+    RETURN_IF_FAILED(ResultFromTableError(RecordFileRewrite(TableDatabaseAccess::FileOf(tables), &offset, stored)));
     slot.offset = offset;
     return kOk;
   });

@@ -85,7 +85,7 @@ class TableDatabaseTest : public testing::Test {
 };
 
 TEST_F(TableDatabaseTest, NewFileHasTheStoredLayout) {
-  EXPECT_TRUE(db_.no_hub);
+  EXPECT_TRUE(db_.lacks_hub());
   tables_.Close();
   Bytes expected = NewFileData();
   expected.resize(kEndOfNewData + kNewIndexSize);
@@ -279,8 +279,8 @@ TEST_F(TableDatabaseTest, CountsThatLieMakeOnlyTheirOwnRecordUnreadable) {
   tables_.AddSystem(MakeSystem(2, {{1, 0}}));
   tables_.AddList(MakeFieldList(2, 1, 0, {{1, "A"}}));
   tables_.AddList(MakeFieldList(2, 2, 0, {{1, "A"}}));
-  const size_t system_at = db_.system_offsets[1] + 8;
-  const size_t list_at = db_.field_lists[0].offset + 8;
+  const size_t system_at = db_.system_offsets()[1] + 8;
+  const size_t list_at = db_.field_lists()[0].offset + 8;
 
   for (const int16_t lie : {2, -1, 32767}) {
     tables_.Close();

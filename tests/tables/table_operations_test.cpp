@@ -45,11 +45,11 @@ TEST_F(TableOperationsTest, AddsGrowEachTableWithinItsLimit) {
   EXPECT_EQ(ZRTBAddCharMap(db_, 999, &char_map), kTableOk);
   tables_.Reopen();
 
-  EXPECT_EQ(+db_.header.system_capacity, 286);
-  EXPECT_EQ(+db_.header.field_list_capacity, 1063);
-  EXPECT_EQ(+db_.header.field_map_capacity, 10511);
-  EXPECT_EQ(+db_.file.header().key_capacity, 10512);
-  EXPECT_EQ(+db_.header.char_map_capacity, 1063);
+  EXPECT_EQ(+db_.header().system_capacity, 286);
+  EXPECT_EQ(+db_.header().field_list_capacity, 1063);
+  EXPECT_EQ(+db_.header().field_map_capacity, 10511);
+  EXPECT_EQ(+db_.file().header().key_capacity, 10512);
+  EXPECT_EQ(+db_.header().char_map_capacity, 1063);
   EXPECT_THAT(tables_.ReadMap(9999).entries, ElementsAre(0));
 
   CharMapRecord other{.name = "Other"};
@@ -89,9 +89,9 @@ TEST_F(TableOperationsTest, SearchForAFreePlaceGrowsAFullTable) {
   EXPECT_EQ(ZRTBFindFreeSystemId(db_), 65);
   EXPECT_EQ(ZRTBFindFreeFieldList(db_), 256);
   EXPECT_EQ(ZRTBFindFreeFieldMapId(db_), 513);
-  EXPECT_EQ(+db_.header.system_capacity, 96);
-  EXPECT_EQ(+db_.header.field_list_capacity, 320);
-  EXPECT_EQ(+db_.header.field_map_capacity, 1024);
+  EXPECT_EQ(+db_.header().system_capacity, 96);
+  EXPECT_EQ(+db_.header().field_list_capacity, 320);
+  EXPECT_EQ(+db_.header().field_map_capacity, 1024);
 }
 
 TEST_F(TableOperationsTest, SmallBufferGetsTheStartOfASystem) {
@@ -176,7 +176,7 @@ TEST_F(TableOperationsTest, FailedAddOfAMapLeavesItsSlotEmpty) {
   EXPECT_EQ(ZRTBAddFieldMap(db_, 1, &config, &without_list), kTableBadFieldMap);
   EXPECT_EQ(ZRTBAddFieldMap(db_, 1, &config, nullptr), kTableBadId);
   EXPECT_TRUE(ZRTBIsFieldMapFree(db_, 1));
-  EXPECT_THAT(BytesOf(db_.field_maps[0]), testing::Each(0));
+  EXPECT_THAT(BytesOf(db_.field_maps()[0]), testing::Each(0));
 }
 
 TEST_F(TableOperationsTest, SharingMapReadsAndWritesItsOwnersRecordAndGoesWithIt) {

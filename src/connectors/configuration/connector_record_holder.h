@@ -11,7 +11,7 @@
 
 namespace zrbond {
 
-struct TableDatabase;
+class TableDatabase;
 
 // What the getters point to lives until the next load or Reset.
 class CConnectorRecordHolder {

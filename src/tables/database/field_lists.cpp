@@ -20,7 +20,7 @@ constexpr size_t FieldListLength(size_t field_count) {
 
 TableError LoadFieldList(TableDatabase& tables, int index, Bytes* stored, FieldList* list) {
   if (!ZRTBIsFieldListValid(tables, index)) return kTableBadId;
-  *stored = RecordFileReadAll(tables.file, tables.field_lists[index].offset);
+  *stored = RecordFileReadAll(FileOf(tables), StateOf(tables).field_lists[index].offset);
   std::optional<FieldList> parsed = ParseFieldList(*stored);
   RETURN_IF_ERROR(Require(tables, parsed.has_value(), kTableIoFailed));
   if (HoldsAnsiText(tables)) RETURN_IF_ERROR(ZRTBSetLastError(tables, ConvertTexts(ZRTBAnsiToUtf8InPlace, &*parsed)));
@@ -37,12 +37,12 @@ TableError PrepareForStoring(TableDatabase& tables, FieldList* list) {
 
 // Appends the list when its slot is free, else rewrites it.
 TableError StoreFieldList(TableDatabase& tables, int index, const FieldList& list) {
-  FieldListSlot& slot = tables.field_lists[index];
+  FieldListSlot& slot = StateOf(tables).field_lists[index];
   const Bytes stored = RecordBytes(list);
   int32_t offset = slot.offset;
-  const TableError stored_error =
-      offset == 0 ? RecordFileAppend(tables.file, stored, &offset) : RecordFileRewrite(tables.file, &offset, stored);
-  RETURN_IF_ERROR(Require(tables, stored_error == kTableOk, RecordFileWriteFailure(tables.file)));
+  const TableError stored_error = offset == 0 ? RecordFileAppend(FileOf(tables), stored, &offset)
+                                              : RecordFileRewrite(FileOf(tables), &offset, stored);
+  RETURN_IF_ERROR(Require(tables, stored_error == kTableOk, RecordFileWriteFailure(FileOf(tables))));
   slot = {.system_id = list.head.APP,
           .section_type = list.head.SECTYPE,
           .field_count = static_cast<int16_t>(list.fields.size()),
@@ -54,11 +54,11 @@ TableError StoreFieldList(TableDatabase& tables, int index, const FieldList& lis
 }  // namespace
 
 bool ZRTBIsFieldListValid(TableDatabase& tables, int index) {
-  return CheckId(tables, InRange(index, tables.field_lists) && tables.field_lists[index].offset != 0);
+  return CheckId(tables, InRange(index, StateOf(tables).field_lists) && StateOf(tables).field_lists[index].offset != 0);
 }
 
 bool ZRTBIsFieldListFree(TableDatabase& tables, int index) {
-  return CheckId(tables, InRange(index, tables.field_lists) && tables.field_lists[index].offset == 0);
+  return CheckId(tables, InRange(index, StateOf(tables).field_lists) && StateOf(tables).field_lists[index].offset == 0);
 }
 
 int32_t ZRTBGetFieldListLength(TableDatabase& tables, int index) {
@@ -67,29 +67,29 @@ int32_t ZRTBGetFieldListLength(TableDatabase& tables, int index) {
 }
 
 int ZRTBGetFieldListSystemId(TableDatabase& tables, int index) {
-  return ZRTBIsFieldListValid(tables, index) ? tables.field_lists[index].system_id : kNoFieldListValue;
+  return ZRTBIsFieldListValid(tables, index) ? StateOf(tables).field_lists[index].system_id : kNoFieldListValue;
 }
 
 int ZRTBGetFieldListSectionType(TableDatabase& tables, int index) {
-  return ZRTBIsFieldListValid(tables, index) ? tables.field_lists[index].section_type : kNoFieldListValue;
+  return ZRTBIsFieldListValid(tables, index) ? StateOf(tables).field_lists[index].section_type : kNoFieldListValue;
 }
 
 int ZRTBGetFieldListFieldCount(TableDatabase& tables, int index) {
-  return ZRTBIsFieldListValid(tables, index) ? tables.field_lists[index].field_count : kNoSlotValue;
+  return ZRTBIsFieldListValid(tables, index) ? StateOf(tables).field_lists[index].field_count : kNoSlotValue;
 }
 
 int ZRTBGetFieldListChecksum(TableDatabase& tables, int index) {
-  return ZRTBIsFieldListValid(tables, index) ? tables.field_lists[index].checksum : kNoSlotValue;
+  return ZRTBIsFieldListValid(tables, index) ? StateOf(tables).field_lists[index].checksum : kNoSlotValue;
 }
 
 int ZRTBGetFieldListMark(TableDatabase& tables, int index) {
-  return ZRTBIsFieldListValid(tables, index) ? tables.field_lists[index].mark : kNoSlotValue;
+  return ZRTBIsFieldListValid(tables, index) ? StateOf(tables).field_lists[index].mark : kNoSlotValue;
 }
 
 TableError ZRTBSetFieldListMark(TableDatabase& tables, int index) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!ZRTBIsFieldListValid(tables, index)) return kTableBadId;
-  tables.field_lists[index].mark = kFieldListMarked;
+  StateOf(tables).field_lists[index].mark = kFieldListMarked;
   return NoteChange(tables);
 }
 
@@ -98,7 +98,7 @@ int ZRTBFindFreeFieldList(TableDatabase& tables) {
   int index = 0;
   while (ZRTBIsFieldListValid(tables, index)) ++index;
   if (ZRTBIsFieldListFree(tables, index)) return index;
-  return GrowTable(tables, tables.field_lists, index + kFieldListTableGrowth) == kTableOk ? index : kNoTableId;
+  return GrowTable(tables, StateOf(tables).field_lists, index + kFieldListTableGrowth) == kTableOk ? index : kNoTableId;
 }
 
 TableError ZRTBReadFieldList(TableDatabase& tables, int index, FieldList* list) {
@@ -118,12 +118,12 @@ TableError ZRTBReadFieldList(TableDatabase& tables, int index, WritableByteSpan 
 TableError ZRTBAddFieldList(TableDatabase& tables, int index, const FieldList& list) {
   FieldList copy = list;
   RETURN_IF_ERROR(PrepareForStoring(tables, &copy));
-  if (AddGrowsTable(tables.field_lists, index, kFieldListIndexLimit)) {
-    RETURN_IF_ERROR(GrowTable(tables, tables.field_lists, index + kFieldListTableGrowth));
+  if (AddGrowsTable(StateOf(tables).field_lists, index, kFieldListIndexLimit)) {
+    RETURN_IF_ERROR(GrowTable(tables, StateOf(tables).field_lists, index + kFieldListTableGrowth));
   }
   if (!ZRTBIsFieldListFree(tables, index)) return kTableBadId;
   RETURN_IF_ERROR(StoreFieldList(tables, index, copy));
-  ++tables.header.field_list_count;
+  ++StateOf(tables).header.field_list_count;
   return kTableOk;
 }
 
@@ -138,9 +138,10 @@ TableError ZRTBWriteFieldList(TableDatabase& tables, int index, const FieldList&
 TableError ZRTBDeleteFieldList(TableDatabase& tables, int index) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!ZRTBIsFieldListValid(tables, index)) return kTableBadId;
-  RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileFreeRecord(tables.file, tables.field_lists[index].offset)));
-  tables.field_lists[index] = {};
-  --tables.header.field_list_count;
+  RETURN_IF_ERROR(
+      ZRTBSetLastError(tables, RecordFileFreeRecord(FileOf(tables), StateOf(tables).field_lists[index].offset)));
+  StateOf(tables).field_lists[index] = {};
+  --StateOf(tables).header.field_list_count;
   return NoteChange(tables);
 }
 

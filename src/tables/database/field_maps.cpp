@@ -60,7 +60,7 @@ class FreeIdSearches {
 
   void Found(const TableDatabase& tables, int id) {
     const std::lock_guard lock(mutex_);
-    starts_[&tables] = {tables.file.key_offsets().data(), tables.file.key_offsets().size(), id};
+    starts_[&tables] = {FileOf(tables).key_offsets().data(), FileOf(tables).key_offsets().size(), id};
   }
 
   void Freed(const TableDatabase& tables, int id) {
@@ -81,7 +81,7 @@ class FreeIdSearches {
     int id = 1;
 
     bool IsFor(const TableDatabase& tables) const {
-      return keys == tables.file.key_offsets().data() && key_count == tables.file.key_offsets().size();
+      return keys == FileOf(tables).key_offsets().data() && key_count == FileOf(tables).key_offsets().size();
     }
   };
 
@@ -94,15 +94,15 @@ class FreeIdSearches {
 // 0 when the map has no record.
 int32_t RecordOffsetOf(TableDatabase& tables, int id) {
   int32_t offset = 0;
-  static_cast<void>(RecordFileGetKeyOffset(tables.file, ZRTBResolveMapConfig(tables, id), &offset));  // 0 tells
+  static_cast<void>(RecordFileGetKeyOffset(FileOf(tables), ZRTBResolveMapConfig(tables, id), &offset));  // 0 tells
   return offset;
 }
 
 // The key index has one entry more than the table, for the header.
 TableError GrowFieldMapTable(TableDatabase& tables, int capacity) {
-  const int32_t missing_keys = capacity + 1 - tables.file.header().key_capacity;
-  if (missing_keys > 0) RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileGrowIndex(tables.file, missing_keys)));
-  return GrowTable(tables, tables.field_maps, capacity);
+  const int32_t missing_keys = capacity + 1 - FileOf(tables).header().key_capacity;
+  if (missing_keys > 0) RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileGrowIndex(FileOf(tables), missing_keys)));
+  return GrowTable(tables, StateOf(tables).field_maps, capacity);
 }
 
 TableError EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
@@ -115,17 +115,17 @@ TableError EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
 
 TableError AppendAtKey(TableDatabase& tables, int id, ByteSpan record) {
   int32_t offset = 0;
-  const TableError appended = RecordFileAppend(tables.file, record, &offset);
-  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(tables.file)));
-  return ZRTBSetLastError(tables, RecordFileLinkKey(tables.file, id, offset));
+  const TableError appended = RecordFileAppend(FileOf(tables), record, &offset);
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  return ZRTBSetLastError(tables, RecordFileLinkKey(FileOf(tables), id, offset));
 }
 
 TableError AddOwnRecord(TableDatabase& tables, int id, const FieldMap& map) {
   Bytes stored;
   RETURN_IF_ERROR(EncodeFieldMap(tables, map, &stored));
   RETURN_IF_ERROR(AppendAtKey(tables, id, stored));
-  if ((map.head.flags & kMapRecordBase) && id > tables.header.last_base_map) {
-    tables.header.last_base_map = static_cast<int16_t>(id);
+  if ((map.head.flags & kMapRecordBase) && id > StateOf(tables).header.last_base_map) {
+    StateOf(tables).header.last_base_map = static_cast<int16_t>(id);
   }
   return kTableOk;
 }
@@ -134,9 +134,9 @@ TableError RewriteRecord(TableDatabase& tables, int id, const FieldMap& map) {
   Bytes stored;
   RETURN_IF_ERROR(EncodeFieldMap(tables, map, &stored));
   int32_t offset = 0;
-  const bool stored_in_place = RecordFileGetKeyOffset(tables.file, id, &offset) == kTableOk &&
-                               RecordFileRewrite(tables.file, &offset, stored) == kTableOk &&
-                               RecordFileSetKeyOffset(tables.file, id, offset) == kTableOk;
+  const bool stored_in_place = RecordFileGetKeyOffset(FileOf(tables), id, &offset) == kTableOk &&
+                               RecordFileRewrite(FileOf(tables), &offset, stored) == kTableOk &&
+                               RecordFileSetKeyOffset(FileOf(tables), id, offset) == kTableOk;
   return Require(tables, stored_in_place, kTableIoFailed);
 }
 
@@ -150,16 +150,17 @@ bool ZRTBIsFieldMapValid(TableDatabase& tables, int id) { return CheckId(tables,
 
 bool ZRTBIsFieldMapFree(TableDatabase& tables, int id) {
   int32_t offset = 0;
-  const bool key_free = RecordFileGetKeyOffset(tables.file, id, &offset) == kTableOk && offset == 0;
-  return CheckId(tables, InRange(int64_t{id} - 1, tables.field_maps) && key_free);
+  const bool key_free = RecordFileGetKeyOffset(FileOf(tables), id, &offset) == kTableOk && offset == 0;
+  return CheckId(tables, InRange(int64_t{id} - 1, StateOf(tables).field_maps) && key_free);
 }
 
 int ZRTBResolveMapConfig(TableDatabase& tables, int id) {
-  return ZRTBIsFieldMapValid(tables, id) ? OwnerOfRecord(tables, id, tables.field_maps[id - 1].config_id) : id;
+  return ZRTBIsFieldMapValid(tables, id) ? OwnerOfRecord(tables, id, StateOf(tables).field_maps[id - 1].config_id) : id;
 }
 
 int32_t ZRTBGetFieldMapLength(TableDatabase& tables, int id) {
-  const int32_t length = IsFieldMapUsed(tables, id) ? RecordFileGetLength(tables.file, RecordOffsetOf(tables, id)) : 0;
+  const int32_t length =
+      IsFieldMapUsed(tables, id) ? RecordFileGetLength(FileOf(tables), RecordOffsetOf(tables, id)) : 0;
   static_cast<void>(Require(tables, length > 0, kTableNoMapRecord));  // the length of 0 tells the caller
   return length;
 }
@@ -171,14 +172,14 @@ int ZRTBFindFreeFieldMapId(TableDatabase& tables) {
   while (IsFieldMapUsed(tables, id)) ++id;
   if (searches) searches->Found(tables, id);
   if (ZRTBIsFieldMapFree(tables, id)) return id;
-  const int capacity = static_cast<int>(tables.field_maps.size()) + kFieldMapTableGrowth;
+  const int capacity = static_cast<int>(StateOf(tables).field_maps.size()) + kFieldMapTableGrowth;
   return GrowFieldMapTable(tables, capacity) == kTableOk ? id : kNoTableId;
 }
 
 TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, FieldMap* map) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   if (map) {
-    std::optional<FieldMap> parsed = ParseFieldMap(RecordFileReadAll(tables.file, RecordOffsetOf(tables, id)));
+    std::optional<FieldMap> parsed = ParseFieldMap(RecordFileReadAll(FileOf(tables), RecordOffsetOf(tables, id)));
     RETURN_IF_ERROR(Require(tables, parsed.has_value(), kTableIoFailed));
     *map = std::move(*parsed);
   }
@@ -189,7 +190,7 @@ TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* conf
 TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* config, WritableByteSpan buffer) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   if (!buffer.empty()) {
-    const Bytes stored = RecordFileReadAll(tables.file, RecordOffsetOf(tables, id));
+    const Bytes stored = RecordFileReadAll(FileOf(tables), RecordOffsetOf(tables, id));
     RETURN_IF_ERROR(Require(tables, stored.size() == buffer.size(), kTableIoFailed));
     std::ranges::copy(stored, buffer.begin());
   }
@@ -199,7 +200,7 @@ TableError ZRTBReadFieldMap(TableDatabase& tables, int id, MapConfigRecord* conf
 
 TableError ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
   RETURN_IF_ERROR(RequireWritable(tables));
-  if (AddGrowsTable(tables.field_maps, id, kFieldMapIdLimit)) {
+  if (AddGrowsTable(StateOf(tables).field_maps, id, kFieldMapIdLimit)) {
     RETURN_IF_ERROR(GrowFieldMapTable(tables, id + kFieldMapTableGrowth));
   }
   if (!ZRTBIsFieldMapFree(tables, id)) return kTableBadId;
@@ -213,17 +214,17 @@ TableError ZRTBAddFieldMap(TableDatabase& tables, int id, const MapConfigRecord*
     if (!ZRTBIsFieldMapValid(tables, slot.config_id)) return kTableBadId;
     RETURN_IF_ERROR(AppendAtKey(tables, id, PlaceholderRecord()));
   }
-  tables.field_maps[id - 1] = slot;
-  ++tables.header.field_map_count;
+  StateOf(tables).field_maps[id - 1] = slot;
+  ++StateOf(tables).header.field_map_count;
   return NoteChange(tables);
 }
 
 TableError ZRTBWriteFieldMap(TableDatabase& tables, int id, const MapConfigRecord* config, const FieldMap* map) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   RETURN_IF_ERROR(RequireWritable(tables));
-  const FieldMapSlot slot = config ? SlotOf(*config) : tables.field_maps[id - 1];
+  const FieldMapSlot slot = config ? SlotOf(*config) : StateOf(tables).field_maps[id - 1];
   if (map) RETURN_IF_ERROR(RewriteRecord(tables, OwnerOfRecord(tables, id, slot.config_id), *map));
-  tables.field_maps[id - 1] = slot;
+  StateOf(tables).field_maps[id - 1] = slot;
   return NoteChange(tables);
 }
 
@@ -231,15 +232,15 @@ TableError ZRTBDeleteFieldMap(TableDatabase& tables, int id) {
   if (!ZRTBIsFieldMapValid(tables, id)) return kTableBadId;
   RETURN_IF_ERROR(RequireWritable(tables));
   int32_t offset = 0;
-  static_cast<void>(RecordFileGetKeyOffset(tables.file, id, &offset));  // a valid map's key is in range
-  const TableError unlinked = RecordFileUnlinkKey(tables.file, id);
+  static_cast<void>(RecordFileGetKeyOffset(FileOf(tables), id, &offset));  // a valid map's key is in range
+  const TableError unlinked = RecordFileUnlinkKey(FileOf(tables), id);
   if (FreeIdSearches* searches = FreeIdSearches::Instance()) searches->Freed(tables, id);
   RETURN_IF_ERROR(ZRTBSetLastError(tables, unlinked));
   // Without its key the map is gone, whether or not its record can be freed.
-  tables.field_maps[id - 1] = {};
-  --tables.header.field_map_count;
+  StateOf(tables).field_maps[id - 1] = {};
+  --StateOf(tables).header.field_map_count;
   static_cast<void>(NoteChange(tables));  // cannot fail
-  return Require(tables, RecordFileFreeRecord(tables.file, offset) == kTableOk, kTableIoFailed);
+  return Require(tables, RecordFileFreeRecord(FileOf(tables), offset) == kTableOk, kTableIoFailed);
 }
 
 TableError ZRTBDeleteFieldMapAndCopies(TableDatabase& tables, int id) {

@@ -21,7 +21,7 @@ constexpr int kSystemTableGrowth = 32;
 
 TableError LoadSystem(TableDatabase& tables, int id, Bytes* stored, System* system) {
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
-  *stored = RecordFileReadAll(tables.file, tables.system_offsets[id - 1]);
+  *stored = RecordFileReadAll(FileOf(tables), StateOf(tables).system_offsets[id - 1]);
   std::optional<System> parsed = ParseSystem(*stored);
   RETURN_IF_ERROR(Require(tables, parsed.has_value(), kTableIoFailed));
   if (HoldsAnsiText(tables)) RETURN_IF_ERROR(ZRTBSetLastError(tables, ConvertTexts(ZRTBAnsiToUtf8InPlace, &*parsed)));
@@ -82,13 +82,17 @@ TableError FindSystem(TableDatabase& tables, uint16_t* found_id, Predicate match
 
 }  // namespace
 
-bool ZRTBIsSystemValid(TableDatabase& tables, int id) { return CheckId(tables, IsIdUsed(tables.system_offsets, id)); }
+bool ZRTBIsSystemValid(TableDatabase& tables, int id) {
+  return CheckId(tables, IsIdUsed(StateOf(tables).system_offsets, id));
+}
 
-bool ZRTBIsSystemFree(TableDatabase& tables, int id) { return CheckId(tables, IsIdFree(tables.system_offsets, id)); }
+bool ZRTBIsSystemFree(TableDatabase& tables, int id) {
+  return CheckId(tables, IsIdFree(StateOf(tables).system_offsets, id));
+}
 
 int32_t ZRTBGetSystemLength(TableDatabase& tables, int id) {
   if (!ZRTBIsSystemValid(tables, id)) return 0;
-  const int32_t length = RecordFileGetLength(tables.file, tables.system_offsets[id - 1]);
+  const int32_t length = RecordFileGetLength(FileOf(tables), StateOf(tables).system_offsets[id - 1]);
   static_cast<void>(Require(tables, length > 0, kTableIoFailed));  // the length of 0 tells the caller
   return length;
 }
@@ -96,10 +100,10 @@ int32_t ZRTBGetSystemLength(TableDatabase& tables, int id) {
 int ZRTBFindFreeSystemId(TableDatabase& tables) {
   if (RequireWritable(tables) != kTableOk) return kNoTableId;
   int id = kHubSystemId + 1;
-  while (IsIdUsed(tables.system_offsets, id)) ++id;
-  if (IsIdFree(tables.system_offsets, id)) return id;
-  const size_t capacity = tables.system_offsets.size() + kSystemTableGrowth;
-  return GrowTable(tables, tables.system_offsets, capacity) == kTableOk ? id : kNoTableId;
+  while (IsIdUsed(StateOf(tables).system_offsets, id)) ++id;
+  if (IsIdFree(StateOf(tables).system_offsets, id)) return id;
+  const size_t capacity = StateOf(tables).system_offsets.size() + kSystemTableGrowth;
+  return GrowTable(tables, StateOf(tables).system_offsets, capacity) == kTableOk ? id : kNoTableId;
 }
 
 TableError ZRTBReadSystem(TableDatabase& tables, int id, System* system) {
@@ -121,15 +125,15 @@ TableError ZRTBAddSystem(TableDatabase& tables, int id, const System& system) {
   RETURN_IF_ERROR(RequireStorable(tables, system));
   Bytes stored;
   const TableError text_error = EncodeSystem(tables, system, &stored);
-  if (AddGrowsTable(tables.system_offsets, id, kSystemIdLimit)) {
-    RETURN_IF_ERROR(GrowTable(tables, tables.system_offsets, id + kSystemTableGrowth));
+  if (AddGrowsTable(StateOf(tables).system_offsets, id, kSystemIdLimit)) {
+    RETURN_IF_ERROR(GrowTable(tables, StateOf(tables).system_offsets, id + kSystemTableGrowth));
   }
   if (!ZRTBIsSystemFree(tables, id)) return kTableBadId;
   int32_t offset = 0;
-  const TableError appended = RecordFileAppend(tables.file, stored, &offset);
-  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(tables.file)));
-  tables.system_offsets[id - 1] = offset;
-  ++tables.header.system_count;
+  const TableError appended = RecordFileAppend(FileOf(tables), stored, &offset);
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  StateOf(tables).system_offsets[id - 1] = offset;
+  ++StateOf(tables).header.system_count;
   static_cast<void>(NoteChange(tables));  // cannot fail
   // A name that cannot be converted does not keep a connector out of the tables; only the last error tells.
   static_cast<void>(ZRTBSetLastError(tables, text_error));
@@ -141,19 +145,20 @@ TableError ZRTBWriteSystem(TableDatabase& tables, int id, const System& system) 
   Bytes stored;
   RETURN_IF_ERROR(ZRTBSetLastError(tables, EncodeSystem(tables, system, &stored)));
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
-  int32_t offset = tables.system_offsets[id - 1];
-  const TableError rewritten = RecordFileRewrite(tables.file, &offset, stored);
-  RETURN_IF_ERROR(Require(tables, rewritten == kTableOk, RecordFileWriteFailure(tables.file)));
-  tables.system_offsets[id - 1] = offset;
+  int32_t offset = StateOf(tables).system_offsets[id - 1];
+  const TableError rewritten = RecordFileRewrite(FileOf(tables), &offset, stored);
+  RETURN_IF_ERROR(Require(tables, rewritten == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  StateOf(tables).system_offsets[id - 1] = offset;
   return NoteChange(tables);
 }
 
 TableError ZRTBDeleteSystem(TableDatabase& tables, int id) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
-  RETURN_IF_ERROR(ZRTBSetLastError(tables, RecordFileFreeRecord(tables.file, tables.system_offsets[id - 1])));
-  tables.system_offsets[id - 1] = 0;
-  --tables.header.system_count;
+  RETURN_IF_ERROR(
+      ZRTBSetLastError(tables, RecordFileFreeRecord(FileOf(tables), StateOf(tables).system_offsets[id - 1])));
+  StateOf(tables).system_offsets[id - 1] = 0;
+  --StateOf(tables).header.system_count;
   return NoteChange(tables);
 }
 

@@ -5,16 +5,16 @@
 namespace zrbond {
 
 TableError NoteChange(TableDatabase& tables) {
-  tables.dirty = true;
-  tables.header.system_capacity = static_cast<int16_t>(tables.system_offsets.size());
-  tables.header.field_list_capacity = static_cast<int16_t>(tables.field_lists.size());
-  tables.header.field_map_capacity = static_cast<int16_t>(tables.field_maps.size());
-  tables.header.char_map_capacity = static_cast<int16_t>(tables.char_map_offsets.size());
+  StateOf(tables).dirty = true;
+  StateOf(tables).header.system_capacity = static_cast<int16_t>(StateOf(tables).system_offsets.size());
+  StateOf(tables).header.field_list_capacity = static_cast<int16_t>(StateOf(tables).field_lists.size());
+  StateOf(tables).header.field_map_capacity = static_cast<int16_t>(StateOf(tables).field_maps.size());
+  StateOf(tables).header.char_map_capacity = static_cast<int16_t>(StateOf(tables).char_map_offsets.size());
   return ZRTBSetLastError(tables, kTableOk);
 }
 
 MapConfigRecord ConfigOfFieldMap(const TableDatabase& tables, int id) {
-  const FieldMapSlot& slot = tables.field_maps[id - 1];
+  const FieldMapSlot& slot = StateOf(tables).field_maps[id - 1];
   return {.map_id = static_cast<uint16_t>(id),
           .section_type = slot.section_type,
           .source = MakeMapEnd(slot.source_system, slot.source_list_number),

@@ -7,9 +7,18 @@
 
 #include "runtime/errors/guard.h"
 #include "tables/table_database.h"
+#include "tables/table_database_access.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {
+
+// The parts of a handle that the operations change.
+inline TableDatabaseAccess::State& StateOf(TableDatabase& tables) { return TableDatabaseAccess::Of(tables); }
+inline const TableDatabaseAccess::State& StateOf(const TableDatabase& tables) {
+  return TableDatabaseAccess::Of(tables);
+}
+inline RecordFile& FileOf(TableDatabase& tables) { return TableDatabaseAccess::FileOf(tables); }
+inline const RecordFile& FileOf(const TableDatabase& tables) { return tables.file(); }
 
 // Capacities and the counts inside records are stored as int16_t.
 constexpr size_t kMaxStoredCount = std::numeric_limits<int16_t>::max();
@@ -20,7 +29,9 @@ inline TableError Require(TableDatabase& tables, bool condition, TableError erro
   return ZRTBSetLastError(tables, condition ? kTableOk : error);
 }
 
-inline TableError RequireWritable(TableDatabase& tables) { return Require(tables, tables.writable, kTableReadOnly); }
+inline TableError RequireWritable(TableDatabase& tables) {
+  return Require(tables, StateOf(tables).writable, kTableReadOnly);
+}
 
 // For the operations that tell whether an id is valid or free. Returns `holds`.
 inline bool CheckId(TableDatabase& tables, bool holds) { return Require(tables, holds, kTableBadId) == kTableOk; }
@@ -51,8 +62,8 @@ inline bool IsIdFree(const SharedVector<int32_t>& offsets, int id) {
 }
 
 inline bool IsFieldMapUsed(const TableDatabase& tables, int id) {
-  return InRange(int64_t{id} - 1, tables.field_maps) && InRange(id, tables.file.key_offsets()) &&
-         tables.file.key_offsets()[id] != 0;
+  return InRange(int64_t{id} - 1, StateOf(tables).field_maps) && InRange(id, FileOf(tables).key_offsets()) &&
+         FileOf(tables).key_offsets()[id] != 0;
 }
 
 // For a handle that is closed or opened anew: the next search for a free field-map id begins at 1.
@@ -65,7 +76,7 @@ TableError DeleteFieldMapWithCopies(TableDatabase& tables, int id, std::span<con
 // The descriptor of a used map.
 MapConfigRecord ConfigOfFieldMap(const TableDatabase& tables, int id);
 
-inline bool HoldsAnsiText(const TableDatabase& tables) { return tables.header.version == kTableVersionAnsi; }
+inline bool HoldsAnsiText(const TableDatabase& tables) { return StateOf(tables).header.version == kTableVersionAnsi; }
 
 // Hands out as much of a stored record as fits, with its first `converted_size` bytes taken from `converted`.
 void CopyRecordOut(ByteSpan stored, ByteSpan converted, size_t converted_size, WritableByteSpan buffer);

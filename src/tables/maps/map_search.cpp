@@ -28,7 +28,7 @@ bool AreSystemsValid(TableDatabase& tables, int system_a, int system_b) {
 std::vector<MapConfigRecord> BaseMapConfigs(const TableDatabase& tables) {
   std::vector<MapConfigRecord> configs = FieldMapConfigs(tables);
   std::erase_if(configs, [&](const MapConfigRecord& config) {
-    return !(config.flags & kMapConfigBase) || config.map_id > tables.header.last_base_map;
+    return !(config.flags & kMapConfigBase) || config.map_id > tables.header().last_base_map;
   });
   return configs;
 }
@@ -75,14 +75,14 @@ int ZRTBFindBaseMap(TableDatabase& tables, int system_x, int system_y, int list_
 
 int ZRTBCreateDefaultMapForLists(TableDatabase& tables, int section_type, int system_a, int list_a, int system_b,
                                  int list_b) {
-  const auto create = tables.no_hub ? ZRTBCreateDefaultMap : ZRTBCreateHubDefaultMap;
+  const auto create = tables.lacks_hub() ? ZRTBCreateDefaultMap : ZRTBCreateHubDefaultMap;
   return create(tables, section_type, system_a, list_a, system_b, list_b);
 }
 
 TableError ZRTBCreateDefaultMapsForSystems(TableDatabase& tables, int system_a, int system_b) {
   RETURN_IF_ERROR(RequireWritable(tables));
   if (!AreSystemsValid(tables, system_a, system_b)) return kTableBadId;
-  const auto create = tables.no_hub ? ZRTBCreateSystemMaps : ZRTBCreateHubSystemMaps;
+  const auto create = tables.lacks_hub() ? ZRTBCreateSystemMaps : ZRTBCreateHubSystemMaps;
   return create(tables, system_a, system_b);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "support/connectors_fixture/open_configuration.h"
 #include "support/getters.h"
+#include "tables/table_database_access.h"
 
 namespace zrbond::test {
 namespace {
@@ -139,10 +140,10 @@ TEST_F(DescriptionsTest, SectionsAreEnabledByTypeAndSubTypeAndTheLastOneStays) {
 TEST_F(DescriptionsTest, TablesThatCannotBeWrittenOrLackTheSystemAreReported) {
   const auto info = Info(kPhone);
   const auto section = PhoneSection(0);
-  tables().writable = false;
+  TableDatabaseAccess::Of(tables()).writable = false;
   EXPECT_EQ(info->SetEnabled(0), SE_E_CODE_15136);
   EXPECT_EQ(section->SetEnabled(0), SE_E_CODE_15136);
-  tables().writable = true;
+  TableDatabaseAccess::Of(tables()).writable = true;
 
   uint32_t enabled = 0;
   EXPECT_EQ(MakeRef<CConnectorInfoImpl>(SystemRecord{}, nullptr, sessions())->IsEnabled(&enabled),

@@ -75,7 +75,7 @@ TestTables::TestTables(std::string path) : path_(std::move(path)) {
 
 void TestTables::Close() { EXPECT_EQ(ZRTBClose(db_), kTableOk); }
 
-void TestTables::Reopen(int mode) {
+void TestTables::Reopen(TableOpenMode mode) {
   Close();
   EXPECT_EQ(ZRTBOpen(db_, path_, mode), kTableOk);
 }

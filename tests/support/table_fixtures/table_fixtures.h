@@ -47,7 +47,7 @@ class TestTables {
 
   void Close();
   // Closes the file and opens it again, which is also when it notices a hub system.
-  void Reopen(int mode = kTablesReadWrite);
+  void Reopen(TableOpenMode mode = kTablesReadWrite);
 
   // Under its SysID.
   void AddSystem(const System& system);

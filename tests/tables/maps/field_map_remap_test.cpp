@@ -8,6 +8,7 @@
 #include "support/temp_folder.h"
 #include "tables/maps/map_rebuild.h"
 #include "tables/maps/map_search.h"
+#include "tables/table_database_access.h"
 #include "tables/table_walks.h"
 
 namespace zrbond::test {
@@ -178,7 +179,7 @@ TEST_F(FieldMapRemapTest, ShortMapIsPaddedAndAMapWithoutANewListStays) {
 TEST_F(FieldMapRemapTest, MapThatCannotBeStoredIsReportedAndCostsNoOther) {
   main_.AddUserMap(other_, changed_, {0, 1});
   main_.AddUserMap(changed_, other_, {0, 1});
-  main_.db().field_lists[other_].field_count = -1;
+  TableDatabaseAccess::Of(main_.db()).field_lists[other_].field_count = -1;
   EXPECT_EQ(Remap(), kTableBadFieldMap);
   EXPECT_THAT(EntriesOf(kChanged, kOther), ElementsAre(1, 0));
 }

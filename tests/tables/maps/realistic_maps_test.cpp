@@ -255,7 +255,7 @@ TEST_P(RealisticMapsTest, ComposedThroughTheHub) {
   tables_.AddBaseMap(list_a_, hub, ToHub(pair.a, hub_fields));
   tables_.AddBaseMap(list_b_, hub, ToHub(pair.b, hub_fields));
   tables_.Reopen();
-  ASSERT_FALSE(tables_.db().no_hub);
+  ASSERT_FALSE(tables_.db().lacks_hub());
   EXPECT_EQ(DefaultMapEntries(), pair.composed);
 }
 

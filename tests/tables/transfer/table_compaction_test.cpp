@@ -21,7 +21,7 @@ class TableCompactionTest : public testing::Test {
     tables_.AddBaseMap(0, 0, {1, 0});
     CharMapRecord char_map{.name = "Upper"};
     EXPECT_EQ(ZRTBAddCharMap(tables_.db(), 3, &char_map), kTableOk);
-    system_at_ = tables_.db().system_offsets[1];
+    system_at_ = tables_.db().system_offsets()[1];
     tables_.Close();
   }
 

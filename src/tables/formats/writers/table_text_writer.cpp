@@ -113,7 +113,7 @@ void TableTextWriter::Finish() {
 TableError TableTextWriter::Dump(TableDatabase& tables) {
   enabled_products_ = {};
   const std::string version = std::to_string(version_);
-  const std::string last_base_map = std::to_string(tables.header.last_base_map);
+  const std::string last_base_map = std::to_string(tables.header().last_base_map);
   Report(log_, kTableLogProgress, "ZRTB file version:  " + version);
   Report(log_, kTableLogRecord, "ZRTB last base map:  " + last_base_map);
   Line("# ZRTB file version:  " + version);

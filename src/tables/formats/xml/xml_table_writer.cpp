@@ -173,7 +173,7 @@ TableError WriteXmlTable(TableDatabase& tables, const std::string& path, const T
     return kXmlNoDefinition;
   }
   Report(log, kTableLogProgress, "ZRTB file version:  4");
-  Report(log, kTableLogRecord, "ZRTB last base map:  " + std::to_string(tables.header.last_base_map));
+  Report(log, kTableLogRecord, "ZRTB last base map:  " + std::to_string(tables.header().last_base_map));
   Report(log, kTableLogField,
          "# System record size: 1536\n# Section record size: 276\n# Field list record size: 240\n"
          "# Field record size: 164\n# Config. record size: 20\n# Field map record size: 76\n"

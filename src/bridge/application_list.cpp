@@ -11,6 +11,7 @@
 #include "runtime/errors/guard.h"
 #include "runtime/errors/result_translation.h"
 #include "runtime/log/logging.h"
+#include "tables/shared_tables.h"
 #include "tables/table_walks.h"
 
 namespace zrbond {
@@ -53,9 +54,9 @@ TranslatorCode CollectFrom(TableDatabase& tables, const std::string& folder, App
 
 TranslatorCode CollectFromOpenTables(platform::GlobalHandle handle, const std::string& folder,
                                      Applications* applications) {
-  const platform::LockedGlobal block(handle);
-  if (!block.data()) return TranslatorCode::kOutOfMemory;
-  return CollectFrom(*block.as<TableDatabase>(), folder, applications);
+  const LockedTables tables(handle);
+  if (!tables.get()) return TranslatorCode::kOutOfMemory;
+  return CollectFrom(*tables.get(), folder, applications);
 }
 
 TranslatorCode CollectFromTablesFile(const std::string& folder, Applications* applications) {

@@ -10,6 +10,7 @@
 #include "runtime/errors/guard.h"
 #include "runtime/interface/text_in.h"
 #include "runtime/log/logging.h"
+#include "tables/shared_tables.h"
 #include "tables/table_walks.h"
 #include "zrbond/result_codes.h"
 
@@ -54,12 +55,11 @@ Result CFilterListImpl::Construct(const System& main_system) {
 Result CFilterListImpl::LoadFieldList() {
   const platform::GlobalHandle tables = configuration_.GetTranslatorContext()->tables;
   if (!tables) return SE_E_NO_SECTION_DATA;
-  const platform::LockedGlobal locked(tables);
-  if (!locked.data()) return SE_E_MEMORY_LOCK_FAILED;
+  const LockedTables locked(tables);
+  if (!locked.get()) return SE_E_MEMORY_LOCK_FAILED;
   fields_.reset();
   FieldList list;
-  const int index =
-      FindFieldList(*locked.as<TableDatabase>(), partner_system_id_, section_type_, sections_[0].id, &list);
+  const int index = FindFieldList(*locked.get(), partner_system_id_, section_type_, sections_[0].id, &list);
   if (index < 0) return kOk;  // the next step fails
   field_list_number_ = index;
   fields_ = std::make_shared<const std::vector<FieldRecord>>(std::move(list.fields));

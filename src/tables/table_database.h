@@ -132,10 +132,10 @@ class TableDatabase {
 };
 
 // Both modules that share the handle build it from this header with the same compiler and standard library, and
-// each holds only addresses that the other can follow and free (shared heap, the system's file handle), so the block
-// needs no layout of its own. The figures catch a change to the handle, which must reach both modules at once; they
-// hold for vectors of three pointers, as every standard library that builds this lays them out. Global memory is
-// aligned for any of the members.
+// each holds only what the other can follow and free (the shared heap, the system's file handle), so the block needs no
+// layout of its own. The figures catch a change to the handle, which must reach both modules at once; they follow from
+// the members, with a vector as three pointers and an optional as its value and a flag. Global memory is aligned for
+// any member. shared_tables.h refuses a block too small for the handle.
 static_assert(sizeof(TableDatabase) == (sizeof(void*) == 4 ? 288 : 400));
 static_assert(alignof(TableDatabase) <= 8);
 

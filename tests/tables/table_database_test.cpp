@@ -11,6 +11,7 @@
 #include "support/table_fixtures/table_fixtures.h"
 #include "support/temp_folder.h"
 #include "tables/maps/map_search.h"
+#include "tables/shared_tables.h"
 #include "tables/table_walks.h"
 #include "tables/transfer/table_compaction.h"
 
@@ -239,6 +240,15 @@ TEST_F(TableDatabaseTest, ZeroFilledGlobalBlockServesAsAHandle) {
   ASSERT_EQ(ZRTBOpen(shared, tables_.path(), kTablesRead), kTableOk);
   EXPECT_THAT(UsedSystemIds(shared), ElementsAre(2, 3));
   EXPECT_EQ(ZRTBClose(shared), kTableOk);  // no destructor runs: what the close forgot, the leak check finds
+}
+
+TEST(SharedTablesTest, OnlyABlockThatHoldsAWholeHandleIsLent) {
+  const auto whole = platform::GlobalBlock::Allocate(sizeof(TableDatabase));
+  const auto half = platform::GlobalBlock::Allocate(sizeof(TableDatabase) / 2);
+  EXPECT_EQ(LockedTables(whole.handle()).get(), whole.as<TableDatabase>());
+  EXPECT_EQ(LockedTables(half.handle()).get(), nullptr);
+  EXPECT_EQ(LockedTables(nullptr).get(), nullptr);
+  EXPECT_EQ(platform::GlobalLockCount(half.handle()), 1u);  // the owner's own lock; the refused one was let go
 }
 
 TEST_F(TableDatabaseTest, Version4HoldsAnsiAndHandsOutUtf8) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "runtime/errors/guard.h"
+#include "tables/shared_tables.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {
@@ -16,9 +17,9 @@ Result CConnectorRecordHolder::LoadFromFile(const std::string& tables_path, int 
 
 Result CConnectorRecordHolder::LoadFromHandle(platform::GlobalHandle tables, int system_id) {
   Reset();
-  const platform::LockedGlobal locked(tables);
-  if (!locked.data()) return SE_E_CODE_15317;
-  return Load(*locked.as<TableDatabase>(), system_id);
+  const LockedTables locked(tables);
+  if (!locked.get()) return SE_E_CODE_15317;
+  return Load(*locked.get(), system_id);
 }
 
 Result CConnectorRecordHolder::Load(TableDatabase& tables, int system_id) {

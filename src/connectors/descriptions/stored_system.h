@@ -6,6 +6,7 @@
 #include "platform/memory.h"
 #include "runtime/errors/guard.h"
 #include "runtime/log/logging.h"
+#include "tables/shared_tables.h"
 #include "tables/table_operations.h"
 
 namespace zrbond {
@@ -15,10 +16,10 @@ namespace zrbond {
 template <typename Work>
 [[nodiscard]] Result WithTables(platform::GlobalHandle tables, Result no_tables, Work&& work) {
   if (!tables) return no_tables;
-  const platform::LockedGlobal locked(tables);
-  if (!locked.data()) return SE_E_MEMORY_LOCK_FAILED;
+  const LockedTables locked(tables);
+  if (!locked.get()) return SE_E_MEMORY_LOCK_FAILED;
   return Guarded([&] {
-    TableDatabase& database = *locked.as<TableDatabase>();
+    TableDatabase& database = *locked.get();
     const Result result = work(database);
     if (Failed(result)) return result;
     return ZRTBCommit(database) == kTableOk ? result : SE_E_CODE_15136;

@@ -8,6 +8,7 @@
 #include "runtime/profile/profile.h"
 #include "tables/maps/default_field_map.h"
 #include "tables/maps/map_search.h"
+#include "tables/shared_tables.h"
 #include "tables/table_walks.h"
 
 namespace zrbond {
@@ -38,9 +39,9 @@ bool TurnMapsSharingRecord(TableDatabase& tables, int id) {
 template <typename Work>
 Result CFieldMapImpl::WithTables(Work work) {
   return Guarded([&] {
-    const platform::LockedGlobal locked(tables_);
-    if (!locked.data()) return SE_E_MEMORY_LOCK_FAILED;
-    TableDatabase& tables = *locked.as<TableDatabase>();
+    const LockedTables locked(tables_);
+    if (!locked.get()) return SE_E_MEMORY_LOCK_FAILED;
+    TableDatabase& tables = *locked.get();
     const Result result = work(tables);
     if (Failed(result)) return result;
     return ZRTBCommit(tables) == kTableOk ? result : SE_E_CODE_15136;

@@ -9,6 +9,7 @@
 #include "platform/return_if.h"
 #include "runtime/errors/guard.h"
 #include "tables/maps/map_search.h"
+#include "tables/shared_tables.h"
 #include "zrbond/connectors.h"
 
 namespace zrbond {
@@ -23,8 +24,8 @@ FolderSide SideOf(int32_t side) { return side == kFolderSideOther ? kOther : kMa
 // The first section that a field map joins to the main one; without tables, the first of the same type.
 const SectionRecord* FindOtherSection(CConfigurationMgr& configuration, const System& main,
                                       const SectionRecord& section, const System& other) {
-  const platform::LockedGlobal block(configuration.GetTranslatorContext()->tables);
-  auto* tables = block.as<TableDatabase>();
+  const LockedTables locked(configuration.GetTranslatorContext()->tables);
+  TableDatabase* tables = locked.get();
   if (!tables) return FindSection(other, section.SectionType, section.SectionSubType);
   for (const SectionRecord& candidate : other.sections) {
     const int map_id =

@@ -7,6 +7,7 @@
 #include "runtime/errors/guard.h"
 #include "runtime/profile/profile.h"
 #include "tables/connector_lookup.h"
+#include "tables/shared_tables.h"
 
 namespace zrbond {
 namespace {
@@ -35,9 +36,8 @@ Result CConnectorSessionManager::Open() {
 Result CConnectorSessionManager::FindSystemId(uint16_t* system_id) const {
   const platform::GlobalHandle handle = configuration_.GetTranslatorContext()->tables;
   if (!handle) return SE_E_CODE_15069;
-  const platform::LockedGlobal tables(handle);
-  const bool found =
-      tables.data() && FindSystemForConnector(class_text_, *tables.as<TableDatabase>(), system_id) == kTableOk;
+  const LockedTables tables(handle);
+  const bool found = tables.get() && FindSystemForConnector(class_text_, *tables.get(), system_id) == kTableOk;
   return found ? kOk : SE_E_CONNECTOR_MISMATCH;
 }
 

@@ -12,7 +12,9 @@ if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 build_packages=(g++ cmake ninja-build pkg-config re2c zlib1g-dev libxml2-dev)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils strace binutils-mingw-w64-i686 gcc-mingw-w64-i686-posix)
+# clang-19 reports a dropped result of a call through an interface, which GCC does not: tests/shape needs it.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libxml2-utils strace binutils-mingw-w64-i686 gcc-mingw-w64-i686-posix
+  clang-19)
 # wine32 runs the 32-bit library, which is the product; wine64 runs the 64-bit build of the same code.
 windows_packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64
   wine32:i386)

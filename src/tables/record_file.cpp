@@ -180,6 +180,7 @@ bool PutInPlace(State& file) {
 bool Reset(State& file) {
   const bool closed = !IsFailure(ZRUTCloseFile(&*file.file));
   if (file.stored) file.stored->Close();
+  // A working copy that cannot be removed now is a leftover that the next opening of its configuration removes.
   if (!file.copy_path.empty()) static_cast<void>(platform::RemoveFile(TextOf(file.copy_path)));
   file = State{};
   return closed;

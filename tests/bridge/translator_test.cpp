@@ -52,6 +52,7 @@ class TranslatorTest : public testing::Test {
  protected:
   ~TranslatorTest() override {
     translator_.answers.clear();
+    // Whatever a test left open is closed; what these answer is no part of any test.
     static_cast<void>(ZRX_dEndSession(&context_));
     static_cast<void>(ZRX_dShutDown(&context_));
   }

@@ -39,7 +39,7 @@ class ComPtr {
     return &pointer_;
   }
 
-  HRESULT Create(const CLSID& class_id, DWORD contexts, const IID& interface_id) {
+  [[nodiscard]] HRESULT Create(const CLSID& class_id, DWORD contexts, const IID& interface_id) {
     return CoCreateInstance(class_id, nullptr, contexts, interface_id, reinterpret_cast<void**>(Receive()));
   }
 
@@ -57,7 +57,7 @@ class ComUse {
     if (started_) CoUninitialize();  // after a failed start this would undo the host's
   }
 
-  HRESULT Start() {
+  [[nodiscard]] HRESULT Start() {
     if (started_) return S_OK;
     const HRESULT result = CoInitialize(nullptr);
     started_ = SUCCEEDED(result);

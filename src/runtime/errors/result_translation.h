@@ -29,7 +29,7 @@ enum class [[nodiscard]] TableError : int32_t;
   return ResultFromLegacy(static_cast<int32_t>(error));
 }
 
-// The errors of the status store; their values are in status_store/status_store.h.
+// The errors of the status store; their values are in status_store/status_errors.h.
 enum class [[nodiscard]] StatusError : int32_t;
 
 // The result for a status store error; kStatusOk is kOk.

@@ -58,6 +58,7 @@ void ReadTableBlock(TextReader& reader) {
   }
   if (reader.refused() || (main_system == 0 && main_class == 0 && product_id == 0 && bundled == 0)) return;
 
+  // Setting a header value only marks the tables changed, and cannot fail.
   static_cast<void>(ZRTBSetMainSystem(reader.tables(), main_system));
   static_cast<void>(ZRTBSetMainClass(reader.tables(), main_class));
   static_cast<void>(ZRTBSetProductId(reader.tables(), product_id));

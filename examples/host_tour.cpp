@@ -5,9 +5,10 @@
 // Desk's addresses with Phone's, only for last names from A to M, accepts every addition and change, and refuses every
 // deletion, which the next run then offers again.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "host_text.h"
 #include "zrbond/zrbond.h"
 
 using namespace zrbond;
@@ -40,13 +41,6 @@ Result CancelRun(Result code, const char* what) {
   return SE_E_CANCELLED;
 }
 
-// Enough for the sample connectors' texts, which are ASCII.
-std::string Narrow(const Char* text) {
-  std::string narrow;
-  for (; *text; ++text) narrow.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
-  return narrow;
-}
-
 // Trace lines of every kind, for a session that misbehaves.
 void TraceEverything(ISyncEngine& engine) {
   Check(engine.SetTraceSettings(1, 1, 1000, 1000), "setting the trace options");
@@ -76,7 +70,7 @@ void PrintConnectors(ISyncEngine& engine) {
     Check(connector->GetName(name, &size), "reading a connector's name");
     uint32_t enabled = 0;
     Check(connector->IsEnabled(&enabled), "reading whether a connector is enabled");
-    std::printf("Connector %s%s\n", Narrow(name).c_str(), enabled ? "" : " (disabled)");
+    std::printf("Connector %s%s\n", Utf8(name).c_str(), enabled ? "" : " (disabled)");
   }
 }
 
@@ -88,7 +82,7 @@ void PrintViewOption(ISyncEngine& engine, int32_t type, int32_t subtype) {
   const Result ended = engine.EndConnectorSession(&kDesk, kRoleOptions);  // every Begin needs its End, read or not
   Check(read, "reading an option");
   Check(ended, "ending the session with Desk");
-  std::printf("Desk shows its addresses as %s\n", Narrow(value).c_str());
+  std::printf("Desk shows its addresses as %s\n", Utf8(value).c_str());
 }
 
 void PrintFieldMap(ISyncEngine& engine) {
@@ -114,7 +108,7 @@ void PrintFieldMap(ISyncEngine& engine) {
       size = 64;
       Check(partner->GetName(partner_name, &size), "reading a field's name");
     }
-    std::printf("  %s = %s\n", Narrow(name).c_str(), Narrow(partner_name).c_str());
+    std::printf("  %s = %s\n", Utf8(name).c_str(), Utf8(partner_name).c_str());
   }
 }
 
@@ -242,17 +236,17 @@ void Run(ISyncEngine& engine, const std::u16string& folder, bool trace) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool trace = argc == 3 && std::strcmp(argv[2], "--trace") == 0;
-  if (argc != 2 && !trace) {
+  const std::vector<std::u16string> arguments = ArgumentsOf(argc, argv);
+  const bool trace = arguments.size() == 2 && arguments[1] == u"--trace";
+  if (arguments.size() != 1 && !trace) {
     std::fprintf(stderr, "usage: %s FOLDER [--trace]\n", argv[0]);
     return 2;
   }
-  const std::string folder = argv[1];
   ISyncEngine* engine = nullptr;
   if (Failed(CreateSyncEngineSession(&engine))) return 1;
   int exit_code = 0;
   try {
-    Run(*engine, std::u16string(folder.begin(), folder.end()), trace);
+    Run(*engine, arguments.front(), trace);
   } catch (const Failure& failure) {
     Report(failure.code, failure.what);
     exit_code = 1;

@@ -42,8 +42,8 @@ std::string ProfileWithPairs(int pairs) {
   const std::string path = SharedFolder().Path("pairs" + std::to_string(pairs) + ".zpf");
   const auto profile = std::make_unique<CZRXProfile>(path);
   SetHeader(*profile);
-  const bool ok = profile->CreateZPFFile() == 0 && profile->Load(kPair) == 0 && AddFolderPairs(*profile, pairs) &&
-                  profile->Save(kPair) == 0;
+  const bool ok = !IsFailure(profile->CreateZPFFile()) && !IsFailure(profile->Load(kPair)) &&
+                  AddFolderPairs(*profile, pairs) && !IsFailure(profile->Save(kPair));
   return made[pairs] = ok ? path : std::string();
 }
 
@@ -53,7 +53,7 @@ void LoadAndSave(benchmark::State& state, int pairs) {
   for (auto _ : state) {
     const auto profile = std::make_unique<CZRXProfile>(path);
     SetHeader(*profile);
-    if (profile->Load(kPair) != 0 || profile->Save(kPair) != 0)
+    if (IsFailure(profile->Load(kPair)) || IsFailure(profile->Save(kPair)))
       return Fail(state, "the profile was not loaded and saved");
     if (profile->GetOtherFileEntries(pairs).size() != 1) return Fail(state, "the last folder pair is missing");
   }

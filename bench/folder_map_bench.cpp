@@ -44,7 +44,7 @@ std::string EmptyProfile(int folders) {
   const std::string path = SharedFolder().Path("folders" + std::to_string(folders) + ".zpf");
   CZRXProfile profile(path);
   SetHeader(profile);
-  return profile.CreateZPFFile() == 0 ? path : std::string();
+  return IsFailure(profile.CreateZPFFile()) ? std::string() : path;
 }
 
 void Store(benchmark::State& state, int folders) {
@@ -62,7 +62,8 @@ void Store(benchmark::State& state, int folders) {
     if (!copied) return Fail(state, "the profile was not copied");
     CZRXProfile profile(work);
     SetHeader(profile);
-    if (profile.Load(kPair) != 0 || Failed(WriteFolderPairs(pairs, sides, &profile)) || profile.Save(kPair) != 0) {
+    if (IsFailure(profile.Load(kPair)) || Failed(WriteFolderPairs(pairs, sides, &profile)) ||
+        IsFailure(profile.Save(kPair))) {
       return Fail(state, "the pairs were not stored");
     }
     if (profile.GetOtherFileEntries(profile.GetFileIndexes().back()).size() != 1) {

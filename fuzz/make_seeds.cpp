@@ -155,7 +155,7 @@ void AddProfiles(const Corpus& corpus) {
   profile.main_system_id = 7;
   profile.main_system_name.Assign("Desk");
   profile.section_count = 2;
-  Check(profile.Load(ProfileNumber(0)) == 0, "create a profile file");
+  Check(!IsFailure(profile.Load(ProfileNumber(0))), "create a profile file");
   profile.partner_system_id = 9;
   profile.partner_name.Assign("Phone");
   profile.profile_name.Assign("Addresses");
@@ -167,7 +167,7 @@ void AddProfiles(const Corpus& corpus) {
         "add a map entry");
   Check(profile.AddKeyToFile(index, {.key = "in", .name = "Phone Inbox", .flags = 1}), "add a map entry");
   Check(profile.AddFileMapEntry(&index, {.key = "work", .name = "Work"}), "add a map entry");
-  Check(profile.Save(ProfileNumber(0)) == 0, "save a profile");
+  Check(!IsFailure(profile.Save(ProfileNumber(0))), "save a profile");
   corpus.AddFile("profile", "paired.zpf", path);
 
   const Bytes map = profile.SerializeFileMap();

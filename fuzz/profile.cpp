@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pairs > kMaxPairs) return 0;
   for (const int32_t number : {zrbond::kDefaultProfileNumber, zrbond::ProfileNumber(0), zrbond::ProfileNumber(pairs)}) {
     zrbond::CZRXProfile profile(path);
-    if (profile.Load(number) != 0) continue;
+    if (IsFailure(profile.Load(number))) continue;
     profile.GetFileIndexes();
     profile.GetPrimaryFileIndex();
   }

@@ -34,9 +34,9 @@ bool MayBeSessionTables(std::string_view path) {
   const int32_t last = static_cast<int32_t>(system.sections.size()) - 1;
   const SectionRecord& section = system.sections[last];
   CZRXProfile stored(path);
-  const int loaded = stored.Load(ProfileNumber(last));
+  const ProfileError loaded = stored.Load(ProfileNumber(last));
   if (loaded == kProfileStreamNotFound) return SE_E_NO_SYSTEM_RECORD;
-  if (loaded != 0) return loaded == kProfileRefused ? SE_E_PROFILE_OPEN_FAILED : ResultFromLegacy(loaded);
+  if (IsFailure(loaded)) return loaded == kProfileRefused ? SE_E_PROFILE_OPEN_FAILED : ResultFromProfileError(loaded);
   const bool knows = stored.section_type == section.SectionType && stored.section_sub_type == section.SectionSubType &&
                      stored.profile_name.view() == FixedText(section.Name);
   return knows ? kOk : SE_E_NO_SYSTEM_RECORD;
@@ -48,14 +48,14 @@ bool LastPairKnowsItsSection(const System& system, const std::string& path) {
 
 // Replaces the profile file by one whose pairs know nothing but their sections. `profile` holds the new header.
 [[nodiscard]] Result RebuildProfile(const System& system, CZRXProfile& profile) {
-  if (profile.CreateZPFFile() != 0 || !profile.ReadWriteHeader(/*write=*/true)) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile.CreateZPFFile()) || !profile.ReadWriteHeader(/*write=*/true)) return SE_E_PROFILE_RECORD_FAILED;
   for (int32_t i = 0; InRange(i, system.sections); ++i) {
-    if (profile.Load(ProfileNumber(i)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+    if (IsFailure(profile.Load(ProfileNumber(i)))) return SE_E_PROFILE_RECORD_FAILED;
     const SectionRecord& section = system.sections[i];
     profile.profile_name.Assign(FixedText(section.Name));
     profile.section_type = static_cast<int16_t>(section.SectionType);
     profile.section_sub_type = static_cast<int16_t>(section.SectionSubType);
-    if (profile.Save(ProfileNumber(i)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+    if (IsFailure(profile.Save(ProfileNumber(i)))) return SE_E_PROFILE_RECORD_FAILED;
   }
   return kOk;
 }

@@ -69,7 +69,7 @@ Result CFilterListImpl::LoadFieldList() {
 Result CFilterListImpl::LoadFilters() {
   if (!fields_) return SE_E_INVALID_OBJECT_STATE;
   CZRXProfile profile(configuration_.GetProfilePath());
-  if (profile.Load(ProfileNumber(section_index_)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile.Load(ProfileNumber(section_index_)))) return SE_E_PROFILE_RECORD_FAILED;
   const std::string path = FiltersFilePath(configuration_);
   for (size_t s = 0; s < sections_.size(); ++s) {
     FilterSection& section = sections_[s];

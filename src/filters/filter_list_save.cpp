@@ -54,7 +54,7 @@ Result CFilterListImpl::SaveAllFilters() {
   if (joined_length > kMaxPartLength) return SE_E_FILTER_TOO_LONG;
 
   CZRXProfile profile(configuration_.GetProfilePath());
-  if (profile.Load(ProfileNumber(section_index_)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile.Load(ProfileNumber(section_index_)))) return SE_E_PROFILE_RECORD_FAILED;
   FilterSectionRewrite rewrite;
   if (!rewrite.Read(path, partner_system_id_, section.id)) return SE_E_FILTER_CODE_15331;
 
@@ -82,12 +82,12 @@ Result CFilterListImpl::SaveAllFilters() {
     profile.filter_rows[current_] = {.key = static_cast<uint16_t>(records[section.selected].first),
                                      .saved_at = unselected.saved_at};
   profile.MarkChanged(kChangedFilters);
-  if (profile.Save(profile.GetCurrentProfileNumber()) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile.Save(profile.GetCurrentProfileNumber()))) return SE_E_PROFILE_RECORD_FAILED;
   if (!rewrite.Write(records)) return SE_E_FILTER_CODE_15331;
   StoreEnabledState();
   if (has_row && !selects) {
     profile.filter_rows[current_] = unselected;
-    if (profile.Save(profile.GetCurrentProfileNumber()) != 0) return SE_E_PROFILE_RECORD_FAILED;
+    if (IsFailure(profile.Save(profile.GetCurrentProfileNumber()))) return SE_E_PROFILE_RECORD_FAILED;
   }
   return kOk;
 }
@@ -95,7 +95,7 @@ Result CFilterListImpl::SaveAllFilters() {
 Result CFilterListImpl::SaveSelection() {
   FilterSection& section = Current();
   CZRXProfile profile(configuration_.GetProfilePath());
-  if (profile.Load(ProfileNumber(section_index_)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile.Load(ProfileNumber(section_index_)))) return SE_E_PROFILE_RECORD_FAILED;
   if (HasSelectionRow()) {
     profile.filter_rows[current_].key = kNoFilterKey;
     if (InRange(section.selected, section.filters)) {
@@ -107,7 +107,7 @@ Result CFilterListImpl::SaveSelection() {
     }
   }
   StoreEnabledState();
-  if (profile.Save(profile.GetCurrentProfileNumber()) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile.Save(profile.GetCurrentProfileNumber()))) return SE_E_PROFILE_RECORD_FAILED;
   return kOk;
 }
 

@@ -28,10 +28,10 @@ class FieldMapTest : public test::ConnectorsFixture {
     CZRXProfile profile(configuration().GetProfilePath());
     profile.main_system_id = kDesk.system_id;
     profile.section_count = 4;
-    ASSERT_EQ(profile.CreateZPFFile(), 0);
+    ASSERT_EQ(profile.CreateZPFFile(), kProfileOk);
     ASSERT_TRUE(profile.ReadWriteHeader(true));
     profile.partner_system_id = kPhone.system_id;
-    ASSERT_EQ(profile.Save(ProfileNumber(kDesk.sections.addresses)), 0);
+    ASSERT_EQ(profile.Save(ProfileNumber(kDesk.sections.addresses)), kProfileOk);
   }
 
   [[nodiscard]] Result Load(int32_t section = kDesk.sections.addresses) {
@@ -147,7 +147,7 @@ TEST_F(FieldMapTest, SavedPairsAndValuesComeBackUntilTheyAreReset) {
   EXPECT_EQ(PartnerOf("Company"), "Organization");
   EXPECT_EQ(MatchedValues("Category", u"Family"), Values{u"Friends"});
   CZRXProfile profile(configuration().GetProfilePath());
-  ASSERT_EQ(profile.Load(ProfileNumber(kDesk.sections.addresses)), 0);
+  ASSERT_EQ(profile.Load(ProfileNumber(kDesk.sections.addresses)), kProfileOk);
   EXPECT_NE(profile.changes_since_sync & 0x200000, 0U);
 
   EXPECT_EQ(map_->ResetToDefault(), kOk);

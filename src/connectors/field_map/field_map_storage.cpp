@@ -79,7 +79,7 @@ Result CFieldMapImpl::LoadSideA(TableDatabase& tables) {
 
 Result CFieldMapImpl::LoadSideB(TableDatabase& tables) {
   CZRXProfile profile(configuration_.GetProfilePath());
-  if (profile.Load(ProfileNumber(a_.section_index)) != 0) return kFieldMapUnusable;
+  if (IsFailure(profile.Load(ProfileNumber(a_.section_index)))) return kFieldMapUnusable;
   if (ZRTBReadSystem(tables, profile.partner_system_id, &b_.system) != kTableOk) return SE_E_NO_FIELD_LIST;
   const std::vector<int32_t> matching = MatchingSectionsOfB();
   if (matching.empty()) return SE_E_FIELD_MAP_NOT_LOADED;
@@ -225,13 +225,13 @@ bool CFieldMapImpl::AddDefaultMap(TableDatabase& tables) {
 // would go on with the old pairing, so a failure is reported.
 Result CFieldMapImpl::MarkProfileChanged() const {
   CZRXProfile profile(configuration_.GetProfilePath());
-  int error = profile.Load(ProfileNumber(a_.section_index));
-  if (error == 0) {
+  ProfileError error = profile.Load(ProfileNumber(a_.section_index));
+  if (!IsFailure(error)) {
     profile.MarkChanged(kChangedFieldMap);
     error = profile.Save(profile.GetCurrentProfileNumber());
   }
-  if (error == 0) return kOk;
-  kLog.Error(error);
+  if (!IsFailure(error)) return kOk;
+  kLog.Error(NumberOf(error));
   return SE_E_PROFILE_RECORD_FAILED;
 }
 

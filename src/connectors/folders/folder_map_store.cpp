@@ -31,7 +31,7 @@ Result CFolderMapImpl::Save(int32_t* saved) {
 
 Result CFolderMapImpl::LoadMappings() {
   CZRXProfile profile(profile_path_);
-  RETURN_IF_FAILED(ResultFromLegacy(profile.Load(ProfileNumber(section_))));
+  RETURN_IF_FAILED(ResultFromProfileError(profile.Load(ProfileNumber(section_))));
   ReadFolderPairs(profile, sides_, &pairs_);
   pairs_.MarkStored();
   return kOk;
@@ -73,11 +73,11 @@ Result CFolderMapImpl::StoreMappings() {
   RETURN_IF_FAILED(CollectMainRecords(&found));
 
   CZRXProfile profile(profile_path_);
-  RETURN_IF_FAILED(ResultFromLegacy(profile.Load(ProfileNumber(section_))));
+  RETURN_IF_FAILED(ResultFromProfileError(profile.Load(ProfileNumber(section_))));
   RETURN_IF_FAILED(WriteFolderPairs(found, sides_, &profile));
   SetMappingSummary(found.back(), &profile);
   profile.MarkChanged(kChangedFolderMap);
-  RETURN_IF_FAILED(ResultFromLegacy(profile.Save(profile.GetCurrentProfileNumber())));
+  RETURN_IF_FAILED(ResultFromProfileError(profile.Save(profile.GetCurrentProfileNumber())));
   pairs_.MarkStored();
   return kOk;
 }

@@ -35,7 +35,7 @@ bool OffersSection(const std::vector<TranslatorSectionEntry>& offered, uint16_t 
     if (skipped != 0 && skipped == offered.size()) return SE_E_SECTION_SKIPPED;
     if (!is_offered) continue;
 
-    if (profile.Load(ProfileNumber(i)) != 0) return E_FAIL;
+    if (IsFailure(profile.Load(ProfileNumber(i)))) return E_FAIL;
     const bool takes_part = profile.partner_system_id == connector_id || profile.main_system_id == connector_id;
     if (!takes_part || profile.enabled != 1) continue;
     pairs->push_back({.section_type = section.SectionType,

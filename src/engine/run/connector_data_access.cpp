@@ -52,7 +52,7 @@ Result CSyncEngineImpl::GetConnectorDataAccess(const Guid* connector, int32_t ty
     if (!InRange(section, main_sections) || main_sections[section].SectionType != type) return SE_E_CONNECTOR_MISMATCH;
 
     CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
-    RETURN_IF_FAILED(ResultFromLegacy(profile.Load(ProfileNumber(section))));
+    RETURN_IF_FAILED(ResultFromProfileError(profile.Load(ProfileNumber(section))));
     if (profile.partner_system_id != system.head.SysID) RETURN_IF_FAILED(SetSectionConnector(section, connector));
 
     auto object = std::make_unique<CConnectorDataAccessImpl>(section, *this, system);

@@ -30,7 +30,7 @@ Result CSyncEngineImpl::SynchronizeAll(const Char* text) {
     int32_t skipped = 0;
     Result result = kOk;
     for (int32_t section = 0; section < count; ++section) {
-      if (profile.Load(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+      if (IsFailure(profile.Load(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;
       if (profile.enabled == 0) continue;
       result = Synchronize(section, text);
       run_flags.Set(kRunFollowsAnotherSection);

@@ -52,7 +52,7 @@ Result CSynchronizeManager::LoadPair(int32_t section) {
   if (!configuration_.IsInitialized() || !engine_.main_system()) return SE_E_NOT_INITIALIZED;
   if (!InRange(section, engine_.main_system()->sections)) return SE_E_INDEX_OUT_OF_RANGE;
   engine_.DescribeProfile(&profile_);
-  if (profile_.Load(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile_.Load(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;
   return profile_.partner_name.empty() || profile_.enabled == 0 ? SE_E_NO_SECTIONS : kOk;
 }
 
@@ -105,11 +105,11 @@ TranslatorCode CSynchronizeManager::TranslateWithRetries(const std::string& text
 // otherwise show the previous run as its last one. The next run takes the same changes of the settings into account.
 Result CSynchronizeManager::RecordSuccess(int32_t section) {
   CZRXProfile stored(configuration_.GetProfilePath());  // the translator may have changed `profile_`, or the file
-  if (stored.Load(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(stored.Load(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;
   stored.last_sync_time = platform::UtcNow();
   stored.changes_since_sync = 0;
   stored.last_direction = stored.direction;
-  return stored.Save(ProfileNumber(section)) == 0 ? kOk : SE_E_PROFILE_RECORD_FAILED;
+  return IsFailure(stored.Save(ProfileNumber(section))) ? SE_E_PROFILE_RECORD_FAILED : kOk;
 }
 
 Result CSynchronizeManager::Finish() {

@@ -57,7 +57,7 @@ Result CSyncEngineImpl::LoadSectionFileName(const Guid& connector, int32_t secti
   std::string name;
   RETURN_IF_FAILED(NameFileBasedConnector(*this, connector, main_system()->sections[section], &name));
   profile->path.Assign(m_ConfigurationMgr.GetProfilePath());
-  RETURN_IF_FAILED(ResultFromLegacy(profile->Load(ProfileNumber(section))));
+  RETURN_IF_FAILED(ResultFromProfileError(profile->Load(ProfileNumber(section))));
 
   // Both names come from the tables, since the profile keeps only their first 30 bytes.
   std::string partner_name;
@@ -90,7 +90,7 @@ Result CSyncEngineImpl::SetSectionFileName(const Guid* connector, int32_t sectio
     const std::string name = platform::Utf16ToUtf8(file_name);
     if (name.size() > kMaxFileNameBytes) return SE_E_BUFFER_TOO_SMALL;
     stored->Assign(name);
-    return profile.Save(ProfileNumber(section)) == 0 ? kOk : SE_E_PROFILE_RECORD_FAILED;
+    return IsFailure(profile.Save(ProfileNumber(section))) ? SE_E_PROFILE_RECORD_FAILED : kOk;
   });
 }
 

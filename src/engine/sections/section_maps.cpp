@@ -14,7 +14,7 @@ Result CSyncEngineImpl::FindPartnerOfSection(int32_t section, const void* output
   if (!output) return SE_E_NULL_POINTER;
   RETURN_IF_FAILED(CheckSectionIndex(section));
   CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
-  RETURN_IF_FAILED(ResultFromLegacy(profile.Load(ProfileNumber(section))));
+  RETURN_IF_FAILED(ResultFromProfileError(profile.Load(ProfileNumber(section))));
   *partner_id = profile.partner_system_id;
   return *partner_id < 1 ? SE_E_NO_SECTIONS : kOk;
 }

@@ -47,7 +47,7 @@ Result CSyncEngineImpl::SetSectionConnector(int32_t section, const Guid* partner
     RETURN_IF_ERROR(PlanPairing(section, *partner, &pairing));
 
     CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
-    if (profile.Load(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+    if (IsFailure(profile.Load(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;
     CZRXProfile before;
     before.CopyFrom(profile);
     before.SetSummarySettings(profile.GetSummarySettings());  // which the copy leaves out
@@ -57,21 +57,21 @@ Result CSyncEngineImpl::SetSectionConnector(int32_t section, const Guid* partner
       if (pairing.has_folders) RETURN_IF_FAILED(MapDefaultFolders(section));
       return MapDefaultFields(section);
     });
-    if (Failed(result) && before.Save(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+    if (Failed(result) && IsFailure(before.Save(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;
     return result;
   });
 }
 
 Result CSyncEngineImpl::ClearPairing(int32_t section) {
   CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
-  if (profile.Load(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile.Load(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;
   profile.partner_name.Free();
   profile.partner_file_name.Free();
   profile.partner_system_id = 0;
   profile.partner_word = 0;
   profile.direction = kSectionDirectionUnpaired;
   profile.enabled = 0;
-  return profile.Save(ProfileNumber(section)) == 0 ? kOk : SE_E_PROFILE_RECORD_FAILED;
+  return IsFailure(profile.Save(ProfileNumber(section))) ? SE_E_PROFILE_RECORD_FAILED : kOk;
 }
 
 // Anything but kOk, even a success, means that there is nothing to pair.
@@ -107,7 +107,7 @@ Result CSyncEngineImpl::StorePairing(int32_t section, const Pairing& pairing, CZ
   profile->direction = kSectionDirectionTwoWay;
   profile->profile_value = static_cast<int16_t>(pairing.section.SectionID);
   profile->first_flag_word = 1;
-  if (profile->Save(ProfileNumber(section)) != 0) return SE_E_PROFILE_RECORD_FAILED;
+  if (IsFailure(profile->Save(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;
 
   const uint16_t type = pairing.section.SectionType;
   const uint16_t subtype = pairing.section.SectionSubType;

@@ -137,7 +137,7 @@ Result CSyncEngineImpl::GetSectionData(int32_t section, ISectionData** data, IDa
     RETURN_IF_FAILED(CheckSectionIndex(section));
     CZRXProfile profile;
     DescribeProfile(&profile);
-    RETURN_IF_FAILED(ResultFromLegacy(profile.Load(ProfileNumber(section))));
+    RETURN_IF_FAILED(ResultFromProfileError(profile.Load(ProfileNumber(section))));
     if (!profile.ReadWriteHeader(/*write=*/false)) return SE_E_PROFILE_RECORD_FAILED;
     const SectionRecord& record = main_system()->sections[section];
     profile.section_type = static_cast<int16_t>(record.SectionType);
@@ -165,7 +165,7 @@ Result CSyncEngineImpl::SetSectionData(int32_t section, ISectionData* data, IDat
     CZRXProfile profile;
     DescribeProfile(&profile);
     if (!profile.ReadWriteHeader(/*write=*/false)) return SE_E_NO_SECTION_DATA;
-    RETURN_IF_FAILED(ResultFromLegacy(profile.Load(ProfileNumber(section))));
+    RETURN_IF_FAILED(ResultFromProfileError(profile.Load(ProfileNumber(section))));
 
     if (data) {
       RETURN_IF_FAILED(StorePartner(*data, m_ConfigurationMgr, main_system()->head, profile));
@@ -173,7 +173,7 @@ Result CSyncEngineImpl::SetSectionData(int32_t section, ISectionData* data, IDat
       RETURN_IF_FAILED(StoreSummarySettings(*data, profile));
     }
     if (range) RETURN_IF_FAILED(StoreRange(*range, profile));
-    RETURN_IF_FAILED(ResultFromLegacy(profile.Save(ProfileNumber(section))));
+    RETURN_IF_FAILED(ResultFromProfileError(profile.Save(ProfileNumber(section))));
 
     const SectionRecord& record = main_system()->sections[section];
     return PublishDirection(record.SectionType, record.SectionSubType, profile.direction,

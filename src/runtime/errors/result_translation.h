@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "peers/translator_entry_points.h"
+#include "runtime/files/mutex.h"
+#include "runtime/profile/profile_errors.h"
 #include "zrbond/base.h"
 
 namespace zrbond {
@@ -22,6 +24,27 @@ enum class [[nodiscard]] TableError : int32_t;
 // The result for an error number of a storage layer (tables, profile store, status store, mutex); 0 is kOk.
 [[nodiscard]] constexpr Result ResultFromLegacy(int32_t number) {
   return number == 0 ? kOk : FailureFromNumber(number);
+}
+
+// The result for a profile error; kProfileOk is kOk.
+[[nodiscard]] constexpr Result ResultFromProfileError(ProfileError error) { return ResultFromLegacy(NumberOf(error)); }
+
+// The profile store names any failure of the profile file's storage kProfileStorageFailed.
+constexpr ProfileError ProfileErrorFromStorage(Result result) {
+  return Failed(result) ? kProfileStorageFailed : kProfileOk;
+}
+
+// The profile store hands up a failure of its folder lock as it stands: kMutexTimedOut and kMutexFailed are also
+// profile errors.
+constexpr ProfileError ProfileErrorFromLock(int32_t mutex_error) {
+  switch (mutex_error) {
+    case 0:
+      return kProfileOk;
+    case kMutexTimedOut:
+      return kProfileLockTimedOut;
+    default:
+      return kProfileLockFailed;
+  }
 }
 
 // The result for a table error; kTableOk is kOk.

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "runtime/memory/counted_string.h"
 #include "runtime/profile/file_map.h"
+#include "runtime/profile/profile_errors.h"
 #include "runtime/profile/profile_records.h"
 #include "zrbond/dates.h"
 #include "zrbond/section_data.h"
@@ -34,13 +35,6 @@ inline constexpr int32_t kFirstPairProfileNumber = 110;
 
 // The number under which the pair of the main system's section `section` is stored.
 constexpr int32_t ProfileNumber(int32_t section) { return kFirstPairProfileNumber + section; }
-
-// Legacy numbers of the profile store, besides those of the folder lock (CZRXMutex).
-inline constexpr int kProfileRefused = -1;  // no such profile number, no readable header, or the file does not open
-inline constexpr int kProfileNoConfiguration = 15010;
-inline constexpr int kProfileNoPath = 15024;
-inline constexpr int kProfileStreamNotFound = 15033;
-inline constexpr int kProfileStorageFailed = 15034;
 
 inline constexpr uint32_t kProfileFileVersion = 0x10000010;
 
@@ -54,13 +48,13 @@ class CZRXProfile {
   CZRXProfile& operator=(const CZRXProfile&) = delete;
   ~CZRXProfile();
 
-  // The profile file (profile_store.cpp). Results are 0 or a legacy number.
+  // The profile file (profile_store.cpp).
 
   // Fills the object with profile `number`. The header is read too, but only when `section_count` is not above 0.
   // With a known header, a missing file is created; a file of an older version is converted.
-  [[nodiscard]] int Load(int32_t number);
+  [[nodiscard]] ProfileError Load(int32_t number);
   // Stores the map, the settings and the summary settings, and adds what changed to both change masks.
-  [[nodiscard]] int Save(int32_t number);
+  [[nodiscard]] ProfileError Save(int32_t number);
   // Reads or writes the header members; false on any failure. Reading sets `section_type` to -1.
   [[nodiscard]] bool ReadWriteHeader(bool write);
   // Reads the header members. kStorageNotFound when the file holds no configuration or it no header; any other failure
@@ -68,7 +62,7 @@ class CZRXProfile {
   [[nodiscard]] Result ReadStoredHeader();
   // Replaces the file by one with default profiles. Set the header members first: without a main system the new file
   // has no place for a header.
-  [[nodiscard]] int CreateZPFFile();
+  [[nodiscard]] ProfileError CreateZPFFile();
   // The number of the last Load or Save, or -1.
   int32_t GetCurrentProfileNumber() const { return current_number; }
 

@@ -32,7 +32,7 @@ int16_t NumberOfBit(int16_t value, std::span<const int16_t> numbers) {
 
 [[nodiscard]] Result Logged(Result result, const char* message,
                             std::source_location place = std::source_location::current()) {
-  if (Failed(result)) kProfileLog.ErrorS(message, kProfileStorageFailed, place);
+  if (Failed(result)) kProfileLog.ErrorS(message, NumberOf(kProfileStorageFailed), place);
   return result;
 }
 

@@ -50,7 +50,7 @@ constexpr size_t kMaxConfigNameLength = 15;
 
 }  // namespace
 
-int ProfileFile::OpenZPF() {
+ProfileError ProfileFile::OpenZPF() {
   RETURN_IF_ERROR(CheckLock());
   if (profile_.section_count <= 0 && !profile_.ReadWriteHeader(false)) return kProfileRefused;
   RETURN_IF_ERROR(OpenOrCreateFile());
@@ -59,16 +59,16 @@ int ProfileFile::OpenZPF() {
   return OpenOrCreateConfigStorage();
 }
 
-int ProfileFile::CreateZPF() {
+ProfileError ProfileFile::CreateZPF() {
   RETURN_IF_ERROR(CheckLock());
-  int error = CreateFileFrom(nullptr);
-  if (error == 0 || error == kProfileNoConfiguration) error = Close();
-  if (error != 0) kProfileLog.ErrorSL(profile_.path.c_str(), error, error);
-  return error;
+  ProfileError error = CreateFileFrom(nullptr);
+  if (error == kProfileOk || error == kProfileNoConfiguration) error = Close();
+  if (IsFailure(error)) return kProfileLog.ErrorSL(profile_.path.c_str(), NumberOf(error), error);
+  return kProfileOk;
 }
 
 Result ProfileFile::OpenForHeader() {
-  if (lock_.error() != 0) return ResultFromLegacy(kProfileLog.Error(lock_.error()));
+  if (IsFailure(lock_.error())) return ResultFromProfileError(kProfileLog.Error(lock_.error()));
   const Result opened = OpenExisting();
   if (opened == kStoragePathNotFound) return kStorageNotFound;  // not even the folder: nothing is configured
   RETURN_IF_FAILED(opened);
@@ -81,70 +81,70 @@ Result ProfileFile::OpenForHeader() {
   return file_.root().OpenStorage(name, &configuration_);
 }
 
-int ProfileFile::Close() {
+ProfileError ProfileFile::Close() {
   configuration_.Close();
-  return ProfileErrorOf(file_.Close());
+  return ProfileErrorFromStorage(file_.Close());
 }
 
-int ProfileFile::CheckLock() const {
-  return lock_.error() == 0 ? 0 : kProfileLog.ErrorS(profile_.path.c_str(), lock_.error());
+ProfileError ProfileFile::CheckLock() const {
+  return IsFailure(lock_.error()) ? kProfileLog.ErrorS(profile_.path.c_str(), lock_.error()) : kProfileOk;
 }
 
 Result ProfileFile::OpenExisting() { return file_.Open(profile_.path.view(), platform::StorageAccess::kReadWrite); }
 
-int ProfileFile::OpenOrCreateFile() {
+ProfileError ProfileFile::OpenOrCreateFile() {
   const Result opened = OpenExisting();
   if (opened == kStorageNotFound) return CreateMissingFile();
-  return Failed(opened) ? kProfileRefused : 0;
+  return Failed(opened) ? kProfileRefused : kProfileOk;
 }
 
-int ProfileFile::CreateMissingFile() {
+ProfileError ProfileFile::CreateMissingFile() {
   LegacyProfile legacy(profile_.path.view());
   const bool imports = legacy.CheckLegacyProfile(profile_.main_system_id);
-  const int error = CreateFileFrom(imports ? &legacy : nullptr);
-  if (error != 0) {
+  const ProfileError error = CreateFileFrom(imports ? &legacy : nullptr);
+  if (IsFailure(error)) {
     // Half a file would keep the next access from creating a whole one, and from importing.
-    Close();
+    IgnoreFailure(Close(), "the half-made file is removed next");
     platform::RemoveFile(profile_.path.view());
     return error;
   }
   if (imports) legacy.RemoveIfImported();
-  return 0;
+  return kProfileOk;
 }
 
-int ProfileFile::CreateFileFrom(LegacyProfile* legacy) {
-  RETURN_IF_ERROR(ProfileErrorOf(file_.Create(profile_.path.view())));
-  RETURN_IF_ERROR(ProfileErrorOf(WriteStreamStart(file_.root(), kProfileVersionStream, kProfileFileVersion)));
+ProfileError ProfileFile::CreateFileFrom(LegacyProfile* legacy) {
+  RETURN_IF_ERROR(ProfileErrorFromStorage(file_.Create(profile_.path.view())));
+  RETURN_IF_ERROR(ProfileErrorFromStorage(WriteStreamStart(file_.root(), kProfileVersionStream, kProfileFileVersion)));
   return CreateConfigStorage(legacy);
 }
 
-int ProfileFile::CreateConfigStorage(LegacyProfile* legacy) {
+ProfileError ProfileFile::CreateConfigStorage(LegacyProfile* legacy) {
   if (profile_.main_system_id < 0) return kProfileNoConfiguration;
   const std::string name = ConfigStorageName(profile_.main_system_id);
-  RETURN_IF_ERROR(ProfileErrorOf(file_.root().CreateStorage(name, &configuration_)));
-  RETURN_IF_ERROR(ProfileErrorOf(WriteFirstStreams(configuration_, profile_, legacy)));
-  return ProfileErrorOf(file_.Commit());
+  RETURN_IF_ERROR(ProfileErrorFromStorage(file_.root().CreateStorage(name, &configuration_)));
+  RETURN_IF_ERROR(ProfileErrorFromStorage(WriteFirstStreams(configuration_, profile_, legacy)));
+  return ProfileErrorFromStorage(file_.Commit());
 }
 
-int ProfileFile::EnsureCurrentVersion() {
+ProfileError ProfileFile::EnsureCurrentVersion() {
   uint32_t version = 0;
-  RETURN_IF_ERROR(ProfileErrorOf(ReadVersion(file_.root(), &version)));
+  RETURN_IF_ERROR(ProfileErrorFromStorage(ReadVersion(file_.root(), &version)));
   profile_.file_version = version;
-  if (version >= kProfileFileVersion) return 0;
+  if (version >= kProfileFileVersion) return kProfileOk;
 
   RETURN_IF_ERROR(Close());
   if (Failed(ConvertZPF(profile_.path.c_str(), version))) {
     return kProfileLog.ErrorS("ZPF File conversion failed.", kProfileStorageFailed);
   }
   profile_.file_version = kProfileFileVersion;
-  return ProfileErrorOf(OpenExisting());
+  return ProfileErrorFromStorage(OpenExisting());
 }
 
 // Creating replaces, so any doubt about whether the storage exists is a failure.
-int ProfileFile::OpenOrCreateConfigStorage() {
-  if (configuration_.is_open()) return 0;
+ProfileError ProfileFile::OpenOrCreateConfigStorage() {
+  if (configuration_.is_open()) return kProfileOk;
   const Result opened = file_.root().OpenStorage(ConfigStorageName(profile_.main_system_id), &configuration_);
-  return opened == kStorageNotFound ? CreateConfigStorage(nullptr) : ProfileErrorOf(opened);
+  return opened == kStorageNotFound ? CreateConfigStorage(nullptr) : ProfileErrorFromStorage(opened);
 }
 
 }  // namespace zrbond

@@ -12,17 +12,17 @@ namespace zrbond {
 class LegacyProfile;
 
 // One access to the file that a profile names. It holds the folder lock for its whole life, so that what is read and
-// written through it is one step for every other process. Results are 0 or a legacy number.
+// written through it is one step for every other process.
 class ProfileFile {
  public:
   explicit ProfileFile(CZRXProfile& profile) : profile_(profile), lock_(profile.path.view()) {}
 
   // Opens the configuration's storage. A missing file or storage is created, and a file of an older version converted;
   // a file that does not open is left alone. Sets the profile's file version, and its header unless that is known.
-  int OpenZPF();
+  [[nodiscard]] ProfileError OpenZPF();
 
   // Replaces the file by one with default profiles, and closes it. Without a main system it holds the version only.
-  int CreateZPF();
+  [[nodiscard]] ProfileError CreateZPF();
 
   // Opens the configuration's storage in an existing file of any version, and changes nothing. A profile that does not
   // know its main system gets the file's only configuration. kStorageNotFound when there is no file or no such
@@ -30,19 +30,19 @@ class ProfileFile {
   [[nodiscard]] Result OpenForHeader();
 
   // Whoever has written must check this: a full disk may show no earlier.
-  int Close();
+  [[nodiscard]] ProfileError Close();
 
   const platform::Storage& configuration() const { return configuration_; }
 
  private:
-  int CheckLock() const;
+  [[nodiscard]] ProfileError CheckLock() const;
   [[nodiscard]] Result OpenExisting();
-  int OpenOrCreateFile();
-  int CreateMissingFile();
-  int CreateFileFrom(LegacyProfile* legacy);
-  int CreateConfigStorage(LegacyProfile* legacy);
-  int EnsureCurrentVersion();
-  int OpenOrCreateConfigStorage();
+  [[nodiscard]] ProfileError OpenOrCreateFile();
+  [[nodiscard]] ProfileError CreateMissingFile();
+  [[nodiscard]] ProfileError CreateFileFrom(LegacyProfile* legacy);
+  [[nodiscard]] ProfileError CreateConfigStorage(LegacyProfile* legacy);
+  [[nodiscard]] ProfileError EnsureCurrentVersion();
+  [[nodiscard]] ProfileError OpenOrCreateConfigStorage();
 
   CZRXProfile& profile_;
   ProfileFolderLock lock_;  // before the file, which must close while the lock is held

@@ -3,7 +3,9 @@
 
 #include <string_view>
 
+#include "runtime/errors/result_translation.h"
 #include "runtime/files/mutex.h"
+#include "runtime/profile/profile_errors.h"
 
 namespace zrbond {
 
@@ -16,12 +18,12 @@ class ProfileFolderLock {
   ProfileFolderLock& operator=(const ProfileFolderLock&) = delete;
   ~ProfileFolderLock();
 
-  // 0 when the lock is held, else kMutexTimedOut or kMutexFailed.
-  int error() const { return error_; }
+  // kProfileOk when the lock is held, else kProfileLockTimedOut or kProfileLockFailed.
+  ProfileError error() const { return ProfileErrorFromLock(error_); }
 
  private:
   CZRXMutex mutex_;
-  int error_ = 0;
+  int32_t error_ = 0;  // the mutex's
 };
 
 }  // namespace zrbond

@@ -15,43 +15,45 @@ using platform::kStorageNotFound;
 using platform::Storage;
 
 // For the streams that a profile does without until it is first saved.
-int ErrorUnlessMissing(Result result) { return result == kStorageNotFound ? 0 : ProfileErrorOf(result); }
-
-// The number after the last pair's is accepted too.
-int CheckNumber(const CZRXProfile& profile, int32_t number) {
-  const bool is_pair = number >= kFirstPairProfileNumber && number - kFirstPairProfileNumber <= profile.section_count;
-  return is_pair || number == kDefaultProfileNumber ? 0 : kProfileRefused;
+[[nodiscard]] ProfileError ErrorUnlessMissing(Result result) {
+  return result == kStorageNotFound ? kProfileOk : ProfileErrorFromStorage(result);
 }
 
-int LoadRecord(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+// The number after the last pair's is accepted too.
+[[nodiscard]] ProfileError CheckNumber(const CZRXProfile& profile, int32_t number) {
+  const bool is_pair = number >= kFirstPairProfileNumber && number - kFirstPairProfileNumber <= profile.section_count;
+  return is_pair || number == kDefaultProfileNumber ? kProfileOk : kProfileRefused;
+}
+
+[[nodiscard]] ProfileError LoadRecord(const Storage& configuration, int32_t number, CZRXProfile& profile) {
   ProfileRecord record = CZRXProfile::MakeDefaultRecord();
   const Result read = ReadStreamOver(configuration, RecordStreamName(number), &record);
   if (read == kStorageNotFound) return kProfileStreamNotFound;
-  RETURN_IF_ERROR(ProfileErrorOf(read));
+  RETURN_IF_ERROR(ProfileErrorFromStorage(read));
   profile.RecordToObject(record);
-  return 0;
+  return kProfileOk;
 }
 
-int LoadSummarySettings(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+[[nodiscard]] ProfileError LoadSummarySettings(const Storage& configuration, int32_t number, CZRXProfile& profile) {
   ProfileSummarySettings settings;
   RETURN_IF_ERROR(ErrorUnlessMissing(ReadStreamOver(configuration, SettingsStreamName(number), &settings)));
   profile.SetSummarySettings(settings);
-  return 0;
+  return kProfileOk;
 }
 
-int SaveFileMap(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+[[nodiscard]] ProfileError SaveFileMap(const Storage& configuration, int32_t number, CZRXProfile& profile) {
   bool changed = false;
-  RETURN_IF_ERROR(ProfileErrorOf(WriteFileMap(configuration, number, profile, &changed)));
+  RETURN_IF_ERROR(ProfileErrorFromStorage(WriteFileMap(configuration, number, profile, &changed)));
   if (changed) profile.MarkChanged(kChangedFolderMap);
-  return 0;
+  return kProfileOk;
 }
 
-int SaveRecord(const Storage& configuration, int32_t number, CZRXProfile& profile) {
+[[nodiscard]] ProfileError SaveRecord(const Storage& configuration, int32_t number, CZRXProfile& profile) {
   const std::string name = RecordStreamName(number);
   auto previous = std::bit_cast<ProfileRecord>(std::array<uint8_t, sizeof(ProfileRecord)>{});  // missing bytes are 0
   RETURN_IF_ERROR(ErrorUnlessMissing(ReadStreamOver(configuration, name, &previous)));
   profile.MarkChanged(CZRXProfile::ComputeChangeMask(profile.ObjectToRecord(), previous));
-  return ProfileErrorOf(WriteStreamStart(configuration, name, profile.ObjectToRecord()));
+  return ProfileErrorFromStorage(WriteStreamStart(configuration, name, profile.ObjectToRecord()));
 }
 
 bool WriteHeader(const Storage& configuration, const CZRXProfile& profile) {
@@ -63,7 +65,7 @@ bool WriteHeader(const Storage& configuration, const CZRXProfile& profile) {
 
 }  // namespace
 
-int CZRXProfile::Load(int32_t number) {
+ProfileError CZRXProfile::Load(int32_t number) {
   Reset(false);
   current_number = number;
   ProfileFile file(*this);
@@ -75,14 +77,14 @@ int CZRXProfile::Load(int32_t number) {
   return ErrorUnlessMissing(ReadFileMap(file.configuration(), number, *this));
 }
 
-int CZRXProfile::Save(int32_t number) {
+ProfileError CZRXProfile::Save(int32_t number) {
   current_number = number;
   ProfileFile file(*this);
   RETURN_IF_ERROR(file.OpenZPF());
   RETURN_IF_ERROR(CheckNumber(*this, number));
   RETURN_IF_ERROR(SaveFileMap(file.configuration(), number, *this));
   RETURN_IF_ERROR(SaveRecord(file.configuration(), number, *this));
-  RETURN_IF_ERROR(ProfileErrorOf(WriteStreamStart(file.configuration(), SettingsStreamName(number), summary)));
+  RETURN_IF_ERROR(ProfileErrorFromStorage(WriteStreamStart(file.configuration(), SettingsStreamName(number), summary)));
   return file.Close();
 }
 
@@ -90,7 +92,7 @@ bool CZRXProfile::ReadWriteHeader(bool write) {
   if (!write) return Succeeded(ReadStoredHeader());
   ProfileFile file(*this);
   if (Failed(file.OpenForHeader())) return false;
-  return WriteHeader(file.configuration(), *this) && file.Close() == 0;
+  return WriteHeader(file.configuration(), *this) && !IsFailure(file.Close());
 }
 
 Result CZRXProfile::ReadStoredHeader() {
@@ -102,7 +104,7 @@ Result CZRXProfile::ReadStoredHeader() {
   return kOk;
 }
 
-int CZRXProfile::CreateZPFFile() {
+ProfileError CZRXProfile::CreateZPFFile() {
   if (path.empty()) return kProfileLog.Error(kProfileNoPath);
   return ProfileFile(*this).CreateZPF();
 }

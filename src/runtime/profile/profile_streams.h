@@ -17,6 +17,7 @@
 
 #include "platform/compound_file.h"
 #include "runtime/errors/guard.h"
+#include "runtime/errors/result_translation.h"
 #include "runtime/profile/profile.h"
 
 namespace zrbond {
@@ -28,9 +29,6 @@ inline constexpr std::string_view kProfileConfigPrefix = "Config";
 std::string ConfigStorageName(int32_t main_system_id);
 std::string RecordStreamName(int32_t number);
 std::string SettingsStreamName(int32_t number);
-
-// 0 or kProfileStorageFailed.
-constexpr int ProfileErrorOf(Result result) { return Failed(result) ? kProfileStorageFailed : 0; }
 
 // Replaces as many of the first bytes of `*record` as the stream holds: older files have shorter records.
 template <PlainData Record>

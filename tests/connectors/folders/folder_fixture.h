@@ -58,7 +58,7 @@ class FolderFixture : public ConnectorsFixture {
     CZRXProfile profile(configuration().GetProfilePath());
     profile.main_system_id = standin::kDesk.system_id;
     profile.section_count = kMail + 1;
-    EXPECT_EQ(profile.CreateZPFFile(), 0);
+    EXPECT_EQ(profile.CreateZPFFile(), kProfileOk);
     OpenMap();
   }
 

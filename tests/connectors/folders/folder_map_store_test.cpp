@@ -20,15 +20,15 @@ class FolderMapStoreTest : public FolderFixture {
     const Result result = map_->Save(&saved);
     EXPECT_EQ(saved, result == kOk ? 1 : 0);
     if (result == kOk) {
-      EXPECT_EQ(stored_.Load(ProfileNumber(kMail)), 0);
+      EXPECT_EQ(stored_.Load(ProfileNumber(kMail)), kProfileOk);
     }
     return result;
   }
 
   void EditStored(const std::function<void()>& edit) {
-    ASSERT_EQ(stored_.Load(ProfileNumber(kMail)), 0);
+    ASSERT_EQ(stored_.Load(ProfileNumber(kMail)), kProfileOk);
     edit();
-    ASSERT_EQ(stored_.Save(ProfileNumber(kMail)), 0);
+    ASSERT_EQ(stored_.Save(ProfileNumber(kMail)), kProfileOk);
   }
 
   static FileMapEntry Head(const std::string& name, std::string_view path, const char* mark, uint64_t value) {

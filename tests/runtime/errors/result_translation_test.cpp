@@ -19,6 +19,7 @@ static_assert(!std::is_convertible_v<RuntimeError, Result> && !std::is_convertib
 static_assert(!std::is_convertible_v<RuntimeError, TranslatorCode> &&
               !std::is_convertible_v<TranslatorCode, RuntimeError>);
 static_assert(!std::is_convertible_v<int32_t, RuntimeError> && !std::is_convertible_v<int32_t, TranslatorCode>);
+static_assert(!std::is_convertible_v<ProfileError, Result> && !std::is_convertible_v<int32_t, ProfileError>);
 
 struct Case {
   int32_t code;
@@ -69,6 +70,27 @@ TEST(ResultCodes, EveryCodeThatAHostGetsHasAName) {
 TEST(ResultTranslation, LegacyNumbersKeepTheirLow16Bits) {
   constexpr Case kCases[] = {{0, 0}, {15041, 0x80043AC1}, {7004, 0x80041B5C}, {0x12345, 0x80042345}, {-1, 0x8004FFFF}};
   for (const auto [number, result] : kCases) EXPECT_EQ(ResultFromLegacy(number), MakeResult(result)) << number;
+}
+
+// The profile store's numbers reach a host inside results, so each keeps its value; the folder lock's pass through it.
+TEST(ResultTranslation, ProfileErrorsKeepTheirNumbers) {
+  constexpr std::pair<ProfileError, uint32_t> kCases[] = {
+      {kProfileOk, 0},
+      {kProfileRefused, 0x8004FFFF},
+      {kProfileNoConfiguration, 0x80043AA2},
+      {kProfileNoPath, 0x80043AB0},
+      {kProfileStreamNotFound, 0x80043AB9},
+      {kProfileStorageFailed, 0x80043ABA},
+      {kProfileLockTimedOut, 0x80043AC1},
+      {kProfileLockFailed, 0x80043B19},
+  };
+  for (const auto& [error, result] : kCases) EXPECT_EQ(ResultFromProfileError(error), MakeResult(result)) << result;
+
+  EXPECT_EQ(ProfileErrorFromLock(0), kProfileOk);
+  EXPECT_EQ(ProfileErrorFromLock(kMutexTimedOut), kProfileLockTimedOut);
+  EXPECT_EQ(ProfileErrorFromLock(kMutexFailed), kProfileLockFailed);
+  EXPECT_EQ(ProfileErrorFromStorage(MakeResult(0x80030070)), kProfileStorageFailed);
+  EXPECT_EQ(ProfileErrorFromStorage(MakeResult(1)), kProfileOk) << "a success with information";
 }
 
 TEST(ResultTranslation, EngineCodesFollowTheTable) {

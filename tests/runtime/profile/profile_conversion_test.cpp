@@ -55,7 +55,7 @@ TEST(SectionFlags, OnlyListedSingleBitsConvert) {
 
 TEST_F(ProfileConversionTest, AnOldFileIsConvertedOnFirstUse) {
   WriteStreams(OldFileStreams());
-  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
   EXPECT_EQ(+profile_.section_type, 3);
   EXPECT_EQ(+profile_.file_version, 0x10000010U);
 
@@ -75,7 +75,7 @@ TEST_F(ProfileConversionTest, ACountBeyondTheStoredPairsAddsNoMaps) {
   Streams streams = OldFileStreams();
   streams["Config_7/Header"] = HeaderBytes("Desk", 7, 40);
   WriteStreams(streams);
-  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
 
   Streams expected = streams;
   expected["Version"] = AsBytes(0x10000010U);
@@ -93,7 +93,7 @@ TEST_F(ProfileConversionTest, ASaveThatConvertsStoresItsOwnMap) {
   profile_.section_count = 1;  // the conversion goes by the stored count
   profile_.ResetFileMap(true);
   ASSERT_TRUE(profile_.AddFileMapEntryAt(5, {"Mine", "9"}));
-  ASSERT_EQ(profile_.Save(110), 0);
+  ASSERT_EQ(profile_.Save(110), kProfileOk);
 
   Streams streams = ReadStreams();
   EXPECT_EQ(streams["Config_7/MultiFile_Map/110/MapData"],
@@ -111,7 +111,7 @@ TEST_F(ProfileConversionTest, AFailedConversionLeavesTheFileAsItWas) {
     WriteStreams(streams);
     const std::string before = ReadFileText(path_);
     SetHeader(profile_);
-    EXPECT_EQ(profile_.Load(110), 15034);
+    EXPECT_EQ(profile_.Load(110), kProfileStorageFailed);
     EXPECT_TRUE(ReadFileText(path_) == before);
     EXPECT_THAT(folder_.List(), ElementsAre("zrbond.zpf"));
   }
@@ -134,7 +134,7 @@ class LegacyImportTest : public ProfileFileFixture {
     flat.resize(size);
     folder_.Write("zrbond.cfg", AsText(flat));
     SetHeader(profile_);
-    ASSERT_EQ(profile_.Load(110), 0);
+    ASSERT_EQ(profile_.Load(110), kProfileOk);
   }
 
   static constexpr size_t kWhole = 35 + 3 * 597;

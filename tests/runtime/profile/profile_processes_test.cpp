@@ -17,9 +17,9 @@ CHILD_ROUTINE(AddFoldersToPair) {
   for (int round = 0; round < kRounds; ++round) {
     CZRXProfile profile(arguments[0]);
     int32_t file_index = 0;
-    if (profile.Load(number) != 0 || !profile.AddFileMapEntry(&file_index, {"", std::to_string(round)})) return 1;
+    if (IsFailure(profile.Load(number)) || !profile.AddFileMapEntry(&file_index, {"", std::to_string(round)})) return 1;
     ++profile.option;
-    if (profile.Save(number) != 0) return 2;
+    if (IsFailure(profile.Save(number))) return 2;
   }
   return 0;
 }
@@ -43,7 +43,7 @@ TEST_F(ProfileProcessesTest, TwoProcessesThatSaveDifferentPairsLoseNothing) {
   ASSERT_EQ(second.Finish(), 0);
 
   for (const int32_t number : {110, 111}) {
-    ASSERT_EQ(profile_.Load(number), 0);
+    ASSERT_EQ(profile_.Load(number), kProfileOk);
     EXPECT_EQ(+profile_.option, kRounds);
     EXPECT_EQ(profile_.GetFileIndexes().size(), size_t{kRounds});
   }
@@ -52,18 +52,18 @@ TEST_F(ProfileProcessesTest, TwoProcessesThatSaveDifferentPairsLoseNothing) {
 // A load that gave up must not pass for one of an empty map, which the next save would store.
 TEST_F(ProfileProcessesTest, LoadAndSaveGiveUpWhileAnotherProcessHoldsTheFolder) {
   WriteStreams(NewFileStreams());
-  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
   ChildProcess holder("HoldProfileFolder", {folder_.path()});
   ASSERT_EQ(holder.ReadLine(), "locked");
 
-  EXPECT_EQ(profile_.Save(110), 15041);
-  EXPECT_EQ(profile_.Load(110), 15041);
+  EXPECT_EQ(profile_.Save(110), kProfileLockTimedOut);
+  EXPECT_EQ(profile_.Load(110), kProfileLockTimedOut);
   // The folder's lock, however the path to the file is written.
   CZRXProfile respelled(folder_.path() + "/./new/../zrbond.zpf");
-  EXPECT_EQ(respelled.Load(110), 15041);
+  EXPECT_EQ(respelled.Load(110), kProfileLockTimedOut);
   EXPECT_EQ(ReadStreams(), NewFileStreams());
   ASSERT_EQ(holder.Finish(), 0);
-  EXPECT_EQ(profile_.Save(110), 0);
+  EXPECT_EQ(profile_.Save(110), kProfileOk);
 }
 
 }  // namespace

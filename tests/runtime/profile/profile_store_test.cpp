@@ -14,33 +14,33 @@ using testing::IsEmpty;
 using ProfileStoreTest = ProfileFileFixture;
 
 TEST_F(ProfileStoreTest, AMissingFileIsCreatedOnceTheHeaderIsKnown) {
-  EXPECT_EQ(profile_.Load(110), -1);
+  EXPECT_EQ(profile_.Load(110), kProfileRefused);
   profile_.section_count = 2;
-  EXPECT_EQ(profile_.Load(110), 15010);
+  EXPECT_EQ(profile_.Load(110), kProfileNoConfiguration);
   EXPECT_THAT(folder_.List(), IsEmpty());
 
   SetHeader(profile_);
-  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
   EXPECT_EQ(ReadStreams(), NewFileStreams());
   EXPECT_EQ(+profile_.file_version, 0x10000010U);
   EXPECT_EQ(+profile_.map_mode, 1U);
 }
 
 TEST_F(ProfileStoreTest, CreatingReplacesTheFile) {
-  EXPECT_EQ(CZRXProfile().CreateZPFFile(), 15024);
-  EXPECT_EQ(CZRXProfile(folder_.Path("missing/zrbond.zpf")).CreateZPFFile(), 15034);
+  EXPECT_EQ(CZRXProfile().CreateZPFFile(), kProfileNoPath);
+  EXPECT_EQ(CZRXProfile(folder_.Path("missing/zrbond.zpf")).CreateZPFFile(), kProfileStorageFailed);
 
   WriteStreams({{"Config_3/Header", HeaderBytes("Old", 3, 1)}});
-  ASSERT_EQ(profile_.CreateZPFFile(), 0);
+  ASSERT_EQ(profile_.CreateZPFFile(), kProfileOk);
   EXPECT_EQ(ReadStreams(), (Streams{{"Version", AsBytes(0x10000010U)}}));
   SetHeader(profile_);
-  ASSERT_EQ(profile_.CreateZPFFile(), 0);
+  ASSERT_EQ(profile_.CreateZPFFile(), kProfileOk);
   EXPECT_EQ(ReadStreams(), NewFileStreams());
 }
 
 TEST_F(ProfileStoreTest, SavesAPairAtItsOffsetsAndLoadsItAgain) {
   WriteStreams(NewFileStreams());
-  ASSERT_EQ(profile_.Load(111), 0);
+  ASSERT_EQ(profile_.Load(111), kProfileOk);
   profile_.partner_name.Assign("Phone");
   profile_.partner_file_name.Assign("theirs.txt");
   profile_.main_file_name.Assign("ours.txt");
@@ -48,7 +48,7 @@ TEST_F(ProfileStoreTest, SavesAPairAtItsOffsetsAndLoadsItAgain) {
   profile_.SetSummarySettings({10, 1, 2});
   ASSERT_TRUE(profile_.AddFileMapEntryAt(3, {"Inbox", "12", "1;12", 1, 0x100}));
   ASSERT_TRUE(profile_.AddKeyToFile(3, {"Mail", "5", "5", 1, 3}));
-  ASSERT_EQ(profile_.Save(111), 0);
+  ASSERT_EQ(profile_.Save(111), kProfileOk);
 
   Streams expected = NewFileStreams();
   Bytes& record = expected["Config_7/111"];
@@ -66,14 +66,14 @@ TEST_F(ProfileStoreTest, SavesAPairAtItsOffsetsAndLoadsItAgain) {
   EXPECT_EQ(ReadStreams(), expected);
 
   CZRXProfile loaded(path_);
-  ASSERT_EQ(loaded.Load(111), 0);
+  ASSERT_EQ(loaded.Load(111), kProfileOk);
   EXPECT_EQ(loaded.main_system_name.view(), "Desk");
   EXPECT_EQ(AsBytes(loaded.ObjectToRecord()), record);
   EXPECT_EQ(+loaded.GetSummarySettings().max_count, 10U);
   EXPECT_EQ(loaded.SerializeFileMap(), map);
   EXPECT_EQ(+loaded.next_file_index, 4U);
 
-  ASSERT_EQ(loaded.Load(110), 0);
+  ASSERT_EQ(loaded.Load(110), kProfileOk);
   EXPECT_EQ(loaded.GetCurrentProfileNumber(), 110);
   EXPECT_EQ(AsBytes(loaded.ObjectToRecord()), DefaultRecordBytes());
   EXPECT_EQ(+loaded.GetSummarySettings().max_count, 0U);
@@ -82,10 +82,10 @@ TEST_F(ProfileStoreTest, SavesAPairAtItsOffsetsAndLoadsItAgain) {
 
 TEST_F(ProfileStoreTest, OnlyARealChangeOfTheMapSetsItsBit) {
   WriteStreams(NewFileStreams());
-  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
   const auto changes_of_saving = [&] {
     profile_.changes_since_sync = 0;
-    EXPECT_EQ(profile_.Save(110), 0);
+    EXPECT_EQ(profile_.Save(110), kProfileOk);
     return +profile_.changes_since_sync;
   };
   ASSERT_TRUE(profile_.AddFileMapEntryAt(1, {"a", "1"}));
@@ -105,23 +105,23 @@ TEST_F(ProfileStoreTest, WhatAnInterruptedSaveLeftOfAMapIsIgnoredAndClearedAway)
   Streams interrupted = streams;
   interrupted["Config_7/MultiFile_Map/New/MapHeader"] = Bytes(20, 0xFF);
   WriteStreams(interrupted);
-  ASSERT_EQ(profile_.Load(110), 0);
-  ASSERT_EQ(profile_.Save(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
+  ASSERT_EQ(profile_.Save(110), kProfileOk);
   EXPECT_EQ(ReadStreams(), streams);
 }
 
 TEST_F(ProfileStoreTest, OneNumberPastTheLastPairIsAccepted) {
   WriteStreams(NewFileStreams());
   for (const int32_t number : {99, 109, 113}) {
-    EXPECT_EQ(profile_.Load(number), -1) << number;
-    EXPECT_EQ(profile_.Save(number), -1) << number;
+    EXPECT_EQ(profile_.Load(number), kProfileRefused) << number;
+    EXPECT_EQ(profile_.Save(number), kProfileRefused) << number;
   }
   EXPECT_EQ(ReadStreams(), NewFileStreams());
-  EXPECT_EQ(profile_.Load(100), 0);
+  EXPECT_EQ(profile_.Load(100), kProfileOk);
 
-  EXPECT_EQ(profile_.Load(112), 15033);
-  ASSERT_EQ(profile_.Save(112), 0);
-  ASSERT_EQ(profile_.Load(112), 0);
+  EXPECT_EQ(profile_.Load(112), kProfileStreamNotFound);
+  ASSERT_EQ(profile_.Save(112), kProfileOk);
+  ASSERT_EQ(profile_.Load(112), kProfileOk);
   EXPECT_EQ(+profile_.changes_ever, 0xF9980U) << "the defaults that are not zero";
 }
 
@@ -131,7 +131,7 @@ TEST_F(ProfileStoreTest, AShortRecordIsFilledUpWithDefaults) {
   const Bytes whole = streams["Config_7/110"];
   streams["Config_7/110"].resize(575);
   WriteStreams(streams);
-  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
   EXPECT_EQ(AsBytes(profile_.ObjectToRecord()), whole);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ProfileStoreTest, TheHeaderIsFoundByNumberOrAsTheOnlyOne) {
 
   profile_.main_system_id = 8;
   EXPECT_FALSE(profile_.ReadWriteHeader(true));
-  ASSERT_EQ(profile_.Load(110), 0) << "adds the configuration";
+  ASSERT_EQ(profile_.Load(110), kProfileOk) << "adds the configuration";
   EXPECT_EQ(ReadStreams()["Config_8/Header"], HeaderBytes("Desk 2", 8, 2));
   profile_.main_system_id = 0;
   EXPECT_FALSE(profile_.ReadWriteHeader(false));
@@ -160,8 +160,8 @@ TEST_F(ProfileStoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
   SetHeader(profile_);
   for (const std::string& damaged : {std::string(), whole.substr(0, 600), std::string(whole.size(), 'x')}) {
     WriteFileText(path_, damaged);
-    EXPECT_EQ(profile_.Load(110), -1) << damaged.size();
-    EXPECT_EQ(profile_.Save(110), -1) << damaged.size();
+    EXPECT_EQ(profile_.Load(110), kProfileRefused) << damaged.size();
+    EXPECT_EQ(profile_.Save(110), kProfileRefused) << damaged.size();
     EXPECT_FALSE(profile_.ReadWriteHeader(true)) << damaged.size();
     EXPECT_TRUE(ReadFileText(path_) == damaged) << damaged.size();
   }
@@ -171,7 +171,7 @@ TEST_F(ProfileStoreTest, AFileWithoutAVersionIsRefusedUnchanged) {
   const Streams streams = {{"Config_3/Header", HeaderBytes("Other", 3, 1)}};
   WriteStreams(streams);
   SetHeader(profile_);
-  EXPECT_EQ(profile_.Load(110), 15034);
+  EXPECT_EQ(profile_.Load(110), kProfileStorageFailed);
   EXPECT_EQ(ReadStreams(), streams);
 }
 
@@ -193,7 +193,7 @@ TEST_F(ProfileStoreTest, AMissingOrMalformedMapStillLoads) {
     streams["Config_7/MultiFile_Map/110/MapHeader"] = MapHeaderBytes(2);
     if (test.map_data) streams["Config_7/MultiFile_Map/110/MapData"] = *test.map_data;
     WriteStreams(streams);
-    EXPECT_EQ(profile_.Load(110), 0) << test.what;
+    EXPECT_EQ(profile_.Load(110), kProfileOk) << test.what;
     EXPECT_EQ(profile_.GetFileIndexes().size(), test.files) << test.what;
   }
 }

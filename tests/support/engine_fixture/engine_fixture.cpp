@@ -56,14 +56,14 @@ void UnopenedEngineFixture::MakeMailFolder(std::string_view connector_folder, st
 
 std::unique_ptr<CZRXProfile> UnopenedEngineFixture::ProfileOf(int32_t section) const {
   auto profile = std::make_unique<CZRXProfile>(ConfigurationFile("zrbond.zpf"));
-  EXPECT_EQ(profile->Load(ProfileNumber(section)), 0);
+  EXPECT_EQ(profile->Load(ProfileNumber(section)), kProfileOk);
   return profile;
 }
 
 void UnopenedEngineFixture::ChangeProfile(int32_t section, const std::function<void(CZRXProfile&)>& change) const {
   const std::unique_ptr<CZRXProfile> profile = ProfileOf(section);
   change(*profile);
-  EXPECT_EQ(profile->Save(ProfileNumber(section)), 0);
+  EXPECT_EQ(profile->Save(ProfileNumber(section)), kProfileOk);
 }
 
 void UnopenedEngineFixture::ChangeSystem(const standin::SampleConnector& connector,

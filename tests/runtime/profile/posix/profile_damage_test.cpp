@@ -24,8 +24,8 @@ TEST_F(ProfileDamageTest, AStorageThatDoesNotOpenFailsTheLoadAndIsNotMadeAnew) {
     WriteFileText(path_, damaged);
 
     SetHeader(profile_);
-    EXPECT_EQ(profile_.Load(110), 15034) << storage;
-    EXPECT_EQ(profile_.Save(110), 15034) << storage;
+    EXPECT_EQ(profile_.Load(110), kProfileStorageFailed) << storage;
+    EXPECT_EQ(profile_.Save(110), kProfileStorageFailed) << storage;
     EXPECT_TRUE(ReadFileText(path_) == damaged) << storage;
   }
 }

@@ -15,12 +15,12 @@ constexpr size_t kRoomForAnEmptyFile = 3000;
 
 TEST_F(ProfileFullDiskTest, AFailedWriteIsReportedAndKeepsWhatWasStored) {
   WriteStreams(NewFileStreams());
-  ASSERT_EQ(profile_.Load(110), 0);
+  ASSERT_EQ(profile_.Load(110), kProfileOk);
   profile_.enabled = 1;
   profile_.main_system_name.Assign("Renamed");
   {
     const ScopedFileSizeLimit limit(kRoomForAnEmptyFile);
-    EXPECT_EQ(profile_.Save(110), 15034);
+    EXPECT_EQ(profile_.Save(110), kProfileStorageFailed);
     EXPECT_FALSE(profile_.ReadWriteHeader(true));
   }
   EXPECT_EQ(ReadStreams(), NewFileStreams());
@@ -32,7 +32,7 @@ TEST_F(ProfileFullDiskTest, AFailedImportCanBeTriedAgain) {
   folder_.Write("zrbond.cfg", AsText(flat));
   SetHeader(profile_);
   const ScopedFileSizeLimit limit(kRoomForAnEmptyFile);
-  EXPECT_EQ(profile_.Load(110), 15034);
+  EXPECT_EQ(profile_.Load(110), kProfileStorageFailed);
   EXPECT_THAT(folder_.List(), ElementsAre("zrbond.cfg"));
 }
 

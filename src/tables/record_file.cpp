@@ -39,14 +39,8 @@ std::string TextOf(const SharedVector<char>& text) { return {text.begin(), text.
 
 void Append(Bytes& bytes, ByteSpan more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
-// What a failed write reports: kTableDiskFull when the disk was full, else kTableIoFailed.
-TableError WriteFailure(const State& file) { return WriteFailureOf(file.write_error); }
-
-// Keeps the cause of a failed call for WriteFailure.
-bool Noted(State& file, platform::Error error) {
-  if (error != platform::kNoError) file.write_error = error;
-  return error == platform::kNoError;
-}
+// kTableOk for a write that worked; else kTableDiskFull when the disk was full, or kTableIoFailed.
+TableError WriteResult(platform::Error error) { return error == platform::kNoError ? kTableOk : WriteFailureOf(error); }
 
 platform::Error CopyStart(const platform::File& from, const platform::File& to, int64_t size) {
   constexpr int64_t kChunkSize = 256 * 1024;
@@ -62,29 +56,29 @@ platform::Error CopyStart(const platform::File& from, const platform::File& to, 
 
 // Before the first change: from here on the handle works on a copy of the records beside the stored file. The header
 // and the index are written when the handle closes.
-bool StartCopy(State& file) {
-  if (file.stored) return true;
+platform::Error StartCopy(State& file) {
+  if (file.stored) return platform::kNoError;
   const std::string path = TextOf(file.path);
   platform::TemporaryFile copy;
   platform::File working;
-  if (!Noted(file, copy.CreateIn(platform::FolderOf(path), "~")) ||
-      !Noted(file, working.Open(copy.path(), platform::OpenMode::kReadWrite, platform::Sharing::kNone)) ||
-      !Noted(file, CopyStart(*file.file, working, file.end_of_data))) {
-    return false;
-  }
+  RETURN_IF_ERROR(copy.CreateIn(platform::FolderOf(path), "~"));
+  RETURN_IF_ERROR(working.Open(copy.path(), platform::OpenMode::kReadWrite, platform::Sharing::kNone));
+  RETURN_IF_ERROR(CopyStart(*file.file, working, file.end_of_data));
   const std::string copy_path = copy.Release();
   file.copy_path.assign(copy_path.begin(), copy_path.end());
   file.stored = std::move(file.file);
   file.file = std::move(working);
-  return true;
+  return platform::kNoError;
 }
 
-bool WriteOn(State& file, ByteSpan bytes) {
-  return bytes.empty() || Noted(file, file.file->Write(bytes.data(), bytes.size()));
+platform::Error WriteOn(State& file, ByteSpan bytes) {
+  return bytes.empty() ? platform::kNoError : file.file->Write(bytes.data(), bytes.size());
 }
 
-bool WriteAt(State& file, int64_t offset, ByteSpan bytes) {
-  return StartCopy(file) && Noted(file, file.file->Seek(offset)) && WriteOn(file, bytes);
+platform::Error WriteAt(State& file, int64_t offset, ByteSpan bytes) {
+  RETURN_IF_ERROR(StartCopy(file));
+  RETURN_IF_ERROR(file.file->Seek(offset));
+  return WriteOn(file, bytes);
 }
 
 // Whether `size` bytes at `offset` lie among the records. Never so in a closed file.
@@ -112,7 +106,7 @@ TableError AddKeyReferences(State& file, int32_t offset, int added) {
   auto header = ReadRecordHeader(file, offset);
   if (!header) return kTableBadHeader;
   header->key_references += added;
-  if (!WriteAt(file, offset, BytesOf(*header))) return WriteFailure(file);
+  RETURN_IF_ERROR(WriteResult(WriteAt(file, offset, BytesOf(*header))));
   file.header.key_count += added;
   file.dirty = true;
   return kTableOk;
@@ -159,21 +153,23 @@ TableError ReadHeaderAndIndex(State& file) {
   return ReadIndex(file) ? kTableOk : kTableIoFailed;
 }
 
-bool WriteHeaderAndIndex(State& file) {
+platform::Error WriteHeaderAndIndex(State& file) {
   file.header.index_offset = file.end_of_data;
-  return WriteAt(file, 0, BytesOf(file.header)) && WriteAt(file, file.end_of_data, ItemBytes(file.key_offsets)) &&
-         WriteOn(file, ItemBytes(file.second_words)) && Noted(file, file.file->Truncate());
+  RETURN_IF_ERROR(WriteAt(file, 0, BytesOf(file.header)));
+  RETURN_IF_ERROR(WriteAt(file, file.end_of_data, ItemBytes(file.key_offsets)));
+  RETURN_IF_ERROR(WriteOn(file, ItemBytes(file.second_words)));
+  return file.file->Truncate();
 }
 
 // The copy, written whole, takes the place of the stored file.
-bool PutInPlace(State& file) {
-  if (!WriteHeaderAndIndex(file) || !Noted(file, file.file->Flush()) || IsFailure(ZRUTCloseFile(&*file.file))) {
-    return false;
-  }
+platform::Error PutInPlace(State& file) {
+  RETURN_IF_ERROR(WriteHeaderAndIndex(file));
+  RETURN_IF_ERROR(file.file->Flush());
+  RETURN_IF_ERROR(file.file->Close());
   file.stored->Close();
-  if (!Noted(file, platform::InstallFile(TextOf(file.copy_path), TextOf(file.path)))) return false;
+  RETURN_IF_ERROR(platform::InstallFile(TextOf(file.copy_path), TextOf(file.path)));
   file.copy_path = SharedVector<char>();
-  return true;
+  return platform::kNoError;
 }
 
 // Closes the files and forgets the state. Returns whether the file that was open closed without an error.
@@ -195,8 +191,6 @@ TableError WriteFailureOf(platform::Error error, TableError otherwise) {
   return error == platform::kErrorDiskFull ? kTableDiskFull : otherwise;
 }
 
-TableError RecordFileWriteFailure(const RecordFile& file) { return WriteFailure(RecordFileAccess::Of(file)); }
-
 TableError RecordFileCreate(const std::string& path, int32_t key_capacity) {
   if (key_capacity < 0 || key_capacity > kMaxRecordKeys) return kRecordFileFailed;
   RecordFile handle;
@@ -213,12 +207,7 @@ TableError RecordFileCreate(const std::string& path, int32_t key_capacity) {
   file.copy_path.assign(copy_path.begin(), copy_path.end());
   file.header = {.magic = kMagicOneWord, .version = kOldestVersion};
   file.end_of_data = sizeof(RecordFileHeader);
-  TableError error = kTableOk;
-  if (!ResizeIndex(file, key_capacity)) {
-    error = kTableOutOfMemory;
-  } else if (!PutInPlace(file)) {
-    error = WriteFailure(file);
-  }
+  const TableError error = ResizeIndex(file, key_capacity) ? WriteResult(PutInPlace(file)) : kTableOutOfMemory;
   RecordFileAbandon(handle);  // what is left of the copy
   return error == kTableOk ? kTableOk : kCreateLog.ErrorS(path, error);
 }
@@ -249,10 +238,9 @@ TableError RecordFileOpen(RecordFile& handle, const std::string& path, RecordFil
 TableError RecordFileClose(RecordFile& handle) {
   State& file = RecordFileAccess::Of(handle);
   if (!file.file) return kTableOk;
-  const bool written = !(file.dirty && file.writable) || PutInPlace(file);
-  const TableError failure = WriteFailure(file);
+  const TableError written = file.dirty && file.writable ? WriteResult(PutInPlace(file)) : kTableOk;
   const bool closed = Reset(file);
-  if (!written) return kCloseLog.Error(failure);
+  if (written != kTableOk) return kCloseLog.Error(written);
   return closed ? kTableOk : kCloseLog.Error(kRecordFileFailed);
 }
 
@@ -265,11 +253,11 @@ TableError RecordFileCommit(RecordFile& handle) {
   State& file = RecordFileAccess::Of(handle);
   if (!file.file || !file.dirty || !file.writable) return kTableOk;
   const std::string path = TextOf(file.path);
+  const platform::Error put = PutInPlace(file);
   platform::File reopened;
-  if (!PutInPlace(file) || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
-    const TableError failure = WriteFailure(file);
+  if (put != platform::kNoError || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
     Reset(file);
-    return kCloseLog.Error(failure);
+    return kCloseLog.Error(WriteFailureOf(put));
   }
   file.file = std::move(reopened);
   file.stored.reset();
@@ -337,7 +325,8 @@ TableError RecordFileAppend(RecordFile& handle, ByteSpan data, int32_t* offset) 
   // Even a write that fails may have run over the stored index, which closing must then repair.
   file.dirty = true;
   const RecordHeader header{.data_length = static_cast<uint32_t>(data.size())};
-  if (!WriteAt(file, start, BytesOf(header)) || !WriteOn(file, data)) return WriteFailure(file);
+  RETURN_IF_ERROR(WriteResult(WriteAt(file, start, BytesOf(header))));
+  RETURN_IF_ERROR(WriteResult(WriteOn(file, data)));
 
   file.end_of_data = static_cast<int32_t>(end);
   if (std::ssize(data) > file.header.longest_record) file.header.longest_record = static_cast<int32_t>(data.size());
@@ -357,14 +346,14 @@ TableError RecordFileRewrite(RecordFile& handle, int32_t* offset, ByteSpan data)
   int32_t placed = *offset;
   if (data.size() <= old->data_length && IsWhole(file, placed, *old)) {
     file.header.wasted_bytes += old->data_length - header.data_length;
-    if (!WriteAt(file, placed + kRecordHeaderSize, data)) return WriteFailure(file);
+    RETURN_IF_ERROR(WriteResult(WriteAt(file, placed + kRecordHeaderSize, data)));
     if (header.data_length == old->data_length) return kTableOk;
   } else {
     file.header.wasted_bytes += old->data_length;
     RETURN_IF_ERROR(RecordFileAppend(handle, data, &placed));
     --file.header.record_count;
   }
-  if (!WriteAt(file, placed, BytesOf(header))) return WriteFailure(file);
+  RETURN_IF_ERROR(WriteResult(WriteAt(file, placed, BytesOf(header))));
   *offset = placed;
   return kTableOk;
 }

@@ -55,6 +55,7 @@ static_assert(sizeof(RecordFileHeader) == 28 && sizeof(RecordHeader) == 8);
 constexpr bool IsRecordOffset(int32_t offset) { return offset >= static_cast<int32_t>(sizeof(RecordFileHeader)); }
 
 class RecordFileAccess;
+struct RecordFileLayout;
 
 // The handle. A closed handle owns nothing. One that is destroyed or opened anew while it is open is closed first, but
 // only RecordFileClose tells whether that worked. The RecordFile* functions below work on it.
@@ -74,6 +75,7 @@ class RecordFile {
 
  private:
   friend class RecordFileAccess;
+  friend struct RecordFileLayout;
 
   // Everything an open handle holds. Closing lets go of the files and then clears it whole, so no part outlives the
   // file it belonged to.
@@ -83,20 +85,38 @@ class RecordFile {
     int32_t end_of_data = 0;
     std::optional<platform::File> file;  // the stored file, or its copy once something has changed
     RecordFileHeader header{};
-    SharedVector<int32_t> key_offsets;                 // the record of each key; 0 for a free key
-    SharedVector<uint32_t> second_words;               // some files have one for each key; carried, never interpreted
-    SharedVector<char> path;                           // of the stored file, when the handle is writable
-    SharedVector<char> copy_path;                      // of the copy, once there is one
-    std::optional<platform::File> stored;              // held open beside the copy, which keeps others from writing it
-    platform::Error write_error = platform::kNoError;  // of the last write, flush or renaming that failed
+    SharedVector<int32_t> key_offsets;     // the record of each key; 0 for a free key
+    SharedVector<uint32_t> second_words;   // some files have one for each key; carried, never interpreted
+    SharedVector<char> path;               // of the stored file, when the handle is writable
+    SharedVector<char> copy_path;          // of the copy, once there is one
+    std::optional<platform::File> stored;  // held open beside the copy, which keeps others from writing it
   };
   OpenState open_;
 };
 
-// What a failed write of the handle's file reports: kTableDiskFull when the disk was full, else kTableIoFailed.
-TableError RecordFileWriteFailure(const RecordFile& file);
-// The same for a failed creation or writing of a file by its path.
+// The handle lies inside the tables handle that the translator engine shares (see table_database.h), so its layout is
+// held with that one's: the size on every build, and on 32-bit Windows every offset.
+static_assert(sizeof(RecordFile) == (sizeof(void*) == 4 ? 100 : 152));
+struct RecordFileLayout {
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.writable, 0);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.dirty, 1);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.end_of_data, 4);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.file, 8);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.header, 16);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.key_offsets, 44);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.second_words, 56);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.path, 68);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.copy_path, 80);
+  ZRBOND_ASSERT_SHARED_OFFSET(RecordFile, open_.stored, 92);
+};
+
+// What a failed creation or writing of a file reports: kTableDiskFull when the disk was full, else `otherwise`.
 TableError WriteFailureOf(platform::Error error, TableError otherwise = kTableIoFailed);
+// What a store of records makes of the answer of an append, a rewrite or a key change: a failure is kTableIoFailed,
+// unless the disk was full, which the caller is to hear of as such.
+constexpr TableError AsWriteResult(TableError error) {
+  return error == kTableOk || error == kTableDiskFull ? error : kTableIoFailed;
+}
 
 // Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
 TableError RecordFileCreate(const std::string& path, int32_t key_capacity);

@@ -34,34 +34,37 @@ TableError ZRTBFail(TableDatabase& tables, TableError error) {
   return ZRTBSetLastError(tables, error);
 }
 
-// A table that the file does not hold yet has offset 0. Returns where the table now lies, or 0 on failure. (The
-// offsets live in the packed header, so they are passed by value.)
+// Stores the table over its record at `offset`, or appends it when the file does not hold it yet (offset 0), and sets
+// `placed` to where it now lies. (The offsets live in the packed header, so they are passed by value.)
 template <typename Slot>
-int32_t StoreTable(RecordFile& file, int32_t offset, const SharedVector<Slot>& table) {
-  const TableError error = offset == 0 ? RecordFileAppend(file, ItemBytes(table), &offset)
-                                       : RecordFileRewrite(file, &offset, ItemBytes(table));
-  return error == kTableOk ? offset : 0;
+TableError StoreTable(RecordFile& file, int32_t offset, const SharedVector<Slot>& table, int32_t* placed) {
+  *placed = offset;
+  return AsWriteResult(offset == 0 ? RecordFileAppend(file, ItemBytes(table), placed)
+                                   : RecordFileRewrite(file, placed, ItemBytes(table)));
 }
 
-bool StoreTables(TableDatabase& tables) {
+// kTableDiskFull when the disk was full; any other failure is kTableIoFailed.
+TableError StoreTables(TableDatabase& tables) {
   RecordFile& file = FileOf(tables);
   TableDatabaseAccess::State& state = StateOf(tables);
   TableHeader& header = state.header;
-  header.system_table_offset = StoreTable(file, header.system_table_offset, state.system_offsets);
-  if (header.system_table_offset == 0) return false;
-  header.field_list_table_offset = StoreTable(file, header.field_list_table_offset, state.field_lists);
-  if (header.field_list_table_offset == 0) return false;
-  header.field_map_table_offset = StoreTable(file, header.field_map_table_offset, state.field_maps);
-  if (header.field_map_table_offset == 0) return false;
+  int32_t placed = 0;
+  RETURN_IF_ERROR(StoreTable(file, header.system_table_offset, state.system_offsets, &placed));
+  header.system_table_offset = placed;
+  RETURN_IF_ERROR(StoreTable(file, header.field_list_table_offset, state.field_lists, &placed));
+  header.field_list_table_offset = placed;
+  RETURN_IF_ERROR(StoreTable(file, header.field_map_table_offset, state.field_maps, &placed));
+  header.field_map_table_offset = placed;
   if (!state.char_map_offsets.empty()) {
-    header.char_map_table_offset = StoreTable(file, header.char_map_table_offset, state.char_map_offsets);
-    if (header.char_map_table_offset == 0) return false;
+    RETURN_IF_ERROR(StoreTable(file, header.char_map_table_offset, state.char_map_offsets, &placed));
+    header.char_map_table_offset = placed;
   }
   int32_t header_offset = 0;
-  if (RecordFileGetKeyOffset(file, kTableHeaderKey, &header_offset) != kTableOk) return false;
+  RETURN_IF_ERROR(AsWriteResult(RecordFileGetKeyOffset(file, kTableHeaderKey, &header_offset)));
   const int32_t stored_at = header_offset;
+  RETURN_IF_ERROR(AsWriteResult(RecordFileRewrite(file, &header_offset, BytesOf(header))));
   // The header is the first record and never grows, so it stays where its key points.
-  return RecordFileRewrite(file, &header_offset, BytesOf(header)) == kTableOk && header_offset == stored_at;
+  return header_offset == stored_at ? kTableOk : kTableIoFailed;
 }
 
 template <typename Slot>
@@ -107,9 +110,7 @@ TableError StartNewTables(TableDatabase& tables) {
   RETURN_IF_ERROR(GrowTable(tables, state.field_maps, kNewFieldMapCapacity));
   RETURN_IF_ERROR(GrowTable(tables, state.char_map_offsets, kNewCharMapCapacity));
   int32_t offset = 0;
-  if (RecordFileAppend(FileOf(tables), BytesOf(state.header), &offset) != kTableOk) {
-    return RecordFileWriteFailure(FileOf(tables));
-  }
+  RETURN_IF_ERROR(AsWriteResult(RecordFileAppend(FileOf(tables), BytesOf(state.header), &offset)));
   return RecordFileLinkKey(FileOf(tables), kTableHeaderKey, offset);
 }
 
@@ -157,7 +158,9 @@ void ZRTBAbandon(TableDatabase& tables) {
 
 TableError ZRTBCommit(TableDatabase& tables) {
   if (!ZRTBIsOpen(tables) || !tables.is_writable()) return ZRTBSetLastError(tables, kTableOk);  // the close tells
-  if (StateOf(tables).dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(FileOf(tables)));
+  if (StateOf(tables).dirty) {
+    if (const TableError error = StoreTables(tables); error != kTableOk) return ZRTBFail(tables, error);
+  }
   StateOf(tables).dirty = false;
   if (const TableError error = RecordFileCommit(FileOf(tables)); error != kTableOk) return ZRTBFail(tables, error);
   return ZRTBSetLastError(tables, kTableOk);
@@ -165,7 +168,9 @@ TableError ZRTBCommit(TableDatabase& tables) {
 
 TableError ZRTBClose(TableDatabase& tables) {
   ForgetFreeFieldMapSearch(tables);
-  if (StateOf(tables).dirty && !StoreTables(tables)) return ZRTBFail(tables, RecordFileWriteFailure(FileOf(tables)));
+  if (StateOf(tables).dirty) {
+    if (const TableError error = StoreTables(tables); error != kTableOk) return ZRTBFail(tables, error);
+  }
   return ZRTBSetLastError(tables, Release(tables));
 }
 

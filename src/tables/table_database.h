@@ -84,6 +84,7 @@ ZRBOND_END_STORED
 static_assert(sizeof(TableHeader) == 128 && sizeof(FieldListSlot) == 16 && sizeof(FieldMapSlot) == 16);
 
 class TableDatabaseAccess;
+struct TableDatabaseLayout;
 
 // The handle. The translator engine keeps one in a global block and shares it with this library, so all zero is closed
 // and a closed handle owns nothing. One that is destroyed or opened anew while it is open is closed first, but only
@@ -110,6 +111,7 @@ class TableDatabase {
 
  private:
   friend class TableDatabaseAccess;
+  friend struct TableDatabaseLayout;
   friend TableError ZRTBGetLastError(const TableDatabase& tables);
   friend TableError ZRTBSetLastError(TableDatabase& tables, TableError error);
 
@@ -134,10 +136,23 @@ class TableDatabase {
 // Both modules that share the handle build it from this header with the same compiler and standard library, and
 // each holds only what the other can follow and free (the shared heap, the system's file handle), so the block needs no
 // layout of its own. The figures catch a change to the handle, which must reach both modules at once; they follow from
-// the members, with a vector as three pointers and an optional as its value and a flag. Global memory is aligned for
-// any member. shared_tables.h refuses a block too small for the handle.
-static_assert(sizeof(TableDatabase) == (sizeof(void*) == 4 ? 288 : 400));
+// the members, with a vector as three pointers and an optional as its value and a flag, and on 32-bit Windows, the
+// product, every offset is held as well. Global memory is aligned for any member. shared_tables.h refuses a block too
+// small for the handle.
+static_assert(sizeof(TableDatabase) == (sizeof(void*) == 4 ? 284 : 392));
 static_assert(alignof(TableDatabase) <= 8);
+struct TableDatabaseLayout {
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, last_error_, 0);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.dirty, 4);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.no_hub, 5);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.writable, 6);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.system_offsets, 8);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.field_lists, 20);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.field_maps, 32);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.header, 44);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, open_.char_map_offsets, 172);
+  ZRBOND_ASSERT_SHARED_OFFSET(TableDatabase, file_, 184);  // laid out in record_file.h
+};
 
 // Paths are UTF-8. Creating replaces an existing file, and leaves the new one closed.
 TableError ZRTBCreate(const std::string& path);

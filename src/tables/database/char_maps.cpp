@@ -49,7 +49,7 @@ TableError ZRTBAddCharMap(TableDatabase& tables, int id, CharMapRecord* map) {
   map->character_count = kCharMapSize;
   int32_t offset = 0;
   const TableError appended = RecordFileAppend(FileOf(tables), BytesOf(*map), &offset);
-  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, AsWriteResult(appended)));
   StateOf(tables).char_map_offsets[id - 1] = offset;
   ++StateOf(tables).header.char_map_count;
   return NoteChange(tables);

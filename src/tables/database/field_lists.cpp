@@ -42,7 +42,7 @@ TableError StoreFieldList(TableDatabase& tables, int index, const FieldList& lis
   int32_t offset = slot.offset;
   const TableError stored_error = offset == 0 ? RecordFileAppend(FileOf(tables), stored, &offset)
                                               : RecordFileRewrite(FileOf(tables), &offset, stored);
-  RETURN_IF_ERROR(Require(tables, stored_error == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  RETURN_IF_ERROR(Require(tables, stored_error == kTableOk, AsWriteResult(stored_error)));
   slot = {.system_id = list.head.APP,
           .section_type = list.head.SECTYPE,
           .field_count = static_cast<int16_t>(list.fields.size()),

@@ -116,7 +116,7 @@ TableError EncodeFieldMap(TableDatabase& tables, FieldMap map, Bytes* stored) {
 TableError AppendAtKey(TableDatabase& tables, int id, ByteSpan record) {
   int32_t offset = 0;
   const TableError appended = RecordFileAppend(FileOf(tables), record, &offset);
-  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, AsWriteResult(appended)));
   return ZRTBSetLastError(tables, RecordFileLinkKey(FileOf(tables), id, offset));
 }
 

@@ -131,7 +131,7 @@ TableError ZRTBAddSystem(TableDatabase& tables, int id, const System& system) {
   if (!ZRTBIsSystemFree(tables, id)) return kTableBadId;
   int32_t offset = 0;
   const TableError appended = RecordFileAppend(FileOf(tables), stored, &offset);
-  RETURN_IF_ERROR(Require(tables, appended == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  RETURN_IF_ERROR(Require(tables, appended == kTableOk, AsWriteResult(appended)));
   StateOf(tables).system_offsets[id - 1] = offset;
   ++StateOf(tables).header.system_count;
   static_cast<void>(NoteChange(tables));  // cannot fail
@@ -147,7 +147,7 @@ TableError ZRTBWriteSystem(TableDatabase& tables, int id, const System& system) 
   if (!ZRTBIsSystemValid(tables, id)) return kTableBadId;
   int32_t offset = StateOf(tables).system_offsets[id - 1];
   const TableError rewritten = RecordFileRewrite(FileOf(tables), &offset, stored);
-  RETURN_IF_ERROR(Require(tables, rewritten == kTableOk, RecordFileWriteFailure(FileOf(tables))));
+  RETURN_IF_ERROR(Require(tables, rewritten == kTableOk, AsWriteResult(rewritten)));
   StateOf(tables).system_offsets[id - 1] = offset;
   return NoteChange(tables);
 }

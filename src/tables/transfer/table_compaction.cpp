@@ -111,18 +111,17 @@ class TableCopier {
   }
 
   TableError Append(ByteSpan record, int32_t* offset) {
-    return RecordFileAppend(destination_, record, offset) == kTableOk ? kTableOk : RecordFileWriteFailure(destination_);
+    return AsWriteResult(RecordFileAppend(destination_, record, offset));
   }
 
   TableError RewriteInPlace(int32_t offset, ByteSpan record) {
     int32_t placed = offset;
-    return RecordFileRewrite(destination_, &placed, record) == kTableOk && placed == offset
-               ? kTableOk
-               : RecordFileWriteFailure(destination_);
+    RETURN_IF_ERROR(AsWriteResult(RecordFileRewrite(destination_, &placed, record)));
+    return placed == offset ? kTableOk : kTableIoFailed;
   }
 
   TableError LinkKey(int32_t key, int32_t offset) {
-    return RecordFileLinkKey(destination_, key, offset) == kTableOk ? kTableOk : RecordFileWriteFailure(destination_);
+    return AsWriteResult(RecordFileLinkKey(destination_, key, offset));
   }
 
   RecordFile& source_;

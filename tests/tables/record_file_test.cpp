@@ -137,8 +137,8 @@ TEST_F(RecordFileTest, IndexGrowsToItsLimitAndKeepsSecondWords) {
   Bytes expected = stored.Take();
   expected.resize(28);
   expected.resize(28 + 8 * 32767);
-  Poke<uint32_t>(expected, 4, 32767);
-  Poke<uint32_t>(expected, 28 + 4 * 32767, 0xAA);
+  Poke<uint32_t>(expected, 4, 32767);              // the key capacity
+  Poke<uint32_t>(expected, 28 + 4 * 32767, 0xAA);  // the second words follow all the offsets
   Poke<uint32_t>(expected, 28 + 4 * 32768, 0xBB);
   EXPECT_EQ(ReadFileBytes(path_), expected);
 }

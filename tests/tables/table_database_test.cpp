@@ -64,7 +64,7 @@ class TableDatabaseTest : public testing::Test {
  protected:
   void MakeVersion4() {
     tables_.Close();
-    PokeFile<uint16_t>(tables_.path(), kTableHeaderAt + 2, 4);
+    PokeFile<uint16_t>(tables_.path(), kTableHeaderAt + 2, 4);  // the header's version
     tables_.Reopen();
   }
 
@@ -173,14 +173,14 @@ TEST_F(TableDatabaseTest, OpenRefusesWhatIsNoTablesFile) {
     size_t offset;
     uint16_t value;
     TableError error;
-  } cases[] = {{28, 127, kTableBadHeader},
-               {kEndOfNewData, 0, kTableBadHeader},
-               {kTableHeaderAt, 0xB0BE, kTableBadHeader},
-               {kTableHeaderAt + 2, 3, kTableBadHeader},
+  } cases[] = {{28, 127, kTableBadHeader},                 // the length of the header's record
+               {kEndOfNewData, 0, kTableBadHeader},        // key 0 in the index
+               {kTableHeaderAt, 0xB0BE, kTableBadHeader},  // the magic
+               {kTableHeaderAt + 2, 3, kTableBadHeader},   // the version
                {kTableHeaderAt + 2, 6, kTableBadHeader},
-               {kTableHeaderAt + 8, 0xFFFF, kTableInconsistent},
-               {kTableHeaderAt + 12, 257, kTableInconsistent},
-               {kTableHeaderAt + 28, 0, kTableIoFailed}};
+               {kTableHeaderAt + 8, 0xFFFF, kTableInconsistent},  // the system capacity
+               {kTableHeaderAt + 12, 257, kTableInconsistent},    // the field-list capacity
+               {kTableHeaderAt + 28, 0, kTableIoFailed}};         // the field-map table's offset
   for (const auto& damage : cases) {
     WriteFileBytes(tables_.path(), good);
     PokeFile(tables_.path(), damage.offset, damage.value);
@@ -191,7 +191,7 @@ TEST_F(TableDatabaseTest, OpenRefusesWhatIsNoTablesFile) {
 
 TEST_F(TableDatabaseTest, FileWithoutACharMapTableGetsOneWhenNeeded) {
   tables_.Close();
-  PokeFile<uint16_t>(tables_.path(), kTableHeaderAt + 38, 0);
+  PokeFile<uint16_t>(tables_.path(), kTableHeaderAt + 38, 0);  // the character-map capacity
   tables_.Reopen();
   CharMapRecord map{.name = "First"};
   ASSERT_EQ(ZRTBAddCharMap(db_, 1, &map), kTableOk);

@@ -51,11 +51,4 @@ using enum TableError;
 
 constexpr bool IsFailure(TableError error) { return error != kTableOk; }
 
-// A number of the system or of a peer that a table operation hands up as its own result, unchanged, for its caller
-// to report.
-template <typename Number>
-constexpr TableError TableErrorFromNumber(Number number) {
-  return static_cast<TableError>(static_cast<int32_t>(number));
-}
-
 }  // namespace zrbond

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "peers/translator_entry_points.h"
+#include "platform/error.h"
 #include "runtime/files/mutex.h"
 #include "runtime/profile/profile_errors.h"
 #include "zrbond/base.h"
@@ -51,6 +52,17 @@ constexpr ProfileError ProfileErrorFromLock(int32_t mutex_error) {
 [[nodiscard]] constexpr Result ResultFromTableError(TableError error) {
   return ResultFromLegacy(static_cast<int32_t>(error));
 }
+
+// A table operation hands a failure of the system (a renaming, a registry key that does not open) up as its own error
+// with the system's number unchanged, for its caller to report; kNoError is kTableOk. The numbers can coincide with
+// table errors of other meanings, which callers only report.
+constexpr TableError TableErrorFromPlatform(platform::Error error) {
+  return static_cast<TableError>(static_cast<int32_t>(error));
+}
+
+// The tables update hands the connector host module's refusal to give a connector's tables up as its own error, with
+// the host's number unchanged; 0 is kTableOk.
+constexpr TableError TableErrorFromConnectorHost(int32_t answer) { return static_cast<TableError>(answer); }
 
 // The errors of the status store; their values are in status_store/status_errors.h.
 enum class [[nodiscard]] StatusError : int32_t;

@@ -140,11 +140,11 @@ TableError CompactTableFile(const std::string& path) {
   platform::RemoveFile(backup);
   // A failed renaming hands up the system's own number.
   if (const platform::Error error = platform::RenameFile(path, backup); error != platform::kNoError) {
-    return TableErrorFromNumber(error);
+    return TableErrorFromPlatform(error);
   }
   const platform::Error error = platform::RenameFile(temporary, path);
   if (error != platform::kNoError) platform::RenameFile(backup, path);
-  return TableErrorFromNumber(error);
+  return TableErrorFromPlatform(error);
 }
 
 TableError CopyTableFile(const std::string& source_path, const std::string& destination_path) {

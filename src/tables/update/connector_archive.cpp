@@ -101,7 +101,7 @@ TableError ConnectorArchive::AddEntry(std::string_view tracked_file, std::string
   std::string server_path;
   // A server key that does not open hands up the registry's own number.
   if (const platform::Error error = ReadServerPath(class_text, &server_path); error != platform::kNoError) {
-    return TableErrorFromNumber(error);
+    return TableErrorFromPlatform(error);
   }
   const std::optional<std::string> stamp = ReadStamp(server_path, tracked_file);
   if (!stamp) return kTableNotOpened;

@@ -121,7 +121,7 @@ TableError ReadConnector(const TablesUpdateBatch::Request& request, const Guid& 
   RETURN_IF_ERROR(CreateTablesIfMissing(request.tables_path));
 
   const HostAnswer answer = AskConnectorHost(request.module_folder, class_id, request.ready);
-  RETURN_IF_ERROR(TableErrorFromNumber(answer.code));  // the host's own refusal
+  RETURN_IF_ERROR(TableErrorFromConnectorHost(answer.code));  // the host's own refusal
   *tracked_file = answer.tracked_file;
   return answer.text ? ReadAnswer(answer, request.tables_path, working->tables())
                      : ReadOwnModule(class_id, working->tables());

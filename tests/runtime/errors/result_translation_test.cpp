@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "peers/translator_context.h"
+#include "platform/error.h"
 #include "runtime/errors/error_numbers.h"
 #include "zrbond/result_codes.h"
 
@@ -91,6 +92,24 @@ TEST(ResultTranslation, ProfileErrorsKeepTheirNumbers) {
   EXPECT_EQ(ProfileErrorFromLock(kMutexFailed), kProfileLockFailed);
   EXPECT_EQ(ProfileErrorFromStorage(MakeResult(0x80030070)), kProfileStorageFailed);
   EXPECT_EQ(ProfileErrorFromStorage(MakeResult(1)), kProfileOk) << "a success with information";
+}
+
+// A failed renaming or registry key, and the connector host's refusal, reach a host with their own numbers: the tables
+// update and the compaction hand them up as table errors, unchanged.
+TEST(ResultTranslation, TableErrorsFromOutsideKeepTheirNumbers) {
+  constexpr std::pair<platform::Error, uint32_t> kSystem[] = {
+      {platform::kNoError, 0},
+      {platform::kErrorFileNotFound, 0x80040002},
+      {platform::kErrorAccessDenied, 0x80040005},
+      {platform::kErrorSharingViolation, 0x80040020},
+  };
+  for (const auto& [error, result] : kSystem) {
+    EXPECT_EQ(ResultFromTableError(TableErrorFromPlatform(error)), MakeResult(result)) << result;
+  }
+  constexpr Case kHost[] = {{0, 0}, {4151, 0x80041037}, {-1, 0x8004FFFF}};
+  for (const auto [answer, result] : kHost) {
+    EXPECT_EQ(ResultFromTableError(TableErrorFromConnectorHost(answer)), MakeResult(result)) << answer;
+  }
 }
 
 TEST(ResultTranslation, EngineCodesFollowTheTable) {

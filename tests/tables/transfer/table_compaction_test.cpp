@@ -77,7 +77,7 @@ TEST_F(TableCompactionTest, DamagedTablesAreNotReplacedByAPartialCopy) {
 TEST_F(TableCompactionTest, FailedRenamingLeavesTheTablesInPlace) {
   const Bytes before = ReadFileBytes(path_);
   // An open file cannot be renamed or replaced: first the tables, then the copy.
-  for (const auto& [held_path, error] : {std::pair(path_, TableErrorFromNumber(platform::kErrorSharingViolation)),
+  for (const auto& [held_path, error] : {std::pair(path_, TableErrorFromPlatform(platform::kErrorSharingViolation)),
                                          std::pair(folder_.Write("Tables.TMP", ""), kTableIoFailed)}) {
     platform::File held;
     ASSERT_EQ(held.Open(held_path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);

@@ -57,7 +57,7 @@ TEST_F(Archive, WritesItsKeptLinesBeforeTheNewEntries) {
                          ' ' + other + ' ' + server_ + ' ' + tracked_ + "\r\n");
 
   EXPECT_EQ(archive_.AddEntry(folder_.Path("missing"), kClass), kTableNotOpened);
-  EXPECT_EQ(archive_.AddEntry("", "{unregistered}"), TableErrorFromNumber(platform::kErrorFileNotFound));
+  EXPECT_EQ(archive_.AddEntry("", "{unregistered}"), TableErrorFromPlatform(platform::kErrorFileNotFound));
 }
 
 TEST_F(Archive, TellsWhetherAConnectorHasChanged) {

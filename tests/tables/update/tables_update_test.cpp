@@ -195,7 +195,7 @@ TEST_F(TablesUpdate, HostModuleGetsTheParametersAndItsRefusalIsFinal) {
   CConnectorReady ready(7, std::string(2000, 'f'), "Name");
   ready.SetLanguageId(1031);
 
-  EXPECT_EQ(UpdateOne(kAlpha, connectors_.path(), ready), TableErrorFromNumber(4151));  // the host's refusal
+  EXPECT_EQ(UpdateOne(kAlpha, connectors_.path(), ready), TableErrorFromConnectorHost(4151));  // the host's refusal
   EXPECT_THAT(SystemNames(), IsEmpty());
   EXPECT_EQ(+received.version, 1U);
   EXPECT_EQ(Guid(received.class_id), kAlpha);

@@ -23,16 +23,17 @@ constexpr std::array<std::string_view, 48> kWords = {
 
 BenchFolder::BenchFolder() {
   platform::TemporaryFile name;
-  if (name.Create("bench", "") != platform::kNoError) std::abort();
+  if (name.Create("bench", "") != platform::Error::kOk) std::abort();
   path_ = name.path() + ".d";
-  if (platform::MakeFolder(path_) != platform::kNoError) std::abort();
+  if (platform::MakeFolder(path_) != platform::Error::kOk) std::abort();
 }
 
 BenchFolder::~BenchFolder() {
   std::vector<std::string> names;
-  platform::ListFolder(path_, &names);
-  for (const std::string& name : names) platform::RemoveFile(Path(name));
-  platform::RemoveFolder(path_);
+  // A scratch folder left behind harms no later run.
+  IgnoreFailure(platform::ListFolder(path_, &names), "an unlisted folder keeps its files");
+  for (const std::string& name : names) IgnoreFailure(platform::RemoveFile(Path(name)), "a scratch file");
+  IgnoreFailure(platform::RemoveFolder(path_), "a scratch folder");
 }
 
 std::string BenchFolder::Path(std::string_view name) const { return platform::JoinPath(path_, name); }

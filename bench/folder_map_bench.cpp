@@ -57,7 +57,7 @@ void Store(benchmark::State& state, int folders) {
   const std::string work = SharedFolder().Path("folders_work.zpf");
   for (auto _ : state) {
     state.PauseTiming();
-    const bool copied = platform::CopyFileTo(path, work, platform::IfExists::kReplace) == platform::kNoError;
+    const bool copied = platform::CopyFileTo(path, work, platform::IfExists::kReplace) == platform::Error::kOk;
     state.ResumeTiming();
     if (!copied) return Fail(state, "the profile was not copied");
     CZRXProfile profile(work);

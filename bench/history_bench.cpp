@@ -41,14 +41,14 @@ std::vector<StoredRecord> StoredRecords(const std::string& path, int32_t first, 
   DataFile data;
   platform::File file;
   if (IsFailure(data.Open(path, DataFileMode::kReadOnly)) ||
-      file.Open(path, platform::OpenMode::kRead) != platform::kNoError) {
+      file.Open(path, platform::OpenMode::kRead) != platform::Error::kOk) {
     return {};
   }
   std::vector<StoredRecord> records;
   for (int32_t number = first; number < first + count; ++number) {
     const uint32_t location = data.index()[number];
     DataFileRecordHeader header{};
-    if (SegmentOf(location) != 0 || file.ReadAt(OffsetOf(location), &header, sizeof(header)) != platform::kNoError ||
+    if (SegmentOf(location) != 0 || file.ReadAt(OffsetOf(location), &header, sizeof(header)) != platform::Error::kOk ||
         !(header.length_and_flags & kRecordCompressed)) {
       return {};
     }
@@ -61,7 +61,7 @@ std::vector<StoredRecord> StoredRecords(const std::string& path, int32_t first, 
 // One seek and one read of each record's stored bytes, and zlib to expand them.
 void ReadAndExpandBare(benchmark::State& state, const std::string& path, const std::vector<StoredRecord>& records) {
   platform::File file;
-  if (records.empty() || file.Open(path, platform::OpenMode::kRead) != platform::kNoError) {
+  if (records.empty() || file.Open(path, platform::OpenMode::kRead) != platform::Error::kOk) {
     return Fail(state, "no history file");
   }
   Bytes stored;
@@ -72,8 +72,8 @@ void ReadAndExpandBare(benchmark::State& state, const std::string& path, const s
       expanded.resize(record.length);
       size_t count = 0;
       uLongf length = record.length;
-      if (file.Seek(record.offset) != platform::kNoError ||
-          file.Read(stored.data(), stored.size(), &count) != platform::kNoError || count != stored.size() ||
+      if (file.Seek(record.offset) != platform::Error::kOk ||
+          file.Read(stored.data(), stored.size(), &count) != platform::Error::kOk || count != stored.size() ||
           uncompress(expanded.data(), &length, stored.data() + sizeof(DataFileRecordHeader),
                      record.stored_size - sizeof(DataFileRecordHeader)) != Z_OK ||
           length != record.length) {
@@ -91,7 +91,7 @@ struct DataFileFixture {
     DataFileWriter writer;
     TextMaker text(4);
     for (int number = 0; number < kDataRecords; ++number) writer.Add(number, TextBytes(text.Text(kDataRecordSize)));
-    if (writer.Write(path) == platform::kNoError) records = StoredRecords(path, 0, kDataRecords);
+    if (writer.Write(path) == platform::Error::kOk) records = StoredRecords(path, 0, kDataRecords);
   }
 
   std::string path;
@@ -198,7 +198,7 @@ struct AddedFixture {
     for (const uint32_t number : HistoryNumbers(kListedRecords)) {
       writer.Add(static_cast<int32_t>(number), RecordValues(text, kListedFields));
     }
-    if (writer.Write(path) == platform::kNoError) records = StoredRecords(path, kFirstHistoryRecord, kListedRecords);
+    if (writer.Write(path) == platform::Error::kOk) records = StoredRecords(path, kFirstHistoryRecord, kListedRecords);
   }
 
   std::string path;
@@ -253,8 +253,9 @@ std::string ChangedHistory(int count) {
     values[4] = text.Text(values[4].size());
     current.Add(static_cast<int32_t>(number), values);
   }
-  const bool ok = current.Write(path) == platform::kNoError &&
-                  earlier.Write(SharedFolder().Path("changed" + std::to_string(count) + ".bk0")) == platform::kNoError;
+  const bool ok =
+      current.Write(path) == platform::Error::kOk &&
+      earlier.Write(SharedFolder().Path("changed" + std::to_string(count) + ".bk0")) == platform::Error::kOk;
   return made[count] = ok ? path : std::string();
 }
 

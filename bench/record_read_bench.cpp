@@ -56,15 +56,16 @@ void ReadThroughRecordFile(benchmark::State& state) {
 void ReadBare(benchmark::State& state) {
   const RecordFileFixture& fixture = Fixture();
   platform::File file;
-  if (fixture.offsets.size() != kRecords || file.Open(fixture.path, platform::OpenMode::kRead) != platform::kNoError) {
+  if (fixture.offsets.size() != kRecords ||
+      file.Open(fixture.path, platform::OpenMode::kRead) != platform::Error::kOk) {
     return Fail(state, "no records file");
   }
   Bytes buffer(kRecordSize);
   for (auto _ : state) {
     for (const int32_t offset : fixture.offsets) {
       size_t count = 0;
-      if (file.Seek(offset + sizeof(RecordHeader)) != platform::kNoError ||
-          file.Read(buffer.data(), buffer.size(), &count) != platform::kNoError || count != kRecordSize) {
+      if (file.Seek(offset + sizeof(RecordHeader)) != platform::Error::kOk ||
+          file.Read(buffer.data(), buffer.size(), &count) != platform::Error::kOk || count != kRecordSize) {
         return Fail(state, "a record was not read");
       }
       benchmark::DoNotOptimize(buffer.data());

@@ -69,7 +69,7 @@ std::string StoreWithPairs(int32_t pairs) {
   const std::string folder = SharedFolder().Path("status" + std::to_string(pairs));
   CSyncAttributesStorage store(folder);
   store.SetKeepCount(kRunsPerPair - 1);
-  bool ok = platform::MakeFolder(folder) == platform::kNoError;
+  bool ok = platform::MakeFolder(folder) == platform::Error::kOk;
   for (int32_t run = 0; ok && run < kRunsPerPair; ++run) {
     for (int32_t index = 0; ok && index < pairs; ++index) {
       const StoredRun stored = MakeRun(index, run);

@@ -91,7 +91,7 @@ std::string TablesWithMaps(int count) {
   const std::string path = SharedFolder().Path("maps" + std::to_string(count) + ".ztb");
   TableDatabase tables;
   const bool ok = !EmptyTables().empty() &&
-                  platform::CopyFileTo(EmptyTables(), path, platform::IfExists::kReplace) == platform::kNoError &&
+                  platform::CopyFileTo(EmptyTables(), path, platform::IfExists::kReplace) == platform::Error::kOk &&
                   ZRTBOpen(tables, path, kTablesReadWrite) == kTableOk && AddMaps(tables, count) &&
                   ZRTBClose(tables) == kTableOk;
   return made[count] = ok ? path : std::string();
@@ -101,7 +101,7 @@ std::string TablesWithMaps(int count) {
 bool OpenCopy(benchmark::State& state, const std::string& source, TableDatabase& tables) {
   state.PauseTiming();
   const std::string path = SharedFolder().Path("maps_work.ztb");
-  const bool opened = platform::CopyFileTo(source, path, platform::IfExists::kReplace) == platform::kNoError &&
+  const bool opened = platform::CopyFileTo(source, path, platform::IfExists::kReplace) == platform::Error::kOk &&
                       ZRTBOpen(tables, path, kTablesReadWrite) == kTableOk;
   state.ResumeTiming();
   return opened;

@@ -50,7 +50,7 @@ std::string TextFile(int lists) {
   static std::map<int, std::string> made;
   if (const auto found = made.find(lists); found != made.end()) return found->second;
   const std::string path = SharedFolder().Path("lists" + std::to_string(lists) + ".txt");
-  return made[lists] = platform::WriteWholeFile(path, TableText(lists)) == platform::kNoError ? path : std::string();
+  return made[lists] = platform::WriteWholeFile(path, TableText(lists)) == platform::Error::kOk ? path : std::string();
 }
 
 // Reads the text into a working tables file and writes that out as text again, as the table converter does.
@@ -64,7 +64,7 @@ void Convert(benchmark::State& state, int lists) {
     }
   }
   platform::FileInfo written;
-  if (platform::QueryFile(target, &written) != platform::kNoError || written.size < std::ssize(TableText(lists))) {
+  if (platform::QueryFile(target, &written) != platform::Error::kOk || written.size < std::ssize(TableText(lists))) {
     return Fail(state, "the text written is too short");
   }
 }

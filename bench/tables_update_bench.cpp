@@ -49,17 +49,17 @@ std::string RegistryWithConnectors(int connectors) {
   std::string desk;
   const std::string desk_path =
       platform::JoinPath(platform::FolderOf(platform::ModulePath(nullptr)), "connectors/desk.txt");
-  if (platform::ReadWholeFile(desk_path, &desk) != platform::kNoError) return {};
+  if (platform::ReadWholeFile(desk_path, &desk) != platform::Error::kOk) return {};
   std::string registry;
   for (int connector = 0; connector < connectors; ++connector) {
     const std::string class_text = platform::GuidToText(ClassOf(connector));
     const std::string table = SharedFolder().Path(prefix + "_" + std::to_string(connector) + ".txt");
-    if (platform::WriteWholeFile(table, ConnectorText(desk, connector, class_text)) != platform::kNoError) return {};
+    if (platform::WriteWholeFile(table, ConnectorText(desk, connector, class_text)) != platform::Error::kOk) return {};
     registry += "[HKEY_CLASSES_ROOT\\" + ServerKeyPath(class_text) + "]\n@=" + table + "\n";
     registry += "[HKEY_CLASSES_ROOT\\" + ClassKeyPath(class_text) + "\\" + CategoryKeyPath(CategoryId(0)) + "]\n";
   }
   const std::string path = SharedFolder().Path(prefix + ".registry");
-  if (platform::WriteWholeFile(path, registry) != platform::kNoError) return {};
+  if (platform::WriteWholeFile(path, registry) != platform::Error::kOk) return {};
   return made[connectors] = path;
 }
 
@@ -75,12 +75,12 @@ void Update(benchmark::State& state, int connectors, bool again) {
   for (auto _ : state) {
     if (again) {
       state.PauseTiming();
-      platform::RemoveFile(tables);
+      IgnoreFailure(platform::RemoveFile(tables), "the update below fails if it stays");
       const TableError first = update();
       state.ResumeTiming();
       if (first != kTableOk) return Fail(state, "the first update failed");
     } else {
-      platform::RemoveFile(tables);
+      IgnoreFailure(platform::RemoveFile(tables), "the update below fails if it stays");
     }
     if (update() != kTableOk) return Fail(state, "the update failed");
   }

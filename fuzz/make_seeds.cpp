@@ -39,7 +39,7 @@ void Check(bool ok, std::string_view what) {
 
 std::string ReadFile(const fs::path& path) {
   std::string bytes;
-  Check(platform::ReadWholeFile(path.string(), &bytes) == platform::kNoError, "read " + path.string());
+  Check(platform::ReadWholeFile(path.string(), &bytes) == platform::Error::kOk, "read " + path.string());
   return bytes;
 }
 
@@ -50,7 +50,7 @@ class Corpus {
   void Add(std::string_view target, std::string_view name, std::string_view bytes) const {
     const fs::path folder = root_ / target;
     fs::create_directories(folder);
-    Check(platform::WriteWholeFile((folder / name).string(), bytes) == platform::kNoError, "write a seed");
+    Check(platform::WriteWholeFile((folder / name).string(), bytes) == platform::Error::kOk, "write a seed");
   }
   // For targets whose first byte chooses a form.
   void AddForm(std::string_view target, std::string_view name, char form, std::string_view bytes) const {
@@ -109,10 +109,10 @@ void AddTableFormats(const Corpus& corpus, const std::vector<fs::path>& texts) {
 
     // The XML writer checks its document against the definition in the current folder.
     Check(platform::WriteWholeFile((folder / kSystemDefinitionName).string(), SystemDefinitionText()) ==
-              platform::kNoError,
+              platform::Error::kOk,
           "write the XML definition");
     const std::string before = platform::CurrentFolder();
-    Check(platform::SetCurrentFolder(folder.string()) == platform::kNoError, "enter a folder");
+    Check(platform::SetCurrentFolder(folder.string()) == platform::Error::kOk, "enter a folder");
     Check(ZRTBOpen(tables, path, kTablesReadWrite) == kTableOk, "open a tables file");
     for (const Format& format : kFormats) {
       const std::string written = (folder / "written").string();
@@ -126,7 +126,7 @@ void AddTableFormats(const Corpus& corpus, const std::vector<fs::path>& texts) {
       }
     }
     Check(ZRTBClose(tables) == kTableOk, "close a tables file");
-    Check(platform::SetCurrentFolder(before) == platform::kNoError, "leave a folder");
+    Check(platform::SetCurrentFolder(before) == platform::Error::kOk, "leave a folder");
   }
 }
 
@@ -217,7 +217,7 @@ void AddHistory(const Corpus& corpus) {
     writer.Add(kFirstHistoryRecord, {"Ada", standin::HistoryText("two\nlines"), "20260105", "12", "1", "u1", ""});
     writer.Add(kFirstHistoryRecord + 1, {"Alan", "", "", "", "0", "u2", ""});
     const fs::path path = folder / (compress ? "compressed.zhf" : "plain.zhf");
-    Check(writer.Write(path.string()) == platform::kNoError, "write a history file");
+    Check(writer.Write(path.string()) == platform::Error::kOk, "write a history file");
     corpus.AddFile("history_file", path.filename().string(), path);
   }
 }

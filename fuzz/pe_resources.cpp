@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const zrbond::fuzz::ScratchFolder folder;
   const std::string path = folder.Write("input.dll", data, size);
   zrbond::platform::ResourceModule module;
-  if (module.Load(path) != zrbond::platform::kNoError) return 0;
+  if (module.Load(path) != zrbond::platform::Error::kOk) return 0;
   module.FindData(zrbond::kTableResourceName);
   for (const auto& [first, end] : kStringRanges) {
     for (uint32_t id = first; id < end; ++id) module.FindString(id);

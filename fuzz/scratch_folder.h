@@ -30,7 +30,7 @@ class ScratchFolder {
   // Replaces the file `name` by the input and gives its path.
   std::string Write(std::string_view name, const uint8_t* data, size_t size) const {
     const std::string path = Path(name);
-    if (platform::WriteWholeFile(path, {reinterpret_cast<const char*>(data), size}) != platform::kNoError) abort();
+    if (platform::WriteWholeFile(path, {reinterpret_cast<const char*>(data), size}) != platform::Error::kOk) abort();
     return path;
   }
 

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const zrbond::fuzz::ScratchFolder folder;
   static const bool has_definition =
       zrbond::platform::WriteWholeFile(folder.Path(zrbond::kSystemDefinitionName), zrbond::SystemDefinitionText()) ==
-      zrbond::platform::kNoError;
+      zrbond::platform::Error::kOk;
   if (!has_definition) abort();
   if (size == 0) return 0;
 

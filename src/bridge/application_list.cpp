@@ -95,7 +95,7 @@ std::string GetSdkConnectorFolder(const SystemRecord& system, const std::string&
 
   const std::string key = "CLSID\\" + std::string(FixedText(system.ICompanionCLSID)) + "\\InprocServer32";
   std::string module_path;
-  if (ReadRegistryText(platform::RegistryRoot::kClasses, key, "", &module_path) != platform::kNoError) return folder;
+  if (ReadRegistryText(platform::RegistryRoot::kClasses, key, "", &module_path) != platform::Error::kOk) return folder;
   const std::string module_folder = platform::FolderOf(module_path);
   return module_folder.empty() ? folder : module_folder;
 }

@@ -94,7 +94,8 @@ TranslatorCode ZRX_dStartUpEnterprise(TranslatorContext* context, const char* li
 
   const std::string folder = platform::IsFolder(library_folder) ? library_folder : platform::FolderOf(library_folder);
   platform::Module module;
-  module.Load(platform::JoinPath(folder, kTranslatorFileName), platform::ImportSearch::kBesideModule);
+  IgnoreFailure(module.Load(platform::JoinPath(folder, kTranslatorFileName), platform::ImportSearch::kBesideModule),
+                "a module that did not load leaves no handle, which is the failure reported below");
   context->module = module.Release();
   if (!context->module) return LogFailure(kWhenNotLoaded, TranslatorCode::kNotLoaded);
 

@@ -7,7 +7,7 @@ namespace zrbond {
 CResourcer::CResourcer(std::string_view library_folder, uint16_t language)
     : language_(language == 0 ? kDefaultLanguage : language) {
   const std::string path = platform::JoinPath(LanguageFolder(library_folder, language_), kCoreResourceFileName);
-  if (module_.Load(path) == platform::kNoError) {
+  if (module_.Load(path) == platform::Error::kOk) {
     LoadStrings();
   } else {
     module_ = {};

@@ -300,7 +300,7 @@ bool FilterSectionRewrite::Write(std::span<const std::pair<int32_t, std::string>
   const Bytes laid_out = RecordFileLayOut(file_, kMaxRecordKeys, all);
   RecordFileAbandon(file_);  // the handle only read, and held the file against other writers
   if (laid_out.empty()) return false;
-  if (platform::WriteWholeFile(path_, AsText(laid_out)) != platform::kNoError) {
+  if (platform::WriteWholeFile(path_, AsText(laid_out)) != platform::Error::kOk) {
     return kLog.Trace("Error writing file " + path_), false;
   }
   return true;

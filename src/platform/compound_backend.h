@@ -8,8 +8,16 @@
 #include <vector>
 
 #include "platform/compound_file.h"
+#include "platform/error.h"
 
 namespace zrbond::platform {
+
+// The storage result of a failed call on a plain file that a backend makes itself (a temporary file, a renaming), the
+// same on both systems. As with the system's own storage calls, a known file-system error answers the storage result
+// that carries its number in the low word; a malformed or too long name answers an invalid name, and a file that
+// already exists a share violation (someone else has just made it). Any other error answers `otherwise`, the fault of
+// the call that failed.
+[[nodiscard]] Result StorageResultOf(Error error, Result otherwise);
 
 class StreamBackend {
  public:

@@ -1,5 +1,7 @@
 #include "platform/compound_file.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -11,6 +13,25 @@ namespace zrbond::platform {
 namespace {
 
 constexpr size_t kMaxNameLength = 31;
+
+struct StorageTranslation {
+  Error error;
+  Result result;
+};
+constexpr StorageTranslation kStorageTranslations[] = {
+    {Error::kOk, kOk},
+    {Error::kFileNotFound, kStorageNotFound},
+    {Error::kPathNotFound, kStoragePathNotFound},
+    {Error::kTooManyOpenFiles, kStorageTooManyOpenFiles},
+    {Error::kAccessDenied, kStorageAccessDenied},
+    {Error::kOutOfMemory, kStorageOutOfMemory},
+    {Error::kSharingViolation, kStorageShareViolation},
+    {Error::kFileExists, kStorageShareViolation},     // someone else has just created it
+    {Error::kAlreadyExists, kStorageShareViolation},  // the same, found by a renaming
+    {Error::kDiskFull, kStorageDiskFull},
+    {Error::kInvalidName, kStorageInvalidName},
+    {Error::kNameTooLong, kStorageInvalidName},
+};
 
 [[nodiscard]] Result ToElementName(std::string_view name, std::u16string* converted) {
   constexpr std::u16string_view kForbidden(u"\\/:!\0", 5);
@@ -48,6 +69,11 @@ template <typename Container>
 }
 
 }  // namespace
+
+Result StorageResultOf(Error error, Result otherwise) {
+  const auto* const found = std::ranges::find(kStorageTranslations, error, &StorageTranslation::error);
+  return found == std::end(kStorageTranslations) ? otherwise : found->result;
+}
 
 Result Stream::Read(void* buffer, size_t size, size_t* count) const {
   size_t read = 0;

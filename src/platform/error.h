@@ -4,36 +4,43 @@
 
 #include <cstdint>
 
+#include "platform/return_if.h"
+
 namespace zrbond::platform {
 
-// A Windows error number; 0 is success. Numbers other than those named here can occur.
-using Error = int32_t;
+// A Windows error number; kOk is success. Numbers other than those named here can occur: the platform makes them from
+// the system's own error numbers, and NumberOf gives the number back where it leaves the library.
+enum class [[nodiscard]] Error : int32_t {
+  kOk = 0,
+  kFileNotFound = 2,  // also a missing registry key or value
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kInvalidHandle = 6,
+  kOutOfMemory = 8,
+  kGeneralFailure = 31,
+  kSharingViolation = 32,
+  kEndOfFile = 38,
+  kFileExists = 80,  // from creating or copying
+  kInvalidParameter = 87,
+  kDiskFull = 112,
+  kInvalidName = 123,
+  kModuleNotFound = 126,
+  kEntryPointNotFound = 127,
+  kNegativeSeek = 131,
+  kFolderNotEmpty = 145,
+  kAlreadyExists = 183,  // from renaming or making a folder
+  kBadModule = 193,
+  kNameTooLong = 206,
+  kMoreData = 234,     // a value longer than the room given for it
+  kNoMoreItems = 259,  // the end of a listing
+  kNotOwner = 288,
+  kUnsupportedType = 1630,
+};
 
-inline constexpr Error kNoError = 0;
-inline constexpr Error kErrorFileNotFound = 2;  // also a missing registry key or value
-inline constexpr Error kErrorPathNotFound = 3;
-inline constexpr Error kErrorTooManyOpenFiles = 4;
-inline constexpr Error kErrorAccessDenied = 5;
-inline constexpr Error kErrorInvalidHandle = 6;
-inline constexpr Error kErrorOutOfMemory = 8;
-inline constexpr Error kErrorGeneralFailure = 31;
-inline constexpr Error kErrorSharingViolation = 32;
-inline constexpr Error kErrorEndOfFile = 38;
-inline constexpr Error kErrorFileExists = 80;  // from creating or copying
-inline constexpr Error kErrorInvalidParameter = 87;
-inline constexpr Error kErrorDiskFull = 112;
-inline constexpr Error kErrorInvalidName = 123;
-inline constexpr Error kErrorModuleNotFound = 126;
-inline constexpr Error kErrorEntryPointNotFound = 127;
-inline constexpr Error kErrorNegativeSeek = 131;
-inline constexpr Error kErrorFolderNotEmpty = 145;
-inline constexpr Error kErrorAlreadyExists = 183;  // from renaming or making a folder
-inline constexpr Error kErrorBadModule = 193;
-inline constexpr Error kErrorNameTooLong = 206;
-inline constexpr Error kErrorNotOwner = 288;
-inline constexpr Error kErrorUnsupportedType = 1630;
+constexpr bool IsFailure(Error error) { return error != Error::kOk; }
 
 // Whether the file, or a folder on the way to it, does not exist.
-constexpr bool IsNotFound(Error error) { return error == kErrorFileNotFound || error == kErrorPathNotFound; }
+constexpr bool IsNotFound(Error error) { return error == Error::kFileNotFound || error == Error::kPathNotFound; }
 
 }  // namespace zrbond::platform

@@ -11,7 +11,7 @@ namespace zrbond::platform {
 Error FileView::ReadExactly(void* buffer, size_t size) const {
   size_t count = 0;
   RETURN_IF_ERROR(Read(buffer, size, &count));
-  return count == size ? kNoError : kErrorEndOfFile;
+  return count == size ? Error::kOk : Error::kEndOfFile;
 }
 
 Error FileView::ReadToEnd(std::string* bytes) const {
@@ -23,23 +23,23 @@ Error FileView::ReadToEnd(std::string* bytes) const {
     RETURN_IF_ERROR(Read(chunk, kChunkSize, &count));
     bytes->append(chunk, count);
   } while (count == kChunkSize);
-  return kNoError;
+  return Error::kOk;
 }
 
 bool PathExists(std::string_view path) {
   FileInfo info;
-  return QueryFile(path, &info) == kNoError;
+  return QueryFile(path, &info) == Error::kOk;
 }
 
 bool IsFolder(std::string_view path) {
   FileInfo info;
-  return QueryFile(path, &info) == kNoError && info.is_folder();
+  return QueryFile(path, &info) == Error::kOk && info.is_folder();
 }
 
 Error CopyFileTo(std::string_view source, std::string_view target, IfExists if_exists) {
   FileInfo info;
   RETURN_IF_ERROR(QueryFile(source, &info));
-  if (if_exists == IfExists::kFail && PathExists(target)) return kErrorFileExists;
+  if (if_exists == IfExists::kFail && PathExists(target)) return Error::kFileExists;
 
   // The target may be the only good copy of someone's data, so it gives way only to a complete file.
   TemporaryFile copy;
@@ -47,7 +47,7 @@ Error CopyFileTo(std::string_view source, std::string_view target, IfExists if_e
   RETURN_IF_ERROR(native::CopyOver(source, copy.path()));
   RETURN_IF_ERROR(RenameFile(copy.path(), target, if_exists));
   copy.Release();
-  return kNoError;
+  return Error::kOk;
 }
 
 Error ReadWholeFile(std::string_view path, std::string* bytes) {
@@ -73,14 +73,14 @@ Error WriteWholeFile(std::string_view path, std::string_view bytes) {
   RETURN_IF_ERROR(file.Close());
   RETURN_IF_ERROR(InstallFile(replacement.path(), target));
   replacement.Release();
-  return kNoError;
+  return Error::kOk;
 }
 
 void RemoveLeftovers(std::string_view folder, std::string_view prefix, FileTime written_before) {
   constexpr size_t kRandomCharacters = 6;
   constexpr std::string_view extension = ".tmp";
   std::vector<std::string> names;
-  if (ListFolder(folder, &names) != kNoError) return;
+  if (ListFolder(folder, &names) != Error::kOk) return;
   for (const std::string& name : names) {
     const std::string_view view(name);
     if (view.size() != prefix.size() + kRandomCharacters + extension.size()) continue;
@@ -90,7 +90,7 @@ void RemoveLeftovers(std::string_view folder, std::string_view prefix, FileTime 
     }
     const std::string path = JoinPath(folder, name);
     FileInfo info;
-    if (QueryFile(path, &info) != kNoError || info.is_folder()) continue;
+    if (QueryFile(path, &info) != Error::kOk || info.is_folder()) continue;
     if (written_before != 0 && info.write_time >= written_before) continue;
     static_cast<void>(RemoveFile(path));  // refused while in use: then it is another run's
   }

@@ -26,14 +26,14 @@ enum class OpenMode {
   kCreate = 2,     // a new or emptied file, for writing
   kAppend = 3,     // a new or existing file, for writing, positioned at its end
   kReadWrite = 4,  // an existing file, for reading and writing
-  kCreateNew = 5,  // a new file, for writing, private to the user on Linux; kErrorFileExists when there is one
+  kCreateNew = 5,  // a new file, for writing, private to the user on Linux; Error::kFileExists when there is one
   // As kCreateNew, for a name that the caller has made up to be unlike any other, such as a temporary file's. On Linux
   // a file whose name differs from it only in case does not count, so the folder is not listed to look for one.
   kCreateMadeUp = 6,
 };
 
 // What others may do with the file while it is open. An opening that does not agree with every other opening of the
-// same file, in both directions, fails with kErrorSharingViolation.
+// same file, in both directions, fails with Error::kSharingViolation.
 enum class Sharing { kNone, kRead, kReadWrite };
 
 enum class SeekFrom { kStart, kCurrent, kEnd };
@@ -48,7 +48,7 @@ class FileView {
 
   // Reads up to `size` bytes. `*count` is smaller only at the end of the file.
   Error Read(void* buffer, size_t size, size_t* count) const;
-  // Reads exactly `size` bytes; kErrorEndOfFile when fewer remain.
+  // Reads exactly `size` bytes; Error::kEndOfFile when fewer remain.
   Error ReadExactly(void* buffer, size_t size) const;
   // As a Seek and a ReadExactly, in one system call. It leaves the position unspecified.
   Error ReadAt(int64_t offset, void* buffer, size_t size) const;
@@ -82,7 +82,7 @@ class File : public FileView {
     const File previous(std::exchange(handle_, other.Release()));
     return *this;
   }
-  ~File() { Close(); }
+  ~File() { IgnoreFailure(Close(), "a destructor has no one to tell"); }
 
   // Closes the file held before, if any, and opens `path`.
   Error Open(std::string_view path, OpenMode mode, Sharing sharing = Sharing::kRead);
@@ -111,7 +111,7 @@ Error QueryFile(std::string_view path, FileInfo* info);
 bool PathExists(std::string_view path);
 bool IsFolder(std::string_view path);
 
-// A read-only file cannot be opened for writing, replaced or deleted (kErrorAccessDenied), even by an administrator.
+// A read-only file cannot be opened for writing, replaced or deleted (Error::kAccessDenied), even by an administrator.
 Error SetReadOnly(std::string_view path, bool read_only);
 
 enum class IfExists { kFail, kReplace };

@@ -20,7 +20,7 @@ class IniFile {
   std::optional<std::string> Read(std::string_view section, std::string_view key) const;
 
   // Sets one key and keeps everything else. A missing file is created as UTF-16, so that any text can be stored.
-  // A line break in any of the texts gives kErrorInvalidParameter.
+  // A line break in any of the texts gives Error::kInvalidParameter.
   Error Write(std::string_view section, std::string_view key, std::string_view value) const;
 
  private:

@@ -37,7 +37,7 @@ class Module {
   }
   ~Module() { Free(); }
 
-  // Frees the module held before, if any, and loads `path`. kErrorModuleNotFound when there is no such file.
+  // Frees the module held before, if any, and loads `path`. Error::kModuleNotFound when there is no such file.
   Error Load(std::string_view path, ImportSearch search = ImportSearch::kStandard);
   void Free();
 

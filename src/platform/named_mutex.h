@@ -32,7 +32,7 @@ class NamedMutex {
     const NamedMutex previous(std::exchange(handle_, other.Release()));
     return *this;
   }
-  ~NamedMutex() { Close(); }
+  ~NamedMutex() { IgnoreFailure(Close(), "a destructor has no one to tell"); }
 
   // Opens the mutex, creating it unlocked when there is none; `*existed` tells which. The name is 8-bit text, compared
   // exactly, without a backslash.
@@ -44,7 +44,7 @@ class NamedMutex {
 
   // `*error` tells the reason for kFailed.
   WaitResult Lock(uint32_t timeout_ms, Error* error = nullptr) const;
-  // kErrorNotOwner when the calling thread does not hold the mutex.
+  // Error::kNotOwner when the calling thread does not hold the mutex.
   Error Unlock() const;
 
   bool is_open() const { return handle_ != 0; }
@@ -54,7 +54,7 @@ class NamedMutex {
 
  private:
   Error Reopen(std::string_view name, bool owned, bool* existed) {
-    Close();
+    IgnoreFailure(Close(), "the handle is gone whatever the result");
     bool ignored = false;
     return Create(name, owned, existed ? existed : &ignored);
   }

@@ -17,7 +17,7 @@ Error ReadRegistryText(RegistryRoot root, std::string_view path, std::string_vie
 
 std::optional<std::string> ReadInternationalSetting(std::string_view name) {
   std::string text;
-  if (ReadRegistryText(RegistryRoot::kCurrentUser, kInternationalKey, name, &text) != kNoError) return std::nullopt;
+  if (ReadRegistryText(RegistryRoot::kCurrentUser, kInternationalKey, name, &text) != Error::kOk) return std::nullopt;
   return text;
 }
 

@@ -27,13 +27,13 @@ enum class RegistryRoot { kClasses, kLocalMachine, kCurrentUser };
 std::string_view RegistryRootName(RegistryRoot root);
 
 // A key of the registry, open for reading. Paths are UTF-8 with `\` between the names; names compare without case.
-// A missing key or value gives kErrorFileNotFound.
+// A missing key or value gives Error::kFileNotFound.
 class Registry {
  public:
   Error Open(RegistryRoot root, std::string_view path);
   Error OpenSubKey(std::string_view path, Registry* key) const;
 
-  // A text value; the empty name is the key's default value. kErrorUnsupportedType for a value of another type.
+  // A text value; the empty name is the key's default value. Error::kUnsupportedType for a value of another type.
   Error ReadText(std::string_view name, std::string* text) const;
   // The names of the keys directly below, in the order of their upper-cased names. After a failure `names` holds those
   // read before it.

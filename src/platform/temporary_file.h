@@ -15,7 +15,7 @@ class TemporaryFile {
   TemporaryFile() = default;
   TemporaryFile(TemporaryFile&& other) noexcept : path_(other.Release()) {}
   TemporaryFile& operator=(TemporaryFile&& other) noexcept;
-  ~TemporaryFile() { Remove(); }
+  ~TemporaryFile() { IgnoreFailure(Remove(), "a file left behind is only a stray temporary file"); }
 
   // Creates an empty, closed file in the temporary folder, named by the prefix, six random characters and the
   // extension (with its dot).

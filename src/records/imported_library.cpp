@@ -17,7 +17,7 @@ ImportedLibrary::ImportedLibrary(const char* file_name) {
   const std::string path = platform::JoinPath(platform::FolderOf(platform::ThisModulePath()), file_name);
   platform::Module module;
   const platform::Error error = module.Load(path, platform::ImportSearch::kBesideModule);
-  if (error != platform::kNoError) kLog.ErrorS("Cannot load " + path, error);
+  if (error != platform::Error::kOk) kLog.ErrorS("Cannot load " + path, NumberOf(error));
   module_ = module.Release();
 }
 

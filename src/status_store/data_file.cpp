@@ -26,18 +26,18 @@ constexpr int32_t kMinCapacity = 2;
 constexpr char kUnfinishedExtension[] = ".tmp";
 
 DataFileError OpenOrLog(std::string_view path, OpenMode mode, platform::File* file) {
-  platform::Error error = platform::kNoError;
+  platform::Error error = platform::Error::kOk;
   if (!IsFailure(ZRUTOpenFile(path, mode, file, &error))) return DataFileError::kOk;
-  return kLog.ErrorSL(std::string(path), error, DataFileError::kOpenFailed);
+  return kLog.ErrorSL(std::string(path), NumberOf(error), DataFileError::kOpenFailed);
 }
 
 DataFileError WriteAt(const platform::File& file, int64_t offset, ByteSpan bytes) {
-  if (file.Seek(offset) != platform::kNoError) return kLog.Error(DataFileError::kSeekFailed);
+  if (file.Seek(offset) != platform::Error::kOk) return kLog.Error(DataFileError::kSeekFailed);
   for (ByteReader rest(bytes); !rest.AtEnd();) {
     const platform::Error error = file.Write(AsText(rest.TakeUpTo(kMaxChunkSize)));
-    if (error == platform::kNoError) continue;
-    return kLog.Error(error,
-                      error == platform::kErrorDiskFull ? DataFileError::kDiskFull : DataFileError::kWriteFailed);
+    if (error == platform::Error::kOk) continue;
+    return kLog.Error(NumberOf(error),
+                      error == platform::Error::kDiskFull ? DataFileError::kDiskFull : DataFileError::kWriteFailed);
   }
   return DataFileError::kOk;
 }
@@ -52,13 +52,13 @@ DataFileError DataFile::Segment::ReadFully(int64_t offset, void* buffer, size_t 
   for (size_t done = 0; done < count; done += kMaxChunkSize) {
     const platform::Error error = file.ReadAt(offset + static_cast<int64_t>(done), static_cast<uint8_t*>(buffer) + done,
                                               std::min(kMaxChunkSize, count - done));
-    if (error != platform::kNoError) return kLog.Error(error, DataFileError::kReadFailed);
+    if (error != platform::Error::kOk) return kLog.Error(NumberOf(error), DataFileError::kReadFailed);
   }
   return DataFileError::kOk;
 }
 
 DataFileError DataFile::Segment::ReadHeader(DataFileHeader* header) {
-  if (file.Size(&size) != platform::kNoError) return kLog.Error(DataFileError::kReadFailed);
+  if (file.Size(&size) != platform::Error::kOk) return kLog.Error(DataFileError::kReadFailed);
   RETURN_IF_ERROR(ReadFully(0, header, sizeof(DataFileHeader)));
   return header->magic == kDataFileMagic ? DataFileError::kOk : kLog.Error(DataFileError::kBadMagic);
 }
@@ -132,7 +132,7 @@ DataFileError DataFile::OpenLowerSegments(std::string_view main_path) {
     if (!StaysInFolder(extension)) return kLog.ErrorS(extension, DataFileError::kOpenFailed);
     const std::string finished = SegmentPath(main_path, header_.segment, number, extension);
     const bool is_stale = has_unfinished && !platform::EqualsIgnoreCase(finished, unfinished);
-    if (is_writable_ && is_stale && platform::RemoveFile(unfinished) != platform::kNoError) {
+    if (is_writable_ && is_stale && platform::RemoveFile(unfinished) != platform::Error::kOk) {
       return kLog.ErrorS(unfinished, DataFileError::kDeleteFailed);
     }
     RETURN_IF_ERROR(OpenSegment(finished, number));
@@ -152,8 +152,15 @@ DataFileError DataFile::OpenSegment(const std::string& path, int32_t number) {
 
 DataFileError DataFile::Close(bool write_back) {
   if (!is_open_) return kLog.Error(DataFileError::kNotOpen);
-  const DataFileError error = write_back && is_writable_ ? WriteBack() : DataFileError::kOk;
-  for (Segment& segment : segments_) segment.file.Close();
+  const bool writes_back = write_back && is_writable_;
+  DataFileError error = writes_back ? WriteBack() : DataFileError::kOk;
+  for (Segment& segment : segments_) {
+    // A written segment that fails to close may not hold what was written.
+    const platform::Error closed = segment.file.Close();
+    if (writes_back && IsFailure(closed) && !IsFailure(error)) {
+      error = kLog.Error(NumberOf(closed), DataFileError::kWriteFailed);
+    }
+  }
   is_open_ = false;
   return error;
 }

@@ -32,7 +32,7 @@ constexpr uint16_t kNewestVersion = 5;
 constexpr int64_t kRecordHeaderSize = sizeof(RecordHeader);
 
 bool ReadAt(const State& file, int64_t offset, WritableByteSpan bytes) {
-  return bytes.empty() || file.file->ReadAt(offset, bytes.data(), bytes.size()) == platform::kNoError;
+  return bytes.empty() || file.file->ReadAt(offset, bytes.data(), bytes.size()) == platform::Error::kOk;
 }
 
 std::string TextOf(const SharedVector<char>& text) { return {text.begin(), text.end()}; }
@@ -40,7 +40,9 @@ std::string TextOf(const SharedVector<char>& text) { return {text.begin(), text.
 void Append(Bytes& bytes, ByteSpan more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
 
 // kTableOk for a write that worked; else kTableDiskFull when the disk was full, or kTableIoFailed.
-TableError WriteResult(platform::Error error) { return error == platform::kNoError ? kTableOk : WriteFailureOf(error); }
+TableError WriteResult(platform::Error error) {
+  return error == platform::Error::kOk ? kTableOk : WriteFailureOf(error);
+}
 
 platform::Error CopyStart(const platform::File& from, const platform::File& to, int64_t size) {
   constexpr int64_t kChunkSize = 256 * 1024;
@@ -51,13 +53,13 @@ platform::Error CopyStart(const platform::File& from, const platform::File& to, 
     RETURN_IF_ERROR(to.Write(chunk.data(), count));
     done += static_cast<int64_t>(count);
   }
-  return platform::kNoError;
+  return platform::Error::kOk;
 }
 
 // Before the first change: from here on the handle works on a copy of the records beside the stored file. The header
 // and the index are written when the handle closes.
 platform::Error StartCopy(State& file) {
-  if (file.stored) return platform::kNoError;
+  if (file.stored) return platform::Error::kOk;
   const std::string path = TextOf(file.path);
   platform::TemporaryFile copy;
   platform::File working;
@@ -68,11 +70,11 @@ platform::Error StartCopy(State& file) {
   file.copy_path.assign(copy_path.begin(), copy_path.end());
   file.stored = std::move(file.file);
   file.file = std::move(working);
-  return platform::kNoError;
+  return platform::Error::kOk;
 }
 
 platform::Error WriteOn(State& file, ByteSpan bytes) {
-  return bytes.empty() ? platform::kNoError : file.file->Write(bytes.data(), bytes.size());
+  return bytes.empty() ? platform::Error::kOk : file.file->Write(bytes.data(), bytes.size());
 }
 
 platform::Error WriteAt(State& file, int64_t offset, ByteSpan bytes) {
@@ -140,7 +142,7 @@ bool ReadIndex(State& file) {
   // The index offset bounds every record's length, so it must be real even when the index is empty.
   const int64_t offset = file.header.index_offset;
   int64_t file_size = 0;
-  if (file.file->Size(&file_size) != platform::kNoError || offset > file_size) return false;
+  if (file.file->Size(&file_size) != platform::Error::kOk || offset > file_size) return false;
   const WritableByteSpan offsets = WritableItemBytes(file.key_offsets);
   return ReadAt(file, offset, offsets) &&
          ReadAt(file, offset + std::ssize(offsets), WritableItemBytes(file.second_words));
@@ -166,18 +168,20 @@ platform::Error PutInPlace(State& file) {
   RETURN_IF_ERROR(WriteHeaderAndIndex(file));
   RETURN_IF_ERROR(file.file->Flush());
   RETURN_IF_ERROR(file.file->Close());
-  file.stored->Close();
+  IgnoreFailure(file.stored->Close(), "only held to keep others out; the install below reports");
   RETURN_IF_ERROR(platform::InstallFile(TextOf(file.copy_path), TextOf(file.path)));
   file.copy_path = SharedVector<char>();
-  return platform::kNoError;
+  return platform::Error::kOk;
 }
 
 // Closes the files and forgets the state. Returns whether the file that was open closed without an error.
 bool Reset(State& file) {
   const bool closed = !IsFailure(ZRUTCloseFile(&*file.file));
-  if (file.stored) file.stored->Close();
-  // A working copy that cannot be removed now is a leftover that the next opening of its configuration removes.
-  if (!file.copy_path.empty()) static_cast<void>(platform::RemoveFile(TextOf(file.copy_path)));
+  if (file.stored) IgnoreFailure(file.stored->Close(), "only held to keep others out; nothing was written to it");
+  if (!file.copy_path.empty()) {
+    IgnoreFailure(platform::RemoveFile(TextOf(file.copy_path)),
+                  "a working copy left now is removed by the next opening of its configuration");
+  }
   file = State{};
   return closed;
 }
@@ -188,7 +192,7 @@ bool Reset(State& file) {
 RecordFile::~RecordFile() { static_cast<void>(RecordFileClose(*this)); }
 
 TableError WriteFailureOf(platform::Error error, TableError otherwise) {
-  return error == platform::kErrorDiskFull ? kTableDiskFull : otherwise;
+  return error == platform::Error::kDiskFull ? kTableDiskFull : otherwise;
 }
 
 TableError RecordFileCreate(const std::string& path, int32_t key_capacity) {
@@ -197,7 +201,7 @@ TableError RecordFileCreate(const std::string& path, int32_t key_capacity) {
   State& file = RecordFileAccess::Of(handle);
   platform::TemporaryFile copy;
   const platform::Error created = copy.CreateIn(platform::FolderOf(path), "~");
-  if (created != platform::kNoError ||
+  if (created != platform::Error::kOk ||
       IsFailure(ZRUTOpenFile(copy.path(), platform::OpenMode::kReadWrite, &file.file.emplace()))) {
     return kCreateLog.ErrorS(path, WriteFailureOf(created, kTableNotCreated));
   }
@@ -219,10 +223,10 @@ TableError RecordFileOpen(RecordFile& handle, const std::string& path, RecordFil
   const bool writable = mode == kRecordFileReadWrite;
 
   platform::File opened;
-  platform::Error cause = platform::kNoError;
+  platform::Error cause = platform::Error::kOk;
   if (IsFailure(
           ZRUTOpenFile(path, writable ? platform::OpenMode::kReadWrite : platform::OpenMode::kRead, &opened, &cause))) {
-    return cause == platform::kErrorSharingViolation ? kRecordFileInUse : kTableNotOpened;
+    return cause == platform::Error::kSharingViolation ? kRecordFileInUse : kTableNotOpened;
   }
   file.file = std::move(opened);
   if (const TableError error = ReadHeaderAndIndex(file); error != kTableOk) {
@@ -255,7 +259,7 @@ TableError RecordFileCommit(RecordFile& handle) {
   const std::string path = TextOf(file.path);
   const platform::Error put = PutInPlace(file);
   platform::File reopened;
-  if (put != platform::kNoError || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
+  if (put != platform::Error::kOk || IsFailure(ZRUTOpenFile(path, platform::OpenMode::kReadWrite, &reopened))) {
     Reset(file);
     return kCloseLog.Error(WriteFailureOf(put));
   }

@@ -122,7 +122,7 @@ TableDatabase::~TableDatabase() { static_cast<void>(ZRTBClose(*this)); }
 // Made whole beside its place: a file under the name that does not hold the tables yet would block every later run.
 TableError ZRTBCreate(const std::string& path) {
   platform::TemporaryFile made;
-  if (const platform::Error error = made.CreateIn(platform::FolderOf(path), "~")) {
+  if (const platform::Error error = made.CreateIn(platform::FolderOf(path), "~"); IsFailure(error)) {
     return WriteFailureOf(error, kTableNotCreated);
   }
   TableDatabase tables;
@@ -130,7 +130,9 @@ TableError ZRTBCreate(const std::string& path) {
   RETURN_IF_ERROR(RecordFileOpen(FileOf(tables), made.path(), kRecordFileReadWrite));
   if (const TableError error = StartNewTables(tables); error != kTableOk) return ZRTBFail(tables, error);
   RETURN_IF_ERROR(ZRTBClose(tables));
-  if (const platform::Error error = platform::InstallFile(made.path(), path)) return WriteFailureOf(error);
+  if (const platform::Error error = platform::InstallFile(made.path(), path); IsFailure(error)) {
+    return WriteFailureOf(error);
+  }
   made.Release();
   return kTableOk;
 }

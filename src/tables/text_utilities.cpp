@@ -91,7 +91,7 @@ int32_t GetFileAttributesWide(std::u16string_view path, uint32_t* attributes) {
 
 int32_t GetFileAttributesUtf8(const std::string& path, uint32_t* attributes) {
   platform::FileInfo info;
-  if (platform::QueryFile(path, &info) != platform::kNoError) return kNoFileAttributes;
+  if (platform::QueryFile(path, &info) != platform::Error::kOk) return kNoFileAttributes;
   *attributes = info.attributes;
   return 0;
 }
@@ -102,7 +102,7 @@ bool LineFile::HasMore() {
 
   buffer_.resize(kLineBufferSize);
   size_t count = 0;
-  failed_ = file_.Read(buffer_.data(), buffer_.size(), &count) != platform::kNoError;
+  failed_ = file_.Read(buffer_.data(), buffer_.size(), &count) != platform::Error::kOk;
   buffer_.resize(failed_ ? 0 : count);
   buffer_.erase(std::ranges::find(buffer_, kCtrlZ), buffer_.end());
   position_ = 0;

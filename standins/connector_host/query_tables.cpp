@@ -22,7 +22,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Empty when the key is missing.
 std::string RegisteredPath(const std::string& key) {
   std::string path;
-  platform::ReadRegistryText(platform::RegistryRoot::kClasses, key, "", &path);
+  IgnoreFailure(platform::ReadRegistryText(platform::RegistryRoot::kClasses, key, "", &path), "unregistered: empty");
   return path;
 }
 
@@ -38,7 +38,7 @@ int32_t QueryTables(QueryTablesRequest* request) {
   const std::string path = table_file.empty() ? RegisteredPath(ServerKeyPath(class_text)) : table_file;
 
   std::string text;
-  if (platform::ReadWholeFile(path, &text) != platform::kNoError) return kConnectorNoData;
+  if (platform::ReadWholeFile(path, &text) != platform::Error::kOk) return kConnectorNoData;
   if (text.starts_with(kModuleSignature)) return 0;
 
   request->text = AllocateText(platform::AllocateHeap, text);

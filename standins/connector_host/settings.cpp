@@ -52,7 +52,7 @@ std::string FormatOptions(const OptionValues& options) {
 std::optional<OptionValues> LoadOptions(const Session& session, const SectionRecord& section) {
   std::string text;
   const platform::Error error = platform::ReadWholeFile(session.PathOf(section, kOptionsExtension), &text);
-  if (error != platform::kNoError && !platform::IsNotFound(error)) return std::nullopt;
+  if (error != platform::Error::kOk && !platform::IsNotFound(error)) return std::nullopt;
   return ParseOptions(text);
 }
 
@@ -73,7 +73,7 @@ std::vector<std::string> NonEmptyLines(const std::string& text) {
 // As a whole, so that a crash or a full disk leaves the earlier settings as they were.
 bool WriteDataFile(const Session& session, const std::string& path, std::string_view text) {
   return !IsFailure(ZRUTCreateDirectoryPath(session.data_folder.c_str())) &&
-         platform::WriteWholeFile(path, text) == platform::kNoError;
+         platform::WriteWholeFile(path, text) == platform::Error::kOk;
 }
 
 int32_t ReportError(ReportedError* error, Result result, const std::string& text) {

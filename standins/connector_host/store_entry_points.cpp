@@ -58,7 +58,7 @@ bool IsComplete(const StoreRequest* request) {
 
 uint64_t HighestGiven(const std::string& store_path) {
   std::string text;
-  if (platform::ReadWholeFile(store_path + kIdentifiersExtension, &text) != platform::kNoError) return 0;
+  if (platform::ReadWholeFile(store_path + kIdentifiersExtension, &text) != platform::Error::kOk) return 0;
   uint64_t highest = 0;
   std::from_chars(text.data(), text.data() + text.size(), highest);
   return highest;
@@ -66,7 +66,7 @@ uint64_t HighestGiven(const std::string& store_path) {
 
 // Replaces a file as a whole, or leaves it as it was.
 bool ReplaceFile(const std::string& path, const std::string& text) {
-  return platform::WriteWholeFile(path, text) == platform::kNoError;
+  return platform::WriteWholeFile(path, text) == platform::Error::kOk;
 }
 
 int32_t ReadStore(StoreRequest& request) {
@@ -75,7 +75,7 @@ int32_t ReadStore(StoreRequest& request) {
   if (!location) return ReportMissingFolder(request);
   platform::RemoveLeftovers(location->folder, "~");  // what a write that was cut short left beside the store
   if (!platform::PathExists(location->path)) return kStoreMissing;
-  if (platform::ReadWholeFile(location->path, &text) != platform::kNoError) {
+  if (platform::ReadWholeFile(location->path, &text) != platform::Error::kOk) {
     return ReportError(&request.error, SE_E_FILE_ACCESS, location->name + ": the file cannot be read");
   }
   std::set<std::string, std::less<>> names;
@@ -97,7 +97,7 @@ int32_t ReadStore(StoreRequest& request) {
 // The comment lines that open a file, which a person may have written for the next one.
 std::string LeadingComments(const std::string& path) {
   std::string text;
-  if (platform::ReadWholeFile(path, &text) != platform::kNoError) return {};
+  if (platform::ReadWholeFile(path, &text) != platform::Error::kOk) return {};
   size_t end = 0;
   while (end < text.size() && (text[end] == '#' || text[end] == '\n' || text[end] == '\r')) {
     const size_t line_end = text.find('\n', end);

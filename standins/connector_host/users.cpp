@@ -20,7 +20,7 @@ std::string UsersPath(const Session& session) { return platform::JoinPath(sessio
 // Never empty. The first is the current one.
 std::vector<std::string> ReadUsers(const Session& session) {
   std::string text;
-  platform::ReadWholeFile(UsersPath(session), &text);
+  IgnoreFailure(platform::ReadWholeFile(UsersPath(session), &text), "no file means no users");
   std::vector<std::string> users = NonEmptyLines(text);
   if (users.empty()) users.emplace_back(kOnlyUser);
   return users;

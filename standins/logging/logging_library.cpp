@@ -31,8 +31,8 @@ Paths& CurrentPaths() {
 bool AppendToLog(const std::string& line) {
   platform::File file;
   return file.Open(CurrentPaths().log, platform::OpenMode::kAppend, platform::Sharing::kReadWrite) ==
-             platform::kNoError &&
-         file.Write(line) == platform::kNoError;
+             platform::Error::kOk &&
+         file.Write(line) == platform::Error::kOk;
 }
 
 // 0 or -1. A line is often logged because memory has run out, which must not become an exception in the caller.
@@ -42,7 +42,7 @@ int32_t Log(std::string (*make_line)(Arguments...), Arguments... arguments) {
 }
 
 int32_t StoreOption(const char* section, const char* key, const std::string& text) {
-  return platform::IniFile(CurrentPaths().options).Write(OrEmpty(section), OrEmpty(key), text) == platform::kNoError;
+  return platform::IniFile(CurrentPaths().options).Write(OrEmpty(section), OrEmpty(key), text) == platform::Error::kOk;
 }
 
 }  // namespace

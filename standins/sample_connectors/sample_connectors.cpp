@@ -26,7 +26,7 @@ platform::Error RegisterConnector(const Guid& class_id, std::string_view server_
   const std::string class_text = platform::GuidToText(class_id);
   const platform::Error error =
       platform::WriteRegistryText(RegistryRoot::kClasses, ServerKeyPath(class_text), "", server_path);
-  if (error != platform::kNoError) return error;
+  if (error != platform::Error::kOk) return error;
   return platform::CreateRegistryKey(RegistryRoot::kClasses,
                                      ClassKeyPath(class_text) + '\\' + CategoryKeyPath(CategoryId(category)));
 }
@@ -38,9 +38,9 @@ platform::Error UnregisterConnector(const Guid& class_id) {
 platform::Error RegisterSampleConnectors() {
   for (const SampleConnector& connector : kSampleConnectors) {
     const platform::Error error = RegisterConnector(connector.class_id, SampleTablePath(connector));
-    if (error != platform::kNoError) return error;
+    if (error != platform::Error::kOk) return error;
   }
-  return platform::kNoError;
+  return platform::Error::kOk;
 }
 
 }  // namespace zrbond::standin

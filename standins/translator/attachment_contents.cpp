@@ -36,30 +36,30 @@ class FolderTransfer final : public IVqAttachXfer {
   uint32_t ZRBOND_STDCALL Release() override { return 1; }
 
   [[nodiscard]] Result ZRBOND_STDCALL Open(const char* /*text*/, const char* content_id) override {
-    file_.Close();
+    IgnoreFailure(file_.Close(), "it was only read");
     if (!content_id) return E_POINTER;
     for (const std::string& folder : folders_) {
       if (file_.Open(platform::JoinPath(folder, ContentFileName(content_id)), platform::OpenMode::kRead) ==
-          platform::kNoError) {
+          platform::Error::kOk) {
         return kOk;
       }
     }
     return E_FAIL;
   }
   [[nodiscard]] Result ZRBOND_STDCALL Rewind() override {
-    return Succeeded(CheckReady(nullptr)) && !file_.Seek(0) ? kOk : E_FAIL;
+    return Succeeded(CheckReady(nullptr)) && !IsFailure(file_.Seek(0)) ? kOk : E_FAIL;
   }
   [[nodiscard]] Result ZRBOND_STDCALL Read(uint32_t* size, void* buffer) override {
     if (!size || !buffer) return E_POINTER;
     size_t count = 0;
-    if (!file_.is_open() || file_.Read(buffer, *size, &count) != platform::kNoError) return E_FAIL;
+    if (!file_.is_open() || file_.Read(buffer, *size, &count) != platform::Error::kOk) return E_FAIL;
     const bool filled = count == *size;
     *size = static_cast<uint32_t>(count);
     return filled && count > 0 ? kMoreContentFollows : kOk;
   }
   [[nodiscard]] Result ZRBOND_STDCALL CheckReady(void* /*unused*/) override { return file_.is_open() ? kOk : E_FAIL; }
   [[nodiscard]] Result ZRBOND_STDCALL Close() override {
-    file_.Close();
+    IgnoreFailure(file_.Close(), "it was only read");
     return kOk;
   }
 
@@ -111,7 +111,7 @@ bool IsAttachmentsField(const FieldRecord& field) {
 
 AttachmentTexts::AttachmentTexts(const std::string& library_folder) {
   if (library_.Load(platform::JoinPath(library_folder, kAttachmentLibrary), platform::ImportSearch::kBesideModule) !=
-      platform::kNoError) {
+      platform::Error::kOk) {
     return;
   }
   get_encoder_ = library_.Find<GetAttachmentEncoderFunction*>("GetAttachmentEncoderDecoder");
@@ -154,7 +154,7 @@ bool AttachmentContents::CopyRecord(const PairSide& to, const PairSide& from, co
     if (!platform::PathExists(source)) continue;  // the record may have it already
     if (IsFailure(ZRUTCreateDirectoryPath(target_folder.c_str()))) return false;
     if (platform::CopyFileTo(source, platform::JoinPath(target_folder, ContentFileName(id)),
-                             platform::IfExists::kReplace) != platform::kNoError) {
+                             platform::IfExists::kReplace) != platform::Error::kOk) {
       return false;
     }
   }

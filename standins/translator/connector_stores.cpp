@@ -72,7 +72,7 @@ int32_t ReportToHost(TranslatorContext& context, Result result, const std::strin
 }
 
 int32_t ConnectorStores::Open(const std::string& library_folder) {
-  if (host_.Load(platform::JoinPath(library_folder, kConnectorHostFileName)) != platform::kNoError) {
+  if (host_.Load(platform::JoinPath(library_folder, kConnectorHostFileName)) != platform::Error::kOk) {
     return kStoreHostMissing;
   }
   read_ = host_.Find<StoreEntryPoint*>(kReadStoreEntryPoint);

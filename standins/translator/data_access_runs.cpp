@@ -205,7 +205,7 @@ int32_t TransferAttachmentsRun(Translator& translator) {
     const std::optional<std::string> content = PullContent(*context.transfer, *text, id);
     if (!content) return run.Fail(SE_E_FILE_ACCESS, "The attachment " + id + " cannot be read from the host.");
     if (IsFailure(ZRUTCreateDirectoryPath(folder.c_str())) ||
-        platform::WriteWholeFile(platform::JoinPath(folder, ContentFileName(id)), *content) != platform::kNoError) {
+        platform::WriteWholeFile(platform::JoinPath(folder, ContentFileName(id)), *content) != platform::Error::kOk) {
       return run.Fail(SE_E_FILE_ACCESS, "The attachment " + id + " cannot be stored.");
     }
   }

@@ -116,7 +116,7 @@ std::optional<std::vector<HistoryEntry>> PairHistory::Read(const PairLayout& lay
 // Only names that a rotation of this pair gives are touched.
 void PairHistory::RemoveDropped() const {
   std::vector<std::string> names;
-  if (platform::ListFolder(folder_, &names) != platform::kNoError) return;
+  if (platform::ListFolder(folder_, &names) != platform::Error::kOk) return;
   std::string prefix = platform::FileNameOf(PathOf(0));  // "<name>.bk0"
   prefix.pop_back();                                     // without the number
   const std::string_view ending = kDroppedExtension;
@@ -148,13 +148,18 @@ bool PairHistory::Rotate(int32_t kept) const {
 
   for (size_t done = 0; done < moves.size(); ++done) {
     if (platform::RenameFile(moves[done].first, moves[done].second, platform::IfExists::kReplace) ==
-        platform::kNoError) {
+        platform::Error::kOk) {
       continue;
     }
-    while (done-- > 0) platform::RenameFile(moves[done].second, moves[done].first);
+    while (done-- > 0) {
+      IgnoreFailure(platform::RenameFile(moves[done].second, moves[done].first),
+                    "undoing is best effort: the move that failed is the one reported");
+    }
     return false;
   }
-  for (const std::string& path : dropped) platform::RemoveFile(path);
+  for (const std::string& path : dropped) {
+    IgnoreFailure(platform::RemoveFile(path), "a file that stays is removed at the next rotation");
+  }
   return true;
 }
 
@@ -187,7 +192,7 @@ bool PairHistory::Write(const PairLayout& layout, const std::vector<HistoryEntry
     }
     writer.Add(entry.number, values);
   }
-  return !IsFailure(ZRUTCreateDirectoryPath(folder_.c_str())) && writer.Write(PathOf(-1)) == platform::kNoError;
+  return !IsFailure(ZRUTCreateDirectoryPath(folder_.c_str())) && writer.Write(PathOf(-1)) == platform::Error::kOk;
 }
 
 }  // namespace zrbond::standin

@@ -122,7 +122,7 @@ TEST_F(ApplicationListTest, WithoutAHandleTheTablesFileIsRead) {
   EXPECT_EQ(Build(nullptr), 0);
   EXPECT_THAT(ListedIds(), ElementsAre(2));
 
-  ASSERT_EQ(platform::RemoveFile(folder_.Path("Tables.ztb")), platform::kNoError) << "and closed again";
+  ASSERT_EQ(platform::RemoveFile(folder_.Path("Tables.ztb")), platform::Error::kOk) << "and closed again";
   TableDatabase missing;
   EXPECT_EQ(Build(nullptr), NumberOf(ZRTBOpen(missing, folder_.Path("Tables.ztb"), kTablesRead)));
 }

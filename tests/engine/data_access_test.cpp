@@ -223,9 +223,9 @@ TEST_F(DataAccessTest, ListsAndSelectsFoldersWhereThereAreAny) {
   ASSERT_EQ(engine_->GetFolderMap(kMail, Out(map)), kOk);
   EXPECT_EQ(map->GetMappedFolderById(key.data(), static_cast<int32_t>(key.size()), Out(folders)), kOk);
 
-  ASSERT_EQ(platform::SetReadOnly(ConfigurationFile("zrbond.zpf"), true), platform::kNoError);
+  ASSERT_EQ(platform::SetReadOnly(ConfigurationFile("zrbond.zpf"), true), platform::Error::kOk);
   EXPECT_EQ(access->SelectFolders(selection, 2), SE_E_CODE_15352);
-  platform::SetReadOnly(ConfigurationFile("zrbond.zpf"), false);
+  EXPECT_EQ(platform::SetReadOnly(ConfigurationFile("zrbond.zpf"), false), platform::Error::kOk);
 }
 
 }  // namespace

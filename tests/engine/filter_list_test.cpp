@@ -254,7 +254,8 @@ TEST_F(FilterListTest, ASaveThatStopsBetweenItsTwoFilesKeepsTheSelection) {
     const std::u16string wanted = SelectedName(*list);
     {
       platform::File held;
-      ASSERT_EQ(held.Open(FiltersFile(), platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);
+      ASSERT_EQ(held.Open(FiltersFile(), platform::OpenMode::kRead, platform::Sharing::kReadWrite),
+                platform::Error::kOk);
       EXPECT_EQ(list->Save(), SE_E_FILTER_CODE_15331);
     }
     EXPECT_EQ(folder_.Read("test.cfg/FILTERS.ZR"), stored);

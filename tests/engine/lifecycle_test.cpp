@@ -112,9 +112,10 @@ TEST_F(LifecycleTest, AFailedInitializeLeavesNothingRunningOrLocked) {
     EXPECT_EQ(other->Shutdown(), kOk);
   };
 
-  ASSERT_EQ(platform::RenameFile(modules_.Path("VqKDLog.dll"), modules_.Path("away")), platform::kNoError);
-  expect_failure(SE_E_LOGGING_DLL_NOT_LOADED,
-                 [&] { platform::RenameFile(modules_.Path("away"), modules_.Path("VqKDLog.dll")); });
+  ASSERT_EQ(platform::RenameFile(modules_.Path("VqKDLog.dll"), modules_.Path("away")), platform::Error::kOk);
+  expect_failure(SE_E_LOGGING_DLL_NOT_LOADED, [&] {
+    EXPECT_EQ(platform::RenameFile(modules_.Path("away"), modules_.Path("VqKDLog.dll")), platform::Error::kOk);
+  });
 
   translator_.answers["StartUpEnterprise"] = {7};
   expect_failure(SE_E_FILE_ACCESS, [] {});

@@ -10,7 +10,7 @@ using testing::ElementsAre;
 class TablesUpdateTest : public UnopenedEngineFixture {
  protected:
   void SetUp() override {
-    ASSERT_EQ(standin::RegisterSampleConnectors(), platform::kNoError);
+    ASSERT_EQ(standin::RegisterSampleConnectors(), platform::Error::kOk);
     ASSERT_EQ(Initialize(), SE_S_ENGINE_CODE_112);
   }
 
@@ -67,7 +67,7 @@ TEST_F(MainSystemTest, IsReportedByNameAndClass) {
   EXPECT_EQ(connector, kDesk.class_id);
   EXPECT_EQ(engine_->GetMainSystem(nullptr, nullptr, nullptr), SE_E_NULL_POINTER);
 
-  ASSERT_EQ(platform::RemoveFile(ConfigurationFile("zrbond.zpf")), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(ConfigurationFile("zrbond.zpf")), platform::Error::kOk);
   EXPECT_EQ(engine_->GetMainSystem(&connector, nullptr, nullptr), SE_E_NO_SYSTEM_RECORD);
 }
 

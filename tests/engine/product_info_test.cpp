@@ -137,7 +137,7 @@ TEST_F(ParametersTest, UseTheKeyThatWasSetWhenTheSessionBegan) {
   EXPECT_EQ(ReadStream(path, "0", "2"), "bee5cab51980f4ad");
 
   ASSERT_EQ(engine_->Shutdown(), kOk);
-  ASSERT_EQ(platform::RemoveFile(path), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(path), platform::Error::kOk);
   ASSERT_EQ(Initialize(), SE_S_ENGINE_CODE_112);
   ASSERT_EQ(engine_->SetParameter(nullptr, u"name", u"work"), kOk);
   EXPECT_EQ(ReadStream(path, "0", "2"), "54892a5164bf153c");

@@ -35,7 +35,7 @@ class ThreeWayTest : public UnopenedEngineFixture {
 
   // Desk's addresses with Phone and Tablet.
   void SetUpTrio() {
-    ASSERT_EQ(standin::RegisterSampleConnectors(), platform::kNoError);
+    ASSERT_EQ(standin::RegisterSampleConnectors(), platform::Error::kOk);
     ASSERT_EQ(Open(), kOk);
     ASSERT_EQ(three_way_->UpdateTables(&standin::kSampleCategories), kOk);
     ASSERT_EQ(three_way_->SetMainSystem(&kDesk.class_id), kOk);
@@ -141,7 +141,7 @@ TEST_F(ThreeWayTest, RunsFourPassesOverOneHistoryAndRecoversFromAFailureInAny) {
 }
 
 TEST_F(ThreeWayTest, RegistersACallbackWithBothSessions) {
-  ASSERT_EQ(standin::RegisterSampleConnectors(), platform::kNoError);
+  ASSERT_EQ(standin::RegisterSampleConnectors(), platform::Error::kOk);
   ASSERT_EQ(Open(), kOk);
   RecordingCallback callback(kCallbackTablesProgress);
   ASSERT_EQ(three_way_->RegisterCallback(&callback), kOk);

@@ -145,7 +145,7 @@ TEST_F(CompoundFileTest, RenamesDestroysAndReplaces) {
 }
 
 TEST_F(CompoundFileTest, RefusesChangesWhenOpenedForReadingOrReadOnly) {
-  ASSERT_EQ(SetReadOnly(path_, true), kNoError);
+  ASSERT_EQ(SetReadOnly(path_, true), Error::kOk);
   EXPECT_EQ(file_.Open(path_, StorageAccess::kReadWrite), kStorageAccessDenied);
   EXPECT_EQ(file_.Create(path_), kStorageAccessDenied);
   Reopen(StorageAccess::kRead);

@@ -32,50 +32,50 @@ TEST_F(FileTest, EachModeTreatsAnExistingAndAMissingFileInItsOwnWay) {
     const char* content;
     Error when_missing;
   } cases[] = {
-      {OpenMode::kRead, kErrorAccessDenied, "0123456789", kErrorFileNotFound},
-      {OpenMode::kCreate, kNoError, "ab", kNoError},
-      {OpenMode::kAppend, kNoError, "0123456789ab", kNoError},
-      {OpenMode::kReadWrite, kNoError, "ab23456789", kErrorFileNotFound},
+      {OpenMode::kRead, Error::kAccessDenied, "0123456789", Error::kFileNotFound},
+      {OpenMode::kCreate, Error::kOk, "ab", Error::kOk},
+      {OpenMode::kAppend, Error::kOk, "0123456789ab", Error::kOk},
+      {OpenMode::kReadWrite, Error::kOk, "ab23456789", Error::kFileNotFound},
   };
   for (const auto& [mode, write_result, content, when_missing] : cases) {
     SCOPED_TRACE(static_cast<int>(mode));
     test::WriteFileText(path_, "0123456789");
     File file;
-    ASSERT_EQ(file.Open(path_, mode), kNoError);
+    ASSERT_EQ(file.Open(path_, mode), Error::kOk);
     EXPECT_EQ(file.Write("ab"), write_result);
-    EXPECT_EQ(file.Close(), kNoError);
+    EXPECT_EQ(file.Close(), Error::kOk);
     EXPECT_EQ(test::ReadFileText(path_), content);
 
-    RemoveFile(other_);
+    IgnoreFailure(RemoveFile(other_), "left by the modes that create it");
     EXPECT_EQ(TryOpen(other_, mode), when_missing);
-    EXPECT_EQ(TryOpen(folder_.Path("no folder\\file"), mode), kErrorPathNotFound);
-    EXPECT_EQ(TryOpen(folder_.path(), mode), kErrorAccessDenied);
+    EXPECT_EQ(TryOpen(folder_.Path("no folder\\file"), mode), Error::kPathNotFound);
+    EXPECT_EQ(TryOpen(folder_.path(), mode), Error::kAccessDenied);
   }
-  EXPECT_EQ(TryOpen(path_, OpenMode::kCreateNew), kErrorFileExists);
+  EXPECT_EQ(TryOpen(path_, OpenMode::kCreateNew), Error::kFileExists);
 }
 
 TEST_F(FileTest, SeeksReadsAndTruncates) {
   File file;
-  ASSERT_EQ(file.Open(path_, OpenMode::kReadWrite), kNoError);
+  ASSERT_EQ(file.Open(path_, OpenMode::kReadWrite), Error::kOk);
   std::string text(4, '.');
   size_t count = 0;
   int64_t position = 0;
-  ASSERT_EQ(file.Seek(-2, SeekFrom::kEnd, &position), kNoError);
+  ASSERT_EQ(file.Seek(-2, SeekFrom::kEnd, &position), Error::kOk);
   EXPECT_EQ(position, 8);
-  EXPECT_EQ(file.Read(text.data(), 4, &count), kNoError);
+  EXPECT_EQ(file.Read(text.data(), 4, &count), Error::kOk);
   EXPECT_EQ(count, 2U);
   EXPECT_EQ(text, "89..");
-  EXPECT_EQ(file.ReadExactly(text.data(), 1), kErrorEndOfFile);
-  EXPECT_EQ(file.Seek(-11, SeekFrom::kCurrent), kErrorNegativeSeek);
+  EXPECT_EQ(file.ReadExactly(text.data(), 1), Error::kEndOfFile);
+  EXPECT_EQ(file.Seek(-11, SeekFrom::kCurrent), Error::kNegativeSeek);
 
-  EXPECT_EQ(file.ReadAt(3, text.data(), 4), kNoError);
+  EXPECT_EQ(file.ReadAt(3, text.data(), 4), Error::kOk);
   EXPECT_EQ(text, "3456");
-  EXPECT_EQ(file.ReadAt(7, text.data(), 4), kErrorEndOfFile);
+  EXPECT_EQ(file.ReadAt(7, text.data(), 4), Error::kEndOfFile);
 
   int64_t size = 0;
-  ASSERT_EQ(file.Seek(5), kNoError);
-  EXPECT_EQ(file.Truncate(), kNoError);
-  EXPECT_EQ(file.Size(&size), kNoError);
+  ASSERT_EQ(file.Seek(5), Error::kOk);
+  EXPECT_EQ(file.Truncate(), Error::kOk);
+  EXPECT_EQ(file.Size(&size), Error::kOk);
   EXPECT_EQ(size, 5);
 }
 
@@ -88,30 +88,30 @@ TEST_F(FileTest, TwoOpeningsMustAgreeInBothDirections) {
     Sharing second_sharing;
     Error result;
   } cases[] = {
-      {kRead, Sharing::kRead, kRead, Sharing::kRead, kNoError},
-      {kRead, Sharing::kRead, kCreate, Sharing::kRead, kErrorSharingViolation},
-      {kRead, Sharing::kNone, kRead, Sharing::kReadWrite, kErrorSharingViolation},
-      {kRead, Sharing::kReadWrite, kRead, Sharing::kNone, kErrorSharingViolation},
-      {kRead, Sharing::kReadWrite, kAppend, Sharing::kRead, kNoError},
-      {kAppend, Sharing::kRead, kAppend, Sharing::kRead, kErrorSharingViolation},
-      {kAppend, Sharing::kReadWrite, kAppend, Sharing::kReadWrite, kNoError},
-      {kReadWrite, Sharing::kRead, kRead, Sharing::kRead, kErrorSharingViolation},
-      {kReadWrite, Sharing::kRead, kRead, Sharing::kReadWrite, kNoError},
+      {kRead, Sharing::kRead, kRead, Sharing::kRead, Error::kOk},
+      {kRead, Sharing::kRead, kCreate, Sharing::kRead, Error::kSharingViolation},
+      {kRead, Sharing::kNone, kRead, Sharing::kReadWrite, Error::kSharingViolation},
+      {kRead, Sharing::kReadWrite, kRead, Sharing::kNone, Error::kSharingViolation},
+      {kRead, Sharing::kReadWrite, kAppend, Sharing::kRead, Error::kOk},
+      {kAppend, Sharing::kRead, kAppend, Sharing::kRead, Error::kSharingViolation},
+      {kAppend, Sharing::kReadWrite, kAppend, Sharing::kReadWrite, Error::kOk},
+      {kReadWrite, Sharing::kRead, kRead, Sharing::kRead, Error::kSharingViolation},
+      {kReadWrite, Sharing::kRead, kRead, Sharing::kReadWrite, Error::kOk},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(&entry - cases);
     File first;
-    ASSERT_EQ(first.Open(path_, entry.first, entry.first_sharing), kNoError);
+    ASSERT_EQ(first.Open(path_, entry.first, entry.first_sharing), Error::kOk);
     EXPECT_EQ(TryOpen(path_, entry.second, entry.second_sharing), entry.result);
     // The second opening has come and gone, and the first is as exclusive as before.
-    EXPECT_EQ(TryOpen(path_, kRead, Sharing::kNone), kErrorSharingViolation);
+    EXPECT_EQ(TryOpen(path_, kRead, Sharing::kNone), Error::kSharingViolation);
   }
   EXPECT_EQ(test::ReadFileText(path_), "0123456789") << "a refused opening emptied the file";
 }
 
 CHILD_ROUTINE(HoldFileForWriting) {
   File file;
-  test::TellParent(std::to_string(file.Open(arguments[0], OpenMode::kAppend)));
+  test::TellParent(std::to_string(NumberOf(file.Open(arguments[0], OpenMode::kAppend))));
   test::WaitForParent();
   return 0;
 }
@@ -119,28 +119,28 @@ CHILD_ROUTINE(HoldFileForWriting) {
 TEST_F(FileTest, AWriterInAnotherProcessHoldsTheFileUntilItDies) {
   test::ChildProcess child("HoldFileForWriting", {path_});
   ASSERT_EQ(child.ReadLine(), "0");
-  EXPECT_EQ(TryOpen(path_, OpenMode::kReadWrite), kErrorSharingViolation);
-  EXPECT_EQ(RemoveFile(path_), kErrorSharingViolation);
-  EXPECT_EQ(RenameFile(path_, other_), kErrorSharingViolation);
+  EXPECT_EQ(TryOpen(path_, OpenMode::kReadWrite), Error::kSharingViolation);
+  EXPECT_EQ(RemoveFile(path_), Error::kSharingViolation);
+  EXPECT_EQ(RenameFile(path_, other_), Error::kSharingViolation);
   child.Kill();
-  EXPECT_EQ(TryOpen(path_, OpenMode::kReadWrite), kNoError);
+  EXPECT_EQ(TryOpen(path_, OpenMode::kReadWrite), Error::kOk);
 }
 
 TEST_F(FileTest, AReadOnlyFileCannotBeChangedOrReplaced) {
   test::WriteFileText(other_, "other");
-  ASSERT_EQ(SetReadOnly(path_, true), kNoError);
+  ASSERT_EQ(SetReadOnly(path_, true), Error::kOk);
   for (const OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend, OpenMode::kReadWrite}) {
-    EXPECT_EQ(TryOpen(path_, mode), kErrorAccessDenied);
+    EXPECT_EQ(TryOpen(path_, mode), Error::kAccessDenied);
   }
-  EXPECT_EQ(RemoveFile(path_), kErrorAccessDenied);
-  EXPECT_EQ(CopyFileTo(other_, path_, IfExists::kReplace), kErrorAccessDenied);
-  EXPECT_EQ(RenameFile(other_, path_, IfExists::kReplace), kErrorAccessDenied);
+  EXPECT_EQ(RemoveFile(path_), Error::kAccessDenied);
+  EXPECT_EQ(CopyFileTo(other_, path_, IfExists::kReplace), Error::kAccessDenied);
+  EXPECT_EQ(RenameFile(other_, path_, IfExists::kReplace), Error::kAccessDenied);
   EXPECT_EQ(test::ReadFileText(path_), "0123456789");
   EXPECT_EQ(folder_.List().size(), 2U);
 
-  ASSERT_EQ(SetReadOnly(path_, false), kNoError);
-  EXPECT_EQ(RemoveFile(path_), kNoError);
-  EXPECT_EQ(RemoveFile(path_), kErrorFileNotFound);
+  ASSERT_EQ(SetReadOnly(path_, false), Error::kOk);
+  EXPECT_EQ(RemoveFile(path_), Error::kOk);
+  EXPECT_EQ(RemoveFile(path_), Error::kFileNotFound);
 }
 
 TEST_F(FileTest, ACopyHasTheBytesTheWriteTimeAndTheAttribute) {
@@ -148,17 +148,17 @@ TEST_F(FileTest, ACopyHasTheBytesTheWriteTimeAndTheAttribute) {
   large.back() = 'y';
   test::WriteFileText(path_, large);
   test::WriteFileText(other_, "other");
-  ASSERT_EQ(SetReadOnly(path_, true), kNoError);
+  ASSERT_EQ(SetReadOnly(path_, true), Error::kOk);
 
-  EXPECT_EQ(CopyFileTo(path_, other_, IfExists::kFail), kErrorFileExists);
-  EXPECT_EQ(CopyFileTo(folder_.Path("missing"), other_, IfExists::kReplace), kErrorFileNotFound);
+  EXPECT_EQ(CopyFileTo(path_, other_, IfExists::kFail), Error::kFileExists);
+  EXPECT_EQ(CopyFileTo(folder_.Path("missing"), other_, IfExists::kReplace), Error::kFileNotFound);
   EXPECT_EQ(test::ReadFileText(other_), "other");
-  ASSERT_EQ(CopyFileTo(path_, other_, IfExists::kReplace), kNoError);
+  ASSERT_EQ(CopyFileTo(path_, other_, IfExists::kReplace), Error::kOk);
 
   FileInfo source;
   FileInfo copy;
-  ASSERT_EQ(QueryFile(path_, &source), kNoError);
-  ASSERT_EQ(QueryFile(other_, &copy), kNoError);
+  ASSERT_EQ(QueryFile(path_, &source), Error::kOk);
+  ASSERT_EQ(QueryFile(other_, &copy), Error::kOk);
   EXPECT_TRUE(test::ReadFileText(other_) == large);
   EXPECT_EQ(copy.size, 600'000);
   EXPECT_TRUE(copy.is_read_only());
@@ -168,9 +168,9 @@ TEST_F(FileTest, ACopyHasTheBytesTheWriteTimeAndTheAttribute) {
 
 TEST_F(FileTest, RenamingReplacesOnlyWhenAsked) {
   test::WriteFileText(other_, "other");
-  EXPECT_EQ(RenameFile(path_, other_), kErrorAlreadyExists);
-  EXPECT_EQ(RenameFile(path_, other_, IfExists::kReplace), kNoError);
-  EXPECT_EQ(RenameFile(path_, other_), kErrorFileNotFound);
+  EXPECT_EQ(RenameFile(path_, other_), Error::kAlreadyExists);
+  EXPECT_EQ(RenameFile(path_, other_, IfExists::kReplace), Error::kOk);
+  EXPECT_EQ(RenameFile(path_, other_), Error::kFileNotFound);
   EXPECT_EQ(test::ReadFileText(other_), "0123456789");
   EXPECT_THAT(folder_.List(), ElementsAre("other.bin"));
 }
@@ -178,15 +178,15 @@ TEST_F(FileTest, RenamingReplacesOnlyWhenAsked) {
 TEST_F(FileTest, NamesMatchWithoutCaseAndWithEitherSeparator) {
   folder_.Write("Büro.cfg/Tables.ztb", "tables");
   EXPECT_EQ(folder_.Read("BÜRO.CFG\\tables.ZTB"), "tables");
-  EXPECT_EQ(MakeFolder(folder_.Path("büro.CFG")), kErrorAlreadyExists);
+  EXPECT_EQ(MakeFolder(folder_.Path("büro.CFG")), Error::kAlreadyExists);
 
   test::WriteFileText(folder_.Path("büro.cfg\\TABLES.ztb"), "changed");
   test::WriteFileText(folder_.Path("büro.cfg\\New.caf"), "new");
   std::vector<std::string> names;
-  ASSERT_EQ(ListFolder(folder_.Path("Büro.cfg"), &names), kNoError);
+  ASSERT_EQ(ListFolder(folder_.Path("Büro.cfg"), &names), Error::kOk);
   EXPECT_THAT(names, ElementsAre("New.caf", "Tables.ztb"));
-  EXPECT_EQ(RemoveFolder(folder_.Path("büro.cfg")), kErrorFolderNotEmpty);
-  EXPECT_EQ(MakeFolder(folder_.Path("a\\b")), kErrorPathNotFound);
+  EXPECT_EQ(RemoveFolder(folder_.Path("büro.cfg")), Error::kFolderNotEmpty);
+  EXPECT_EQ(MakeFolder(folder_.Path("a\\b")), Error::kPathNotFound);
 }
 
 TEST(TemporaryFileTest, IsUniqueAndGoesAwayUnlessReleased) {
@@ -196,15 +196,15 @@ TEST(TemporaryFileTest, IsUniqueAndGoesAwayUnlessReleased) {
   {
     TemporaryFile first;
     TemporaryFile second;
-    ASSERT_EQ(first.Create("ZTB"), kNoError);
-    ASSERT_EQ(second.Create("ZTB", ".ztb"), kNoError);
+    ASSERT_EQ(first.Create("ZTB"), Error::kOk);
+    ASSERT_EQ(second.Create("ZTB", ".ztb"), Error::kOk);
     EXPECT_THAT(FileNameOf(second.path()), testing::MatchesRegex("ZTB......\\.ztb"));
     EXPECT_THAT(test::ReadFileText(first.path()), IsEmpty());
-    SetReadOnly(first.path(), true);
+    EXPECT_EQ(SetReadOnly(first.path(), true), Error::kOk);
     kept = second.Release();
   }
   EXPECT_THAT(folder.List(), ElementsAre(FileNameOf(kept)));
-  EXPECT_EQ(TemporaryFile().CreateIn(folder.Path("missing"), "ZTB"), kErrorPathNotFound);
+  EXPECT_EQ(TemporaryFile().CreateIn(folder.Path("missing"), "ZTB"), Error::kPathNotFound);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(IniFileTest, ReadsValuesWithoutCaseBlanksAndQuotes) {
 }
 
 TEST_F(IniFileTest, ANewFileIsUtf16AndHoldsAnyText) {
-  ASSERT_EQ(file_.Write("General", "Name", "日本"), kNoError);
+  ASSERT_EQ(file_.Write("General", "Name", "日本"), Error::kOk);
   const std::string bytes = test::ReadFileText(path_);
   ASSERT_THAT(bytes, testing::StartsWith("\xFF\xFE"));
   EXPECT_THAT(Utf16BytesToUtf8(bytes.substr(2)), HasSubstr("[General]\r\nName=日本\r\n"));
@@ -44,9 +44,9 @@ TEST_F(IniFileTest, ANewFileIsUtf16AndHoldsAnyText) {
 
 TEST_F(IniFileTest, AWriteKeepsTheOtherKeysAndTheEncoding) {
   test::WriteFileText(path_, "[A]\r\n;note\r\nOne=caf\xE9\x81\r\nTwo=2\r\n[B]\r\nTwo=b\r\n");
-  EXPECT_EQ(file_.Write("a", "TWO", "é"), kNoError);
-  EXPECT_EQ(file_.Write("A", "Three", "3"), kNoError);
-  EXPECT_EQ(file_.Write("C", "Four", "4"), kNoError);
+  EXPECT_EQ(file_.Write("a", "TWO", "é"), Error::kOk);
+  EXPECT_EQ(file_.Write("A", "Three", "3"), Error::kOk);
+  EXPECT_EQ(file_.Write("C", "Four", "4"), Error::kOk);
   const std::string bytes = test::ReadFileText(path_);
   EXPECT_THAT(bytes, HasSubstr("[A]\r\n;note\r\nOne=caf\xE9\x81\r\nTwo=\xE9\r\nThree=3\r\n"));
   EXPECT_EQ(file_.Read("B", "Two"), "b");
@@ -54,17 +54,17 @@ TEST_F(IniFileTest, AWriteKeepsTheOtherKeysAndTheEncoding) {
 }
 
 TEST_F(IniFileTest, ReportsAWriteThatCannotBeMade) {
-  ASSERT_EQ(file_.Write("A", "Key", "1"), kNoError);
-  EXPECT_EQ(file_.Write("A", "Key", "2\n[B]"), kErrorInvalidParameter);
-  SetReadOnly(path_, true);
-  EXPECT_EQ(file_.Write("A", "Key", "3"), kErrorAccessDenied);
+  ASSERT_EQ(file_.Write("A", "Key", "1"), Error::kOk);
+  EXPECT_EQ(file_.Write("A", "Key", "2\n[B]"), Error::kInvalidParameter);
+  ASSERT_EQ(SetReadOnly(path_, true), Error::kOk);
+  EXPECT_EQ(file_.Write("A", "Key", "3"), Error::kAccessDenied);
   EXPECT_EQ(file_.Read("A", "Key"), "1");
-  EXPECT_EQ(IniFile(folder_.Path("missing\\file")).Write("A", "Key", "1"), kErrorPathNotFound);
+  EXPECT_EQ(IniFile(folder_.Path("missing\\file")).Write("A", "Key", "1"), Error::kPathNotFound);
 }
 
 TEST_F(IniFileTest, ABareNameLiesInTheCurrentFolder) {
   const test::ScopedCurrentFolder current(folder_.path());
-  ASSERT_EQ(IniFile("options.cfg").Write("A", "Key", "1"), kNoError);
+  ASSERT_EQ(IniFile("options.cfg").Write("A", "Key", "1"), Error::kOk);
   EXPECT_EQ(file_.Read("A", "Key"), "1");
 }
 

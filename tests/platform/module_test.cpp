@@ -17,8 +17,8 @@ namespace {
 class ModuleTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CopyFileTo(test::BuiltFile("platform_probe.dll"), path_, IfExists::kFail), kNoError);
-    ASSERT_EQ(module_.Load(folder_.path() + "\\PROBE.FIL", ImportSearch::kBesideModule), kNoError);
+    ASSERT_EQ(CopyFileTo(test::BuiltFile("platform_probe.dll"), path_, IfExists::kFail), Error::kOk);
+    ASSERT_EQ(module_.Load(folder_.path() + "\\PROBE.FIL", ImportSearch::kBesideModule), Error::kOk);
   }
 
   test::TempFolder folder_;
@@ -28,10 +28,10 @@ class ModuleTest : public testing::Test {
 
 TEST_F(ModuleTest, ReportsWhatIsMissingOrNoModule) {
   EXPECT_EQ(module_.Find<void (*)()>("Missing"), nullptr);
-  EXPECT_EQ(module_.Load(folder_.Path("missing.dll")), kErrorModuleNotFound);
+  EXPECT_EQ(module_.Load(folder_.Path("missing.dll")), Error::kModuleNotFound);
   EXPECT_FALSE(module_.is_loaded());
   EXPECT_EQ(module_.Find<void (*)()>("ProbePath"), nullptr);
-  EXPECT_NE(module_.Load(folder_.Write("text.dll", "no module")), kNoError);
+  EXPECT_NE(module_.Load(folder_.Write("text.dll", "no module")), Error::kOk);
 }
 
 TEST_F(ModuleTest, EachModuleKnowsItsOwnPath) {
@@ -45,16 +45,16 @@ TEST_F(ModuleTest, EachModuleKnowsItsOwnPath) {
 TEST_F(ModuleTest, HandlesAndLocksPassBetweenModules) {
   const Module adopted(module_.Release());
   File file;
-  ASSERT_EQ(file.Open(folder_.Path("shared"), OpenMode::kCreate, Sharing::kNone), kNoError);
-  EXPECT_EQ(adopted.Find<Error (*)(FileHandle)>("ProbeWriteAndClose")(file.Release()), kNoError);
+  ASSERT_EQ(file.Open(folder_.Path("shared"), OpenMode::kCreate, Sharing::kNone), Error::kOk);
+  EXPECT_EQ(adopted.Find<Error (*)(FileHandle)>("ProbeWriteAndClose")(file.Release()), Error::kOk);
   EXPECT_EQ(folder_.Read("shared"), "from the probe");
 
   const std::string name = test::UniqueName();
   NamedMutex mutex;
-  ASSERT_EQ(mutex.OpenOwned(name, nullptr), kNoError);
+  ASSERT_EQ(mutex.OpenOwned(name, nullptr), Error::kOk);
   EXPECT_EQ(adopted.Find<WaitResult (*)(const char*)>("ProbeLock")(name.c_str()), WaitResult::kAcquired);
-  EXPECT_EQ(mutex.Unlock(), kNoError);
-  EXPECT_EQ(mutex.Unlock(), kNoError);
+  EXPECT_EQ(mutex.Unlock(), Error::kOk);
+  EXPECT_EQ(mutex.Unlock(), Error::kOk);
 }
 
 TEST_F(ModuleTest, ATestsClockZoneAndCodePageReachEveryModule) {
@@ -67,7 +67,7 @@ TEST_F(ModuleTest, ATestsClockZoneAndCodePageReachEveryModule) {
 
 TEST_F(ModuleTest, AModuleThatUsedCompoundFilesCanBeLoadedAgain) {
   for (int round = 0; round < 2; ++round) {
-    ASSERT_EQ(module_.Load(path_), kNoError);
+    ASSERT_EQ(module_.Load(path_), Error::kOk);
     EXPECT_EQ(module_.Find<Result (*)(const char*)>("ProbeCreateCompoundFile")(folder_.Path("a.stg").c_str()), kOk);
   }
 }

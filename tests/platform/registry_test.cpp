@@ -23,33 +23,33 @@ TEST_F(RegistryTest, ReadsNamedAndDefaultValuesWithoutCase) {
   registry_.Set("CLSID\\{A}\\InprocServer32", "", "first");
   registry_.Set("clsid\\{a}\\inprocserver32", "", "second");
 
-  ASSERT_EQ(key_.Open(kClasses, "clsid\\{a}"), kNoError);
-  EXPECT_EQ(key_.ReadText("PRODUCTPATH", &text_), kNoError);
+  ASSERT_EQ(key_.Open(kClasses, "clsid\\{a}"), Error::kOk);
+  EXPECT_EQ(key_.ReadText("PRODUCTPATH", &text_), Error::kOk);
   EXPECT_EQ(text_, long_path);
-  ASSERT_EQ(key_.OpenSubKey("InprocServer32", &key_), kNoError);
-  EXPECT_EQ(key_.ReadText("", &text_), kNoError);
+  ASSERT_EQ(key_.OpenSubKey("InprocServer32", &key_), Error::kOk);
+  EXPECT_EQ(key_.ReadText("", &text_), Error::kOk);
   EXPECT_EQ(text_, "second");
 }
 
 TEST_F(RegistryTest, AMissingKeyOrValueIsNotFound) {
-  EXPECT_EQ(key_.Open(kClasses, "CLSID"), kErrorFileNotFound);
+  EXPECT_EQ(key_.Open(kClasses, "CLSID"), Error::kFileNotFound);
   registry_.Set("CLSID\\{A}", "Name", "text");
-  EXPECT_EQ(key_.Open(kLocalMachine, "CLSID"), kErrorFileNotFound);
-  EXPECT_EQ(key_.Open(kClasses, "CLS"), kErrorFileNotFound);
-  EXPECT_EQ(ReadRegistryText(kClasses, "CLSID\\{A}", "", &text_), kErrorFileNotFound);
-  EXPECT_EQ(ReadRegistryText(kClasses, "CLSID", "Name", &text_), kErrorFileNotFound);
+  EXPECT_EQ(key_.Open(kLocalMachine, "CLSID"), Error::kFileNotFound);
+  EXPECT_EQ(key_.Open(kClasses, "CLS"), Error::kFileNotFound);
+  EXPECT_EQ(ReadRegistryText(kClasses, "CLSID\\{A}", "", &text_), Error::kFileNotFound);
+  EXPECT_EQ(ReadRegistryText(kClasses, "CLSID", "Name", &text_), Error::kFileNotFound);
 
   registry_.RemoveKey("CLSID\\{A}");
-  EXPECT_EQ(key_.Open(kClasses, "CLSID\\{A}"), kErrorFileNotFound);
-  EXPECT_EQ(key_.Open(kClasses, "CLSID"), kNoError);
+  EXPECT_EQ(key_.Open(kClasses, "CLSID\\{A}"), Error::kFileNotFound);
+  EXPECT_EQ(key_.Open(kClasses, "CLSID"), Error::kOk);
 }
 
 TEST_F(RegistryTest, ListsEachSubKeyOnceAndInOrder) {
   for (const char* path : {"CLSID\\c\\x", "CLSID\\B", "CLSID\\C\\y", "CLSID\\a\\x\\y", "CLSID2\\d"})
     registry_.AddKey(path);
   std::vector<std::string> names;
-  ASSERT_EQ(key_.Open(kClasses, "CLSID"), kNoError);
-  EXPECT_EQ(key_.ListSubKeys(&names), kNoError);
+  ASSERT_EQ(key_.Open(kClasses, "CLSID"), Error::kOk);
+  EXPECT_EQ(key_.ListSubKeys(&names), Error::kOk);
   EXPECT_THAT(names, testing::ElementsAre("a", "B", "c"));
 }
 

@@ -18,7 +18,7 @@ TEST(ResourceModuleTest, FindsDataByNameAndStringsById) {
       .strings = {{15, "last of a block"}, {53004, "größer als"}, {53007, "equals"}},
   });
   ResourceModule module;
-  ASSERT_EQ(module.Load(folder.Write("resources.dll", bytes)), kNoError);
+  ASSERT_EQ(module.Load(folder.Write("resources.dll", bytes)), Error::kOk);
 
   EXPECT_EQ(AsText(module.FindData("_table_").value()), table);
   EXPECT_EQ(AsText(module.FindData("ANOTHER").value()), "x");
@@ -32,8 +32,8 @@ TEST(ResourceModuleTest, FindsDataByNameAndStringsById) {
 TEST(ResourceModuleTest, RefusesWhatIsNoModule) {
   const test::TempFolder folder;
   ResourceModule module;
-  EXPECT_NE(module.Load(folder.Path("missing.dll")), kNoError);
-  EXPECT_NE(module.Load(folder.Write("text.dll", std::string(1000, 'x'))), kNoError);
+  EXPECT_NE(module.Load(folder.Path("missing.dll")), Error::kOk);
+  EXPECT_NE(module.Load(folder.Write("text.dll", std::string(1000, 'x'))), Error::kOk);
   EXPECT_FALSE(module.FindData("_TABLE_"));
 }
 

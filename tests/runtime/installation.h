@@ -16,7 +16,8 @@ class Installation {
   static constexpr char kProductClass[] = "{0A1B2C3D-0000-4000-8000-0123456789AB}";
 
   Installation() {
-    library_.Load(library_folder_.Write("library.dll", ReadFileText(BuiltFile("partial_logging.dll"))));
+    EXPECT_EQ(library_.Load(library_folder_.Write("library.dll", ReadFileText(BuiltFile("partial_logging.dll")))),
+              platform::Error::kOk);
     StoreModuleHandle(library_.handle());
     Register(kProductClass, product_.path());
   }

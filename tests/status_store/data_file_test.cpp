@@ -31,7 +31,7 @@ class DataFileTest : public testing::Test {
  protected:
   std::string Write(const DataFileWriter& writer, std::string_view name = "history.zhf") const {
     const std::string path = folder_.Path(name);
-    EXPECT_EQ(writer.Write(path), platform::kNoError);
+    EXPECT_EQ(writer.Write(path), platform::Error::kOk);
     return path;
   }
 

@@ -258,7 +258,7 @@ TEST_F(StatusStoreTest, ARunSavedOverADamagedByteIsReportedOrKept) {
   ASSERT_EQ(Store().Save(&systems, &outcome, false, nullptr), kStatusOk);
   outcome.main.counts.other = 2;
   std::string original;
-  ASSERT_EQ(platform::ReadWholeFile(Path(), &original), platform::kNoError);
+  ASSERT_EQ(platform::ReadWholeFile(Path(), &original), platform::Error::kOk);
 
   // Every byte here; under Wine each open costs so much more that about forty bytes spread over the file stand for
   // the rest there.
@@ -268,7 +268,7 @@ TEST_F(StatusStoreTest, ARunSavedOverADamagedByteIsReportedOrKept) {
     const int flip = 1 + static_cast<int>(offset * 37 % 255);  // a spread of changes, from one bit to every bit
     std::string damaged = original;
     damaged[offset] = static_cast<char>(damaged[offset] ^ flip);
-    ASSERT_EQ(platform::WriteWholeFile(Path(), damaged), platform::kNoError);
+    ASSERT_EQ(platform::WriteWholeFile(Path(), damaged), platform::Error::kOk);
     std::vector<StoredRun> runs;
     if (IsFailure(Store().Save(&systems, &outcome, false, nullptr)) || IsFailure(Store().Load(&runs, kCurrentRun))) {
       continue;

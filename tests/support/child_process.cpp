@@ -34,14 +34,14 @@ ChildProcess::~ChildProcess() { Kill(); }
 
 std::string ChildProcess::ReadLine() {
   std::string line;
-  for (char c = 0; process_->output.ReadExactly(&c, 1) == platform::kNoError && c != '\n';) {
+  for (char c = 0; process_->output.ReadExactly(&c, 1) == platform::Error::kOk && c != '\n';) {
     if (c != '\r') line += c;
   }
   return line;
 }
 
 int ChildProcess::Finish() {
-  process_->input.Close();
+  IgnoreFailure(process_->input.Close(), "the child's exit code tells what went wrong");
   return process_->is_running() ? process_->Wait() : -1;
 }
 

@@ -8,7 +8,7 @@
 namespace zrbond::test {
 namespace {
 
-using platform::kNoError;
+using platform::Error;
 using platform::RegistryRoot;
 
 int64_t UnixMilliseconds(const platform::SystemTime& utc) {
@@ -52,7 +52,7 @@ ScopedRegistry::ScopedRegistry()
 ScopedRegistry::~ScopedRegistry() {
   if (!kOnWindows) return;
   const ScopedEnvironment real_registry(platform::kRegistryVariable, std::nullopt);
-  platform::RemoveRegistryKey(RegistryRoot::kCurrentUser, place_);
+  IgnoreFailure(platform::RemoveRegistryKey(RegistryRoot::kCurrentUser, place_), "a test may have removed it");
 }
 
 void ScopedRegistry::Set(std::string_view path, std::string_view name, std::string_view text) const {
@@ -60,17 +60,17 @@ void ScopedRegistry::Set(std::string_view path, std::string_view name, std::stri
 }
 
 void ScopedRegistry::Set(RegistryRoot root, std::string_view path, std::string_view name, std::string_view text) const {
-  EXPECT_EQ(platform::WriteRegistryText(root, path, name, text), kNoError) << path;
+  EXPECT_EQ(platform::WriteRegistryText(root, path, name, text), Error::kOk) << path;
 }
 
 void ScopedRegistry::AddKey(std::string_view path) const { AddKey(RegistryRoot::kClasses, path); }
 
 void ScopedRegistry::AddKey(RegistryRoot root, std::string_view path) const {
-  EXPECT_EQ(platform::CreateRegistryKey(root, path), kNoError) << path;
+  EXPECT_EQ(platform::CreateRegistryKey(root, path), Error::kOk) << path;
 }
 
 void ScopedRegistry::RemoveKey(std::string_view path) const {
-  EXPECT_EQ(platform::RemoveRegistryKey(RegistryRoot::kClasses, path), kNoError) << path;
+  EXPECT_EQ(platform::RemoveRegistryKey(RegistryRoot::kClasses, path), Error::kOk) << path;
 }
 
 void ScopedRegistry::SetInternational(std::string_view name, std::string_view text) const {

@@ -11,25 +11,25 @@
 namespace zrbond::test {
 namespace {
 
-using platform::kNoError;
+using platform::Error;
 
 void RemoveTree(const std::string& path) {
-  if (platform::RemoveFile(path) == kNoError) return;  // also a link, which must not be followed
-  platform::SetReadOnly(path, false);
+  if (platform::RemoveFile(path) == Error::kOk) return;  // also a link, which must not be followed
+  IgnoreFailure(platform::SetReadOnly(path, false), "removing below reports what stays");
   if (!platform::IsFolder(path)) {
-    EXPECT_EQ(platform::RemoveFile(path), kNoError) << path << " is still open";
+    EXPECT_EQ(platform::RemoveFile(path), Error::kOk) << path << " is still open";
     return;
   }
   std::vector<std::string> names;
-  platform::ListFolder(path, &names);
+  IgnoreFailure(platform::ListFolder(path, &names), "removing the folder below reports what stays");
   for (const std::string& name : names) RemoveTree(platform::JoinPath(path, name));
-  platform::RemoveFolder(path);
+  IgnoreFailure(platform::RemoveFolder(path), "a temporary folder left behind harms no test");
 }
 
 }  // namespace
 
 TempFolder::TempFolder() : path_(platform::CanonicalPath(platform::TemporaryFolder() + "zr tëst Ж " + UniqueName())) {
-  EXPECT_EQ(platform::MakeFolder(path_), kNoError) << path_;
+  EXPECT_EQ(platform::MakeFolder(path_), Error::kOk) << path_;
 }
 
 TempFolder::~TempFolder() {
@@ -42,7 +42,7 @@ std::string TempFolder::Path(std::string_view name) const { return platform::Joi
 
 std::string TempFolder::Write(std::string_view name, std::string_view bytes) const {
   for (size_t i = 0; i < name.size(); ++i) {
-    if (platform::IsPathSeparator(name[i])) platform::MakeFolder(Path(name.substr(0, i)));
+    if (platform::IsPathSeparator(name[i])) IgnoreFailure(platform::MakeFolder(Path(name.substr(0, i))), "may exist");
   }
   WriteFileText(Path(name), bytes);
   return Path(name);
@@ -54,13 +54,13 @@ bool TempFolder::Has(std::string_view name) const { return platform::PathExists(
 
 std::vector<std::string> TempFolder::List() const {
   std::vector<std::string> names;
-  EXPECT_EQ(platform::ListFolder(path_, &names), kNoError);
+  EXPECT_EQ(platform::ListFolder(path_, &names), Error::kOk);
   return names;
 }
 
 std::string ReadFileText(std::string_view path) {
   std::string text;
-  EXPECT_EQ(platform::ReadWholeFile(path, &text), kNoError) << "reading " << path;
+  EXPECT_EQ(platform::ReadWholeFile(path, &text), Error::kOk) << "reading " << path;
   return text;
 }
 
@@ -70,16 +70,16 @@ Bytes ReadFileBytes(std::string_view path) {
 }
 
 void WriteFileText(std::string_view path, std::string_view text) {
-  EXPECT_EQ(platform::WriteWholeFile(path, text), kNoError) << "writing " << path;
+  EXPECT_EQ(platform::WriteWholeFile(path, text), Error::kOk) << "writing " << path;
 }
 
 void WriteFileBytes(std::string_view path, ByteSpan bytes) { WriteFileText(path, AsText(bytes)); }
 
 ScopedCurrentFolder::ScopedCurrentFolder(std::string_view path) : previous_(platform::CurrentFolder()) {
-  EXPECT_EQ(platform::SetCurrentFolder(path), kNoError) << path;
+  EXPECT_EQ(platform::SetCurrentFolder(path), Error::kOk) << path;
 }
 
-ScopedCurrentFolder::~ScopedCurrentFolder() { platform::SetCurrentFolder(previous_); }
+ScopedCurrentFolder::~ScopedCurrentFolder() { EXPECT_EQ(platform::SetCurrentFolder(previous_), Error::kOk); }
 
 std::string BuiltFile(std::string_view name) { return platform::FolderOf(platform::HostExecutablePath()).append(name); }
 

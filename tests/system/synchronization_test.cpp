@@ -429,7 +429,7 @@ TEST_F(SynchronizationTest, AMalformedOrMissingStoreFailsTheRunAndChangesNothing
     EXPECT_EQ(folder_.Read(kPhoneStore), phone);
   }
 
-  ASSERT_EQ(platform::RemoveFile(folder_.Path(kDeskStore)), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(folder_.Path(kDeskStore)), platform::Error::kOk);
   EXPECT_EQ(Sync(), SE_E_FILE_ACCESS);
   EXPECT_EQ(folder_.Read(kPhoneStore), phone);
 }
@@ -467,7 +467,7 @@ TEST_F(SynchronizationTest, AResultThatHoldsTheHistoryStopsTheNextRunBeforeAnySt
 TEST_F(SynchronizationTest, TheNextRunRemovesWhatACutShortHistoryRotationWasDropping) {
   ASSERT_EQ(Sync(), kOk);
   std::vector<std::string> names;
-  ASSERT_EQ(platform::ListFolder(folder_.Path("Work"), &names), platform::kNoError);
+  ASSERT_EQ(platform::ListFolder(folder_.Path("Work"), &names), platform::Error::kOk);
   const auto latest = std::ranges::find_if(names, [](const std::string& name) { return name.ends_with(".zhf"); });
   ASSERT_NE(latest, names.end());
   const std::string stem = "Work/" + latest->substr(0, latest->size() - 4);
@@ -496,7 +496,7 @@ TEST_F(SynchronizationTest, AStatusStoreThatCannotBeOpenedStopsTheRunBeforeAnySt
   EXPECT_EQ(folder_.Read(kPhoneStore), phone);
   EXPECT_EQ(folder_.Read(kStatusStore), kDamaged);  // the earlier runs may still be saved from it
 
-  ASSERT_EQ(platform::RemoveFile(folder_.Path(kStatusStore)), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(folder_.Path(kStatusStore)), platform::Error::kOk);
   ASSERT_EQ(Sync(), kOk);
   EXPECT_THAT(folder_.Read(kPhoneStore), HasSubstr("Cell: 1-new"));
   EXPECT_THAT(Records(*Status(), kOtherSide, kSyncRecordsChanged, u"Cell"), ElementsAre("1-new"));

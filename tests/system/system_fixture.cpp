@@ -28,8 +28,8 @@ void SessionCloser::operator()(IThreeWaySync* session) const {
 }
 
 SystemFixture::SystemFixture() {
-  EXPECT_EQ(library_.Load(BuiltFile(kLibraryName)), platform::kNoError);
-  EXPECT_EQ(standin::RegisterSampleConnectors(), platform::kNoError);
+  EXPECT_EQ(library_.Load(BuiltFile(kLibraryName)), platform::Error::kOk);
+  EXPECT_EQ(standin::RegisterSampleConnectors(), platform::Error::kOk);
 }
 
 EngineSession SystemFixture::NewSession() const {

@@ -145,7 +145,7 @@ TEST_F(ThreeWayTest, BringsAChangeOnEachOfTheThreeToAllThreeInOneRun) {
 
   // Each partner has a history of its own beside the first configuration's, and no pass leaves a status.
   std::vector<std::string> names;
-  ASSERT_EQ(platform::ListFolder(folder_.Path("Trio/Trio_1"), &names), platform::kNoError);
+  ASSERT_EQ(platform::ListFolder(folder_.Path("Trio/Trio_1"), &names), platform::Error::kOk);
   EXPECT_THAT(names, testing::IsSupersetOf({"3way-desk-phone-addresses.zhf", "3way-desk-tablet-addresses.zhf"}));
   EXPECT_THAT(names, testing::Not(testing::Contains("SyncStatus.stg")));
 }

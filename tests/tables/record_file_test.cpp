@@ -41,7 +41,7 @@ class RecordFileTest : public testing::Test {
   // Puts a read-only opening of the file into the handle, so that every write fails. Returns the one that it replaces.
   platform::File BreakWrites() {
     platform::File read_only;
-    EXPECT_EQ(read_only.Open(path_, platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);
+    EXPECT_EQ(read_only.Open(path_, platform::OpenMode::kRead, platform::Sharing::kReadWrite), platform::Error::kOk);
     return std::exchange(*RecordFileAccess::Of(file_).file, std::move(read_only));
   }
 
@@ -198,8 +198,8 @@ TEST_F(RecordFileTest, CloseRepairsTheIndexAfterAFailedAppend) {
   int32_t lost = 0;
   EXPECT_EQ(RecordFileAppend(file_, TextBytes("lost"), &lost), kTableIoFailed);
   EXPECT_EQ(lost, 0);
-  ASSERT_EQ(working.Seek(RecordFileAccess::Of(file_).end_of_data), 0);
-  ASSERT_EQ(working.Write("half"), 0);  // what a write that fails halfway leaves behind
+  ASSERT_EQ(working.Seek(RecordFileAccess::Of(file_).end_of_data), platform::Error::kOk);
+  ASSERT_EQ(working.Write("half"), platform::Error::kOk);  // what a write that fails halfway leaves behind
   RecordFileAccess::Of(file_).file = std::move(working);
 
   ASSERT_EQ(RecordFileOpen(file_, path_, kRecordFileRead), kTableOk);

@@ -214,7 +214,7 @@ TEST_F(TableDatabaseTest, ReadOnlyFileGivesAHandleThatChangesNothing) {
   EXPECT_EQ(ZRTBFindFreeSystemId(db_), 4);
 
   tables_.Close();
-  ASSERT_EQ(platform::SetReadOnly(tables_.path(), true), 0);
+  ASSERT_EQ(platform::SetReadOnly(tables_.path(), true), platform::Error::kOk);
   tables_.Reopen(kTablesWriteIfAllowed);
   const FieldList list = tables_.ReadList(0);
   const FieldMap map = tables_.ReadMap(1);

@@ -17,7 +17,7 @@ using testing::IsEmpty;
 std::vector<std::string> LinesOf(std::string_view bytes, size_t buffer_size) {
   const TempFolder folder;
   platform::File file;
-  EXPECT_EQ(file.Open(folder.Write("lines.txt", bytes), platform::OpenMode::kRead), 0);
+  EXPECT_EQ(file.Open(folder.Write("lines.txt", bytes), platform::OpenMode::kRead), platform::Error::kOk);
   LineFile line_file(std::move(file));
   std::vector<char> buffer(buffer_size);
   std::vector<std::string> lines;

@@ -112,7 +112,7 @@ void CConfigurationMgr::RemoveLeftovers() const {
 Result CConfigurationMgr::Lock(std::string_view identity) {
   platform::NamedMutex mutex;
   bool existed = false;
-  if (mutex.OpenOwned(LockNameOf(identity), &existed) != platform::kNoError || existed) {
+  if (mutex.OpenOwned(LockNameOf(identity), &existed) != platform::Error::kOk || existed) {
     return SE_E_CONFIGURATION_IN_USE;
   }
   lock_ = std::move(mutex);
@@ -124,8 +124,9 @@ void CConfigurationMgr::Close() {
   SetHistoryPath({});
   FreeReportedErrorText(context_);
   initialized_ = false;
-  if (lock_.is_open()) lock_.Unlock();
-  lock_.Close();
+  // Closing gives the lock up whether or not these succeed, and there is no one left to tell.
+  if (lock_.is_open()) IgnoreFailure(lock_.Unlock(), "the closing below gives it up");
+  IgnoreFailure(lock_.Close(), "the handle is gone whatever the result");
 }
 
 void CConfigurationMgr::SetOptions(uint32_t set1, uint32_t set2, uint32_t clear1, uint32_t clear2, uint32_t* current) {

@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 5> kConfigurationFiles = {"tables.ztb", "
 bool CanReplace(const std::string& path) {
   platform::File file;
   const platform::Error error = file.Open(path, platform::OpenMode::kReadWrite, platform::Sharing::kNone);
-  return error == platform::kNoError || platform::IsNotFound(error);
+  return error == platform::Error::kOk || platform::IsNotFound(error);
 }
 
 // Copies files in two steps, so that an unreadable source, a target in use or a full disk shows before any target is
@@ -31,9 +31,9 @@ class StagedCopies {
     if (!CanReplace(target)) return SE_E_FILE_ACCESS;
     platform::TemporaryFile copy;
     // A read-only backup could be neither refreshed nor deleted.
-    if (copy.CreateIn(platform::FolderOf(target), "ZBK") != platform::kNoError ||
-        platform::CopyFileTo(source, copy.path(), platform::IfExists::kReplace) != platform::kNoError ||
-        platform::SetReadOnly(copy.path(), false) != platform::kNoError) {
+    if (copy.CreateIn(platform::FolderOf(target), "ZBK") != platform::Error::kOk ||
+        platform::CopyFileTo(source, copy.path(), platform::IfExists::kReplace) != platform::Error::kOk ||
+        platform::SetReadOnly(copy.path(), false) != platform::Error::kOk) {
       return SE_E_FILE_ACCESS;
     }
     copies_.push_back({std::move(copy), std::move(target)});
@@ -45,7 +45,7 @@ class StagedCopies {
   [[nodiscard]] Result Commit(Placed&& placed) {
     for (size_t i = 0; i < copies_.size(); ++i) {
       Copy& copy = copies_[i];
-      if (platform::RenameFile(copy.file.path(), copy.target, platform::IfExists::kReplace) != platform::kNoError) {
+      if (platform::RenameFile(copy.file.path(), copy.target, platform::IfExists::kReplace) != platform::Error::kOk) {
         return SE_E_FILE_ACCESS;
       }
       copy.file.Release();
@@ -71,15 +71,15 @@ bool IsMissing(const std::string& path) {
 
 bool RemoveIfPresent(const std::string& path) {
   const platform::Error error = platform::RemoveFile(path);
-  return error == platform::kNoError || platform::IsNotFound(error);
+  return error == platform::Error::kOk || platform::IsNotFound(error);
 }
 
 // A file that has not changed is left alone, so one that is read-only does not stand in the way.
 bool HaveSameBytes(const std::string& first_path, const std::string& second_path) {
   std::string first;
   std::string second;
-  return platform::ReadWholeFile(first_path, &first) == platform::kNoError &&
-         platform::ReadWholeFile(second_path, &second) == platform::kNoError && first == second;
+  return platform::ReadWholeFile(first_path, &first) == platform::Error::kOk &&
+         platform::ReadWholeFile(second_path, &second) == platform::Error::kOk && first == second;
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ Result CConnectorSessionManager::BeginSession(ConnectorKind kind) {
 Result CConnectorSessionManager::LoadModule() {
   if (module_.is_loaded()) return kOk;
   const std::string path = configuration_.GetModuleFolder() + kConnectorHostFileName;
-  return module_.Load(path, platform::ImportSearch::kBesideModule) == platform::kNoError ? kOk
-                                                                                         : SE_E_CONNECTOR_NOT_READY;
+  return module_.Load(path, platform::ImportSearch::kBesideModule) == platform::Error::kOk ? kOk
+                                                                                           : SE_E_CONNECTOR_NOT_READY;
 }
 
 Result CConnectorSessionManager::StartSession(ConnectorSessionBlock* block) {

@@ -26,29 +26,7 @@ using ElementPtr = std::shared_ptr<CompoundElement>;
 // The limit of the format with 512-byte sectors.
 constexpr uint64_t kMaxStreamSize = std::numeric_limits<int32_t>::max();
 
-struct Translation {
-  Error error;
-  Result result;
-};
-constexpr Translation kTranslations[] = {
-    {kNoError, kOk},
-    {kErrorFileNotFound, kStorageNotFound},
-    {kErrorPathNotFound, kStoragePathNotFound},
-    {kErrorTooManyOpenFiles, kStorageTooManyOpenFiles},
-    {kErrorAccessDenied, kStorageAccessDenied},
-    {kErrorOutOfMemory, kStorageOutOfMemory},
-    {kErrorSharingViolation, kStorageShareViolation},
-    {kErrorFileExists, kStorageShareViolation},  // someone else has just created it
-    {kErrorDiskFull, kStorageDiskFull},
-    {kErrorNameTooLong, kStorageInvalidName},
-};
-
-[[nodiscard]] Result StorageResult(Error error, Result otherwise) {
-  const auto* const found = std::ranges::find(kTranslations, error, &Translation::error);
-  return found == std::end(kTranslations) ? otherwise : found->result;
-}
-
-#define RETURN_IF_ERROR_AS_STORAGE(expression) RETURN_IF_FAILED(StorageResult((expression), kStorageWriteFault))
+#define RETURN_IF_ERROR_AS_STORAGE(expression) RETURN_IF_FAILED(StorageResultOf((expression), kStorageWriteFault))
 
 // What all open elements of one file share.
 struct FileState {
@@ -198,7 +176,7 @@ class TreeFile final : public CompoundBackend {
  public:
   ~TreeFile() override {
     root_->Revert();
-    file_.Close();  // before the unnamed file goes
+    IgnoreFailure(file_.Close(), "before the unnamed file goes; nothing unsaved is left in it");
   }
 
   [[nodiscard]] Result OpenExisting(std::string_view path, bool is_writable) {
@@ -221,7 +199,7 @@ class TreeFile final : public CompoundBackend {
     const std::string folder = posix::RealPath(FolderOf(native_path).empty() ? "." : FolderOf(native_path));
     if (folder.empty()) return kStoragePathNotFound;
     path_ = JoinPath(folder, FileNameOf(native_path));
-    RETURN_IF_FAILED(StorageResult(unnamed_.CreateIn(folder, "~"), kStorageWriteFault));
+    RETURN_IF_FAILED(StorageResultOf(unnamed_.CreateIn(folder, "~"), kStorageWriteFault));
     return Claim(unnamed_.path(), OpenMode::kReadWrite);
   }
 
@@ -231,8 +209,8 @@ class TreeFile final : public CompoundBackend {
     if (!state_->is_changed) return kOk;
     RETURN_IF_FAILED(posix::WriteCompoundTree(*root_, [&](ByteSpan bytes) {
       return unnamed_.path().empty()
-                 ? StorageResult(posix::ReplaceContent(path_, AsText(bytes), Sharing::kNone, &file_),
-                                 kStorageWriteFault)
+                 ? StorageResultOf(posix::ReplaceContent(path_, AsText(bytes), Sharing::kNone, &file_),
+                                   kStorageWriteFault)
                  : Name(bytes);
     }));
     state_->is_changed = false;
@@ -241,7 +219,7 @@ class TreeFile final : public CompoundBackend {
 
  private:
   [[nodiscard]] Result Claim(std::string_view path, OpenMode mode) {
-    RETURN_IF_FAILED(StorageResult(file_.Open(path, mode, Sharing::kNone), kStorageReadFault));
+    RETURN_IF_FAILED(StorageResultOf(file_.Open(path, mode, Sharing::kNone), kStorageReadFault));
     state_->is_writable = mode != OpenMode::kRead;
     return kOk;
   }
@@ -253,11 +231,11 @@ class TreeFile final : public CompoundBackend {
     RETURN_IF_ERROR_AS_STORAGE(file_.Write(bytes.data(), bytes.size()));
     RETURN_IF_ERROR_AS_STORAGE(file_.Flush());
     if (link(unnamed_.path().c_str(), path_.c_str()) != 0) {
-      return errno == EEXIST ? kStorageShareViolation : StorageResult(posix::LastError(), kStorageWriteFault);
+      return errno == EEXIST ? kStorageShareViolation : StorageResultOf(posix::LastError(), kStorageWriteFault);
     }
     unlink(unnamed_.path().c_str());
     unnamed_.Release();
-    return StorageResult(posix::FlushFolderOf(path_), kStorageWriteFault);
+    return StorageResultOf(posix::FlushFolderOf(path_), kStorageWriteFault);
   }
 
   TemporaryFile unnamed_;  // while a new file has no name yet; the open file is this one

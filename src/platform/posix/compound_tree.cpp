@@ -27,7 +27,7 @@ constexpr uint16_t kLargeSectorShift = 12;  // of files with 4096-byte sectors
 
 bool HasSignature(const File& file) {
   char start[kSignature.size()];
-  return file.ReadAt(0, start, sizeof(start)) == kNoError && std::string_view(start, sizeof(start)) == kSignature;
+  return file.ReadAt(0, start, sizeof(start)) == Error::kOk && std::string_view(start, sizeof(start)) == kSignature;
 }
 
 // Each `id` in turn from `start` on, through `table`, `count` of them; each must be below `limit`.
@@ -145,7 +145,7 @@ class LayoutReader {
     for (size_t i = 0, run = 1; i < sectors.size(); i += run) {
       for (run = 1; i + run < sectors.size() && sectors[i + run] == sectors[i] + run;) ++run;
       if (file_.ReadAt(static_cast<int64_t>(layout_.OffsetOf(false, sectors[i])), into + i * sector_size(),
-                       run * sector_size()) != kNoError) {
+                       run * sector_size()) != Error::kOk) {
         return kStorageCorrupt;
       }
     }
@@ -161,7 +161,7 @@ class LayoutReader {
   [[nodiscard]] Result ReadHeader() {
     FileHeader& header = layout_.header;
     int64_t file_size = 0;
-    if (file_.ReadAt(0, &header, sizeof(header)) != kNoError || file_.Size(&file_size) != kNoError) {
+    if (file_.ReadAt(0, &header, sizeof(header)) != Error::kOk || file_.Size(&file_size) != Error::kOk) {
       return kStorageCorrupt;
     }
     const bool known_sectors = (header.major_version == 3 && header.sector_shift == kSectorShift) ||
@@ -187,7 +187,8 @@ class LayoutReader {
     std::vector<uint32_t> difat(ids_per_sector());
     for (uint32_t i = 0; sectors.size() < count; ++i) {
       if (i >= header.difat_sectors || next >= sector_count ||
-          file_.ReadAt(static_cast<int64_t>(layout_.OffsetOf(false, next)), difat.data(), sector_size()) != kNoError) {
+          file_.ReadAt(static_cast<int64_t>(layout_.OffsetOf(false, next)), difat.data(), sector_size()) !=
+              Error::kOk) {
         return kStorageCorrupt;
       }
       const uint64_t taken = std::min<uint64_t>(count - sectors.size(), ids_per_sector() - 1);
@@ -401,7 +402,7 @@ class CompoundSource {
            length < size && next < chain.size() && layout_->OffsetOf(is_small, chain[next]) == start + length; ++next) {
         length = std::min<uint64_t>(size, length + unit);
       }
-      if (file_.ReadAt(static_cast<int64_t>(start), buffer, length) != kNoError) return kStorageReadFault;
+      if (file_.ReadAt(static_cast<int64_t>(start), buffer, length) != Error::kOk) return kStorageReadFault;
       buffer += length;
       position += length;
       size -= length;

@@ -37,20 +37,20 @@ Error Admit(FileHandle file, OpenMode mode, Sharing sharing) {
   if (fstat(file, &status) != 0) return LastError();
   const bool reads = mode == OpenMode::kRead || mode == OpenMode::kReadWrite;
   const bool writes = mode != OpenMode::kRead;
-  if (S_ISDIR(status.st_mode) || (writes && posix::IsReadOnly(status))) return kErrorAccessDenied;
-  return S_ISREG(status.st_mode) ? posix::ClaimSharing(file, reads, writes, sharing) : kNoError;
+  if (S_ISDIR(status.st_mode) || (writes && posix::IsReadOnly(status))) return Error::kAccessDenied;
+  return S_ISREG(status.st_mode) ? posix::ClaimSharing(file, reads, writes, sharing) : Error::kOk;
 }
 
 Error Position(const File& file, OpenMode mode) {
   if (mode == OpenMode::kAppend) return file.Seek(0, SeekFrom::kEnd);
-  if (mode != OpenMode::kCreate) return kNoError;
+  if (mode != OpenMode::kCreate) return Error::kOk;
   int64_t size = 0;
   RETURN_IF_ERROR(file.Size(&size));
-  return size > 0 ? file.Truncate() : kNoError;
+  return size > 0 ? file.Truncate() : Error::kOk;
 }
 
 // Reading or writing against the mode of the opening is "access denied" on Windows.
-Error TransferError(FileHandle file) { return errno == EBADF && file != kNoFile ? kErrorAccessDenied : LastError(); }
+Error TransferError(FileHandle file) { return errno == EBADF && file != kNoFile ? Error::kAccessDenied : LastError(); }
 
 }  // namespace
 
@@ -68,14 +68,14 @@ Error File::Open(std::string_view path, OpenMode mode, Sharing sharing) {
     if (!posix::IsFileAt(file.handle(), native_path)) continue;  // replaced between the opening and the claim
     RETURN_IF_ERROR(Position(file, mode));
     *this = std::move(file);
-    return kNoError;
+    return Error::kOk;
   }
-  return kErrorSharingViolation;
+  return Error::kSharingViolation;
 }
 
 Error File::Close() {
-  if (!is_open()) return kNoError;
-  return close(Release()) == 0 ? kNoError : LastError();
+  if (!is_open()) return Error::kOk;
+  return close(Release()) == 0 ? Error::kOk : LastError();
 }
 
 Error FileView::Read(void* buffer, size_t size, size_t* count) const {
@@ -86,59 +86,59 @@ Error FileView::Read(void* buffer, size_t size, size_t* count) const {
     if (moved == 0) break;
     *count += static_cast<size_t>(moved);
   }
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::ReadAt(int64_t offset, void* buffer, size_t size) const {
-  if (offset < 0) return kErrorNegativeSeek;
+  if (offset < 0) return Error::kNegativeSeek;
   for (size_t done = 0; done < size;) {
     const ssize_t moved = TEMP_FAILURE_RETRY(
         pread(handle_, static_cast<char*>(buffer) + done, size - done, offset + static_cast<int64_t>(done)));
     if (moved < 0) return TransferError(handle_);
-    if (moved == 0) return kErrorEndOfFile;
+    if (moved == 0) return Error::kEndOfFile;
     done += static_cast<size_t>(moved);
   }
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Write(const void* data, size_t size) const {
   for (size_t done = 0; done < size;) {
     const ssize_t moved = TEMP_FAILURE_RETRY(write(handle_, static_cast<const char*>(data) + done, size - done));
     if (moved < 0) return TransferError(handle_);
-    if (moved == 0) return kErrorDiskFull;
+    if (moved == 0) return Error::kDiskFull;
     done += static_cast<size_t>(moved);
   }
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Seek(int64_t offset, SeekFrom from, int64_t* position) const {
   constexpr int kOrigins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   const off_t reached = lseek(handle_, offset, kOrigins[static_cast<size_t>(from)]);
-  if (reached < 0) return errno == EINVAL && offset < 0 ? kErrorNegativeSeek : LastError();
+  if (reached < 0) return errno == EINVAL && offset < 0 ? Error::kNegativeSeek : LastError();
   if (position) *position = reached;
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Size(int64_t* size) const {
   struct stat status;
   if (fstat(handle_, &status) != 0) return LastError();
   *size = status.st_size;
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::WriteTime(FileTime* time) const {
   struct stat status;
   if (fstat(handle_, &status) != 0) return LastError();
   *time = posix::FileTimeOf(status.st_mtim);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Truncate() const {
   int64_t position = 0;
   RETURN_IF_ERROR(Seek(0, SeekFrom::kCurrent, &position));
-  return TEMP_FAILURE_RETRY(ftruncate(handle_, position)) == 0 ? kNoError : LastError();
+  return TEMP_FAILURE_RETRY(ftruncate(handle_, position)) == 0 ? Error::kOk : LastError();
 }
 
-Error FileView::Flush() const { return fsync(handle_) == 0 ? kNoError : LastError(); }
+Error FileView::Flush() const { return fsync(handle_) == 0 ? Error::kOk : LastError(); }
 
 }  // namespace zrbond::platform

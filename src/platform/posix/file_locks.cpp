@@ -35,8 +35,8 @@ struct flock LockOn(int type, int64_t first, int64_t count) {
 Error SetMark(FileHandle file, int64_t position) {
   const bool write_only = (fcntl(file, F_GETFL) & O_ACCMODE) == O_WRONLY;
   struct flock lock = LockOn(write_only ? F_WRLCK : F_RDLCK, position, 1);
-  if (fcntl(file, F_OFD_SETLK, &lock) == 0) return kNoError;
-  return errno == EAGAIN ? kErrorSharingViolation : LastError();
+  if (fcntl(file, F_OFD_SETLK, &lock) == 0) return Error::kOk;
+  return errno == EAGAIN ? Error::kSharingViolation : LastError();
 }
 
 bool IsMarkedByOthers(FileHandle file, int64_t first, int64_t count) {
@@ -68,12 +68,13 @@ Error ClaimSharing(FileHandle file, bool reads, bool writes, Sharing sharing) {
   };
   const MarkGuard guard(file);
   for (const auto& [wanted, claim, opposed_by] : claims) {
-    if (wanted && IsMarkedByOthers(file, opposed_by * kClaimPositions, kClaimPositions)) return kErrorSharingViolation;
+    if (wanted && IsMarkedByOthers(file, opposed_by * kClaimPositions, kClaimPositions))
+      return Error::kSharingViolation;
   }
   for (const auto& [wanted, claim, opposed_by] : claims) {
     if (wanted) RETURN_IF_ERROR(SetMark(file, claim * kClaimPositions + OwnPosition(file)));
   }
-  return kNoError;
+  return Error::kOk;
 }
 
 bool IsInUse(const std::string& native_path) {

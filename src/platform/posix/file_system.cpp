@@ -27,16 +27,16 @@ using posix::NativePath;
 Error CheckRemovable(const std::string& native_path) {
   struct stat status;
   if (lstat(native_path.c_str(), &status) != 0) return LastErrorFor(native_path);
-  if (S_ISDIR(status.st_mode) || posix::IsReadOnly(status)) return kErrorAccessDenied;
-  return posix::IsInUse(native_path) ? kErrorSharingViolation : kNoError;
+  if (S_ISDIR(status.st_mode) || posix::IsReadOnly(status)) return Error::kAccessDenied;
+  return posix::IsInUse(native_path) ? Error::kSharingViolation : Error::kOk;
 }
 
 Error CheckRenameTarget(const std::string& native_path, IfExists if_exists) {
   const Error error = CheckRemovable(native_path);
-  if (error == kErrorFileNotFound) return kNoError;
-  if (error == kErrorPathNotFound) return error;
-  if (if_exists == IfExists::kFail) return kErrorAlreadyExists;
-  return error == kErrorSharingViolation ? kErrorAccessDenied : error;
+  if (error == Error::kFileNotFound) return Error::kOk;
+  if (error == Error::kPathNotFound) return error;
+  if (if_exists == IfExists::kFail) return Error::kAlreadyExists;
+  return error == Error::kSharingViolation ? Error::kAccessDenied : error;
 }
 
 Error CopyBytes(const File& source, const File& target) {
@@ -46,7 +46,7 @@ Error CopyBytes(const File& source, const File& target) {
     RETURN_IF_ERROR(source.Read(chunk.data(), chunk.size(), &count));
     RETURN_IF_ERROR(target.Write(chunk.data(), count));
   } while (count == chunk.size());
-  return kNoError;
+  return Error::kOk;
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ Error QueryFile(std::string_view path, FileInfo* info) {
   if (posix::IsReadOnly(status)) info->attributes |= kAttributeReadOnly;
   info->size = is_folder ? 0 : status.st_size;
   info->write_time = posix::FileTimeOf(status.st_mtim);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error SetReadOnly(std::string_view path, bool read_only) {
@@ -68,7 +68,7 @@ Error SetReadOnly(std::string_view path, bool read_only) {
   struct stat status;
   if (stat(native_path.c_str(), &status) != 0) return LastErrorFor(native_path);
   const mode_t mode = read_only ? status.st_mode & ~posix::kWritePermissions : status.st_mode | S_IWUSR;
-  return chmod(native_path.c_str(), mode & ALLPERMS) == 0 ? kNoError : LastError();
+  return chmod(native_path.c_str(), mode & ALLPERMS) == 0 ? Error::kOk : LastError();
 }
 
 Error native::CopyOver(std::string_view source, std::string_view target) {
@@ -93,13 +93,13 @@ Error RenameFile(std::string_view source, std::string_view target, IfExists if_e
   std::string to = NativePath(target);
   struct stat status;
   if (lstat(from.c_str(), &status) != 0) return LastErrorFor(from);
-  if (posix::IsInUse(from)) return kErrorSharingViolation;
+  if (posix::IsInUse(from)) return Error::kSharingViolation;
   if (to == from) {
     to = FolderOf(to) + FileNameOf(target);  // only the case changes
   } else {
     RETURN_IF_ERROR(CheckRenameTarget(to, if_exists));
   }
-  return rename(from.c_str(), to.c_str()) == 0 ? kNoError : LastErrorFor(to);
+  return rename(from.c_str(), to.c_str()) == 0 ? Error::kOk : LastErrorFor(to);
 }
 
 std::string native::ReplacementTarget(std::string_view path) {
@@ -118,18 +118,18 @@ Error InstallFile(std::string_view source, std::string_view target) {
 Error RemoveFile(std::string_view path) {
   const std::string native_path = NativePath(path);
   RETURN_IF_ERROR(CheckRemovable(native_path));
-  return unlink(native_path.c_str()) == 0 ? kNoError : LastErrorFor(native_path);
+  return unlink(native_path.c_str()) == 0 ? Error::kOk : LastErrorFor(native_path);
 }
 
 Error MakeFolder(std::string_view path) {
   const std::string native_path = NativePath(path);
-  if (mkdir(native_path.c_str(), ACCESSPERMS) == 0) return kNoError;
-  return errno == EEXIST ? kErrorAlreadyExists : LastErrorFor(native_path);
+  if (mkdir(native_path.c_str(), ACCESSPERMS) == 0) return Error::kOk;
+  return errno == EEXIST ? Error::kAlreadyExists : LastErrorFor(native_path);
 }
 
 Error RemoveFolder(std::string_view path) {
   const std::string native_path = NativePath(path);
-  return rmdir(native_path.c_str()) == 0 ? kNoError : LastErrorFor(native_path);
+  return rmdir(native_path.c_str()) == 0 ? Error::kOk : LastErrorFor(native_path);
 }
 
 Error ListFolder(std::string_view path, std::vector<std::string>* names) {

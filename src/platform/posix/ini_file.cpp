@@ -31,7 +31,7 @@ bool IsQuoted(std::string_view value) {
 
 std::optional<std::string> IniFile::Read(std::string_view section, std::string_view key) const {
   std::string bytes;
-  if (ReadWholeFile(path_, &bytes) != kNoError) return std::nullopt;
+  if (ReadWholeFile(path_, &bytes) != Error::kOk) return std::nullopt;
   std::optional<std::string> value = Decode(bytes).Find(section, key);
   if (value && IsQuoted(*value)) return value->substr(1, value->size() - 2);
   return value;

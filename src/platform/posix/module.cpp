@@ -23,7 +23,7 @@ EntryPoint FindEntryPoint(ModuleHandle module, const char* name) {
 
 Error Module::Load(std::string_view path, ImportSearch /*search*/) {
   Free();
-  if (path.empty()) return kErrorInvalidParameter;
+  if (path.empty()) return Error::kInvalidParameter;
   std::string native_path = posix::NativePath(path);
   if (FolderOf(path).empty()) {
     // Windows looks for a bare name beside the program first.
@@ -31,8 +31,8 @@ Error Module::Load(std::string_view path, ImportSearch /*search*/) {
     if (access(beside_program.c_str(), F_OK) == 0) native_path = std::move(beside_program);
   }
   handle_ = dlopen(native_path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_) return kNoError;
-  return access(native_path.c_str(), F_OK) == 0 ? kErrorBadModule : kErrorModuleNotFound;
+  if (handle_) return Error::kOk;
+  return access(native_path.c_str(), F_OK) == 0 ? Error::kBadModule : Error::kModuleNotFound;
 }
 
 void Module::Free() {

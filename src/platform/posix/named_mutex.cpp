@@ -57,7 +57,7 @@ Error PrepareLockFolder() {
   if (lstat(folder.c_str(), &status) != 0) return LastError();
   const bool is_private =
       S_ISDIR(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-  return is_private ? kNoError : kErrorAccessDenied;
+  return is_private ? Error::kOk : Error::kAccessDenied;
 }
 
 // The right to read and change one mutex's state, for a moment.
@@ -70,7 +70,7 @@ class StateAccess {
   Error Write(const MutexState& state) const {
     const ssize_t written = pwrite(file_, &state, sizeof(state), 0);
     if (written < 0) return LastError();
-    return written == sizeof(state) ? kNoError : kErrorDiskFull;
+    return written == sizeof(state) ? Error::kOk : Error::kDiskFull;
   }
 
   bool HasOtherHandles() const { return posix::IsMarkedByOthers(file_, 0, posix::kMarkPositions); }
@@ -129,7 +129,7 @@ Error TryLock(FileHandle file, WaitResult* result) {
   RETURN_IF_ERROR(access.Read(&state));
   if (state.depth > 0 && !IsHeldByThisThread(state)) {
     *result = WaitResult::kTimedOut;
-    if (IsOwnerAlive(access, state)) return kNoError;
+    if (IsOwnerAlive(access, state)) return Error::kOk;
     Abandon(&state);
   }
   *result = std::exchange(state.abandoned, 0) ? WaitResult::kAbandoned : WaitResult::kAcquired;
@@ -140,7 +140,7 @@ Error TryLock(FileHandle file, WaitResult* result) {
 }  // namespace
 
 Error NamedMutex::Create(std::string_view name, bool owned, bool* existed) {
-  if (name.find('\\') != std::string_view::npos) return kErrorPathNotFound;
+  if (name.find('\\') != std::string_view::npos) return Error::kPathNotFound;
   RETURN_IF_ERROR(PrepareLockFolder());
   const uint64_t name_hash = HashName(name);
   const std::string path = LockFile(name_hash);
@@ -151,17 +151,17 @@ Error NamedMutex::Create(std::string_view name, bool owned, bool* existed) {
     if (!posix::IsFileAt(file.handle(), path)) continue;  // the last handle was closed meanwhile
     RETURN_IF_ERROR(Join(access, file.handle(), name_hash, owned, existed));
     handle_ = HandleOf(file.Release());
-    return kNoError;
+    return Error::kOk;
   }
 }
 
 Error NamedMutex::Close() {
-  if (!is_open()) return kNoError;
+  if (!is_open()) return Error::kOk;
   File file(FileOf(Release()));
   {
     const StateAccess access(file.handle());
     MutexState state;
-    if (!access.HasOtherHandles() && access.Read(&state) == kNoError) unlink(LockFile(state.name_hash).c_str());
+    if (!access.HasOtherHandles() && access.Read(&state) == Error::kOk) unlink(LockFile(state.name_hash).c_str());
   }
   return file.Close();
 }
@@ -172,7 +172,7 @@ WaitResult NamedMutex::Lock(uint32_t timeout_ms, Error* error) const {
     WaitResult result = WaitResult::kFailed;
     const Error failure = TryLock(FileOf(handle_), &result);
     if (error) *error = failure;
-    if (failure != kNoError) return WaitResult::kFailed;
+    if (failure != Error::kOk) return WaitResult::kFailed;
     if (result != WaitResult::kTimedOut || std::chrono::steady_clock::now() >= deadline) return result;
     SleepFor(kPollMilliseconds);
   }
@@ -182,7 +182,7 @@ Error NamedMutex::Unlock() const {
   const StateAccess access(FileOf(handle_));
   MutexState state;
   RETURN_IF_ERROR(access.Read(&state));
-  if (!IsHeldByThisThread(state)) return kErrorNotOwner;
+  if (!IsHeldByThisThread(state)) return Error::kNotOwner;
   --state.depth;
   return access.Write(state);
 }

@@ -28,7 +28,8 @@ bool Exists(const std::string& native_path) {
 std::string SpellingIn(const std::string& folder, const std::string& name) {
   if (Exists(folder + name)) return name;
   std::vector<std::string> entries;
-  ListNativeFolder(folder.empty() ? "." : folder, &entries);
+  IgnoreFailure(ListNativeFolder(folder.empty() ? "." : folder, &entries),
+                "a folder that cannot be listed leaves the name as it was given");
   const auto match =
       std::ranges::find_if(entries, [&](const std::string& entry) { return EqualsIgnoreCase(entry, name); });
   return match == entries.end() ? name : *match;
@@ -61,14 +62,14 @@ Error ListNativeFolder(const std::string& native_path, std::vector<std::string>*
   const std::unique_ptr<DIR, CloseFolder> folder(opendir(native_path.c_str()));
   if (!folder) {
     const Error error = LastError();
-    return error == kErrorFileNotFound ? kErrorPathNotFound : error;
+    return error == Error::kFileNotFound ? Error::kPathNotFound : error;
   }
   while (const dirent* entry = readdir(folder.get())) {
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") names->emplace_back(name);
   }
   std::ranges::sort(*names);
-  return kNoError;
+  return Error::kOk;
 }
 
 std::string RealPath(const std::string& native_path) {

@@ -64,7 +64,7 @@ std::string CurrentFolder() {
 
 Error SetCurrentFolder(std::string_view path) {
   const std::string native_path = posix::NativePath(path);
-  return chdir(native_path.c_str()) == 0 ? kNoError : posix::LastErrorFor(native_path);
+  return chdir(native_path.c_str()) == 0 ? Error::kOk : posix::LastErrorFor(native_path);
 }
 
 std::string TemporaryFolder() { return JoinPath(ReadEnvironment("TMPDIR").value_or("/tmp"), ""); }

@@ -164,7 +164,7 @@ class RegistryCache {
     const Error error = ReadWholeFile(path, &text);
     if (!IsNotFound(error)) RETURN_IF_ERROR(error);
     *snapshot = std::make_shared<const RegistrySnapshot>(text);
-    return kNoError;
+    return Error::kOk;
   }
 
   Error Load(std::shared_ptr<const RegistrySnapshot>* snapshot) {
@@ -175,7 +175,7 @@ class RegistryCache {
       const std::lock_guard lock(mutex_);
       if (signature && last_ && path == path_ && *signature == signature_) {
         *snapshot = last_;
-        return kNoError;
+        return Error::kOk;
       }
     }
     RETURN_IF_ERROR(ReadAnew(path, snapshot));
@@ -183,7 +183,7 @@ class RegistryCache {
     last_ = signature ? *snapshot : nullptr;
     path_ = path;
     if (signature) signature_ = *signature;
-    return kNoError;
+    return Error::kOk;
   }
 
   void Forget() {
@@ -235,52 +235,52 @@ Error Registry::Open(RegistryRoot root, std::string_view path) {
 }
 
 Error Registry::OpenSubKey(std::string_view path, Registry* key) const {
-  if (!key_) return kErrorInvalidHandle;
+  if (!key_) return Error::kInvalidHandle;
   Key sub_key = {key_->registry, KeyPath(key_->path, path)};
   const bool exists = path.empty() || sub_key.registry->HasKey(sub_key.path);
   key->key_ = exists ? std::make_shared<Key>(std::move(sub_key)) : nullptr;
-  return exists ? kNoError : kErrorFileNotFound;
+  return exists ? Error::kOk : Error::kFileNotFound;
 }
 
 Error Registry::ReadText(std::string_view name, std::string* text) const {
-  if (!key_) return kErrorInvalidHandle;
+  if (!key_) return Error::kInvalidHandle;
   std::optional<std::string> value = key_->registry->Find(key_->path, ValueName(name));
-  if (!value) return kErrorFileNotFound;
+  if (!value) return Error::kFileNotFound;
   *text = *std::move(value);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error Registry::ListSubKeys(std::vector<std::string>* names) const {
   names->clear();
-  if (!key_) return kErrorInvalidHandle;
+  if (!key_) return Error::kInvalidHandle;
   *names = key_->registry->SubKeys(key_->path);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error CreateRegistryKey(RegistryRoot root, std::string_view path) {
-  if (HasLineBreak(path)) return kErrorInvalidParameter;
+  if (HasLineBreak(path)) return Error::kInvalidParameter;
   return Edit([&](ProfileText& registry) {
     registry.AddSection(KeyPath(RegistryRootName(root), path));
-    return kNoError;
+    return Error::kOk;
   });
 }
 
 Error WriteRegistryText(RegistryRoot root, std::string_view path, std::string_view name, std::string_view text) {
-  if (HasLineBreak(path) || HasLineBreak(name) || HasLineBreak(text)) return kErrorInvalidParameter;
+  if (HasLineBreak(path) || HasLineBreak(name) || HasLineBreak(text)) return Error::kInvalidParameter;
   return Edit([&](ProfileText& registry) {
     registry.Set(KeyPath(RegistryRootName(root), path), ValueName(name), text);
-    return kNoError;
+    return Error::kOk;
   });
 }
 
 Error RemoveRegistryKey(RegistryRoot root, std::string_view path) {
-  if (path.empty()) return kErrorAccessDenied;
+  if (path.empty()) return Error::kAccessDenied;
   const std::string key = KeyPath(RegistryRootName(root), path);
   return Edit([&](ProfileText& registry) {
-    if (!HasKey(registry, key)) return kErrorFileNotFound;
+    if (!HasKey(registry, key)) return Error::kFileNotFound;
     registry.RemoveSections([&](std::string_view section) { return PathBelow(key, section).has_value(); });
     registry.AddSection(key.substr(0, key.rfind('\\')));  // the parent may have been only implied
-    return kNoError;
+    return Error::kOk;
   });
 }
 

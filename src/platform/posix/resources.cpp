@@ -27,9 +27,9 @@ Error ResourceModule::Load(std::string_view path) {
   auto image = std::make_shared<Image>();
   RETURN_IF_ERROR(ReadWholeFile(path, &image->file));
   image->resources = posix::PeResources::Parse(TextBytes(image->file));
-  if (!image->resources) return kErrorBadModule;
+  if (!image->resources) return Error::kBadModule;
   image_ = std::move(image);
-  return kNoError;
+  return Error::kOk;
 }
 
 std::optional<ByteSpan> ResourceModule::FindData(std::string_view name) const {

@@ -23,7 +23,7 @@ ULONG Portion(size_t size) { return static_cast<ULONG>(std::min<size_t>(size, MA
 
 // The system has several answers for that, some of them unspecific.
 bool IsInUse(std::string_view path) {
-  return File().Open(path, OpenMode::kRead, Sharing::kNone) == kErrorSharingViolation;
+  return File().Open(path, OpenMode::kRead, Sharing::kNone) == Error::kSharingViolation;
 }
 
 class SystemStream final : public StreamBackend {
@@ -136,23 +136,13 @@ class SystemFile final : public CompoundBackend {
   const std::shared_ptr<SystemStorage> root_;
 };
 
-// The storage results carry the Windows error numbers of the file system in their low word.
-[[nodiscard]] Result StorageResultOf(Error error) {
-  constexpr uint32_t kStorageFacility = 0x80030000;
-  constexpr Error kLargestCarried = 0xFFFF;
-  if (error == kNoError) return kOk;
-  if (error == kErrorAlreadyExists || error == kErrorFileExists) return kStorageShareViolation;  // just created
-  return error > 0 && error <= kLargestCarried ? MakeResult(kStorageFacility | static_cast<uint32_t>(error))
-                                               : kStorageWriteFault;
-}
-
 // A new file is made whole under a temporary name beside its place, committed and released, and only then given its
 // name: created in place, a full disk or a kill would leave an empty or torn file there that every later opening
 // refuses. The system's storage holds its file without delete sharing, so the file cannot be renamed while it is open
 // and is opened again under its name.
 [[nodiscard]] Result CreateBeside(std::string_view path, bool replace, ComPtr<IStorage>* root) {
   TemporaryFile unnamed;
-  RETURN_IF_FAILED(StorageResultOf(unnamed.CreateIn(FolderOf(path), "~")));
+  RETURN_IF_FAILED(StorageResultOf(unnamed.CreateIn(FolderOf(path), "~"), kStorageWriteFault));
   {
     ComPtr<IStorage> created;
     RETURN_IF_FAILED(StgCreateDocfile(windows::WidePath(unnamed.path()).c_str(), kCreateMode, 0, created.Receive()));
@@ -161,7 +151,7 @@ class SystemFile final : public CompoundBackend {
   const std::wstring wide_path = windows::WidePath(path);
   const DWORD how = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (!MoveFileExW(windows::WidePath(unnamed.path()).c_str(), wide_path.c_str(), how)) {
-    return IsInUse(path) ? kStorageShareViolation : StorageResultOf(windows::LastError());
+    return IsInUse(path) ? kStorageShareViolation : StorageResultOf(windows::LastError(), kStorageWriteFault);
   }
   unnamed.Release();
   return StgOpenStorage(wide_path.c_str(), nullptr, kReadWriteMode, nullptr, 0, root->Receive());

@@ -35,10 +35,10 @@ DWORD Portion(size_t size) { return static_cast<DWORD>(std::min<size_t>(size, MA
 Error File::Open(std::string_view path, OpenMode mode, Sharing sharing) {
   RETURN_IF_ERROR(Close());
   const auto* const opening = std::ranges::find(kOpenings, mode, &Opening::mode);
-  if (opening == std::end(kOpenings)) return kErrorInvalidParameter;
+  if (opening == std::end(kOpenings)) return Error::kInvalidParameter;
   const std::wstring wide_path = windows::WidePath(path);
   const bool is_new = mode == OpenMode::kCreateNew || mode == OpenMode::kCreateMadeUp;
-  if (mode != OpenMode::kRead && !is_new && windows::IsReadOnly(wide_path)) return kErrorAccessDenied;
+  if (mode != OpenMode::kRead && !is_new && windows::IsReadOnly(wide_path)) return Error::kAccessDenied;
 
   File file(
       windows::FileHandleOf(CreateFileW(wide_path.c_str(), opening->access, kShareModes[static_cast<size_t>(sharing)],
@@ -46,10 +46,10 @@ Error File::Open(std::string_view path, OpenMode mode, Sharing sharing) {
   if (!file.is_open()) return windows::LastError();
   if (mode == OpenMode::kAppend) RETURN_IF_ERROR(file.Seek(0, SeekFrom::kEnd));
   *this = std::move(file);
-  return kNoError;
+  return Error::kOk;
 }
 
-Error File::Close() { return is_open() ? ErrorUnless(CloseHandle(SystemHandleOf(Release()))) : kNoError; }
+Error File::Close() { return is_open() ? ErrorUnless(CloseHandle(SystemHandleOf(Release()))) : Error::kOk; }
 
 Error FileView::Read(void* buffer, size_t size, size_t* count) const {
   *count = 0;
@@ -60,11 +60,11 @@ Error FileView::Read(void* buffer, size_t size, size_t* count) const {
     if (moved == 0) break;
     *count += moved;
   }
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::ReadAt(int64_t offset, void* buffer, size_t size) const {
-  if (offset < 0) return kErrorNegativeSeek;
+  if (offset < 0) return Error::kNegativeSeek;
   for (size_t done = 0; done < size;) {
     const uint64_t start = static_cast<uint64_t>(offset) + done;
     OVERLAPPED place = {};
@@ -73,10 +73,10 @@ Error FileView::ReadAt(int64_t offset, void* buffer, size_t size) const {
     DWORD moved = 0;
     char* const rest = static_cast<char*>(buffer) + done;
     RETURN_IF_ERROR(ErrorUnless(ReadFile(SystemHandleOf(handle_), rest, Portion(size - done), &moved, &place)));
-    if (moved == 0) return kErrorEndOfFile;
+    if (moved == 0) return Error::kEndOfFile;
     done += moved;
   }
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Write(const void* data, size_t size) const {
@@ -84,10 +84,10 @@ Error FileView::Write(const void* data, size_t size) const {
     DWORD moved = 0;
     const char* const rest = static_cast<const char*>(data) + done;
     RETURN_IF_ERROR(ErrorUnless(WriteFile(SystemHandleOf(handle_), rest, Portion(size - done), &moved, nullptr)));
-    if (moved == 0) return kErrorDiskFull;
+    if (moved == 0) return Error::kDiskFull;
     done += moved;
   }
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Seek(int64_t offset, SeekFrom from, int64_t* position) const {
@@ -96,21 +96,21 @@ Error FileView::Seek(int64_t offset, SeekFrom from, int64_t* position) const {
   RETURN_IF_ERROR(
       ErrorUnless(SetFilePointerEx(SystemHandleOf(handle_), distance, &reached, kOrigins[static_cast<size_t>(from)])));
   if (position) *position = reached.QuadPart;
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Size(int64_t* size) const {
   LARGE_INTEGER length = {};
   RETURN_IF_ERROR(ErrorUnless(GetFileSizeEx(SystemHandleOf(handle_), &length)));
   *size = length.QuadPart;
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::WriteTime(FileTime* time) const {
   FILETIME written = {};
   RETURN_IF_ERROR(ErrorUnless(GetFileTime(SystemHandleOf(handle_), nullptr, nullptr, &written)));
   *time = windows::FileTimeOf(written);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error FileView::Truncate() const { return ErrorUnless(SetEndOfFile(SystemHandleOf(handle_))); }

@@ -26,7 +26,7 @@ Error QueryFile(std::string_view path, FileInfo* info) {
   info->attributes = data.dwFileAttributes;
   info->size = windows::Join(data.nFileSizeHigh, data.nFileSizeLow);
   info->write_time = windows::FileTimeOf(data.ftLastWriteTime);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error SetReadOnly(std::string_view path, bool read_only) {
@@ -39,13 +39,13 @@ Error SetReadOnly(std::string_view path, bool read_only) {
 Error native::CopyOver(std::string_view source, std::string_view target) {
   RETURN_IF_ERROR(ErrorUnless(CopyFileW(WidePath(source).c_str(), WidePath(target).c_str(), /*bFailIfExists=*/FALSE)));
   // Wine leaves the attributes of an existing target alone.
-  return windows::IsReadOnly(WidePath(source)) ? SetReadOnly(target, true) : kNoError;
+  return windows::IsReadOnly(WidePath(source)) ? SetReadOnly(target, true) : Error::kOk;
 }
 
 Error RenameFile(std::string_view source, std::string_view target, IfExists if_exists) {
   const bool replace = if_exists == IfExists::kReplace;
   const std::wstring to = WidePath(target);
-  if (replace && windows::IsReadOnly(to)) return kErrorAccessDenied;
+  if (replace && windows::IsReadOnly(to)) return Error::kAccessDenied;
   return ErrorUnless(MoveFileExW(WidePath(source).c_str(), to.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0));
 }
 
@@ -58,7 +58,7 @@ std::string native::ReplacementTarget(std::string_view path) {
 // The system's journal keeps a rename that has been written through.
 Error InstallFile(std::string_view source, std::string_view target) {
   const std::wstring to = WidePath(target);
-  if (windows::IsReadOnly(to)) return kErrorAccessDenied;
+  if (windows::IsReadOnly(to)) return Error::kAccessDenied;
   return ErrorUnless(
       MoveFileExW(WidePath(source).c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
@@ -81,7 +81,7 @@ Error ListFolder(std::string_view path, std::vector<std::string>* names) {
   } while (FindNextFileW(search.get(), &entry));
   if (GetLastError() != ERROR_NO_MORE_FILES) return LastError();
   std::ranges::sort(*names);
-  return kNoError;
+  return Error::kOk;
 }
 
 }  // namespace zrbond::platform

@@ -25,7 +25,7 @@ std::optional<std::string> IniFile::Read(std::string_view section, std::string_v
 
 Error IniFile::Update(std::string_view section, std::string_view key, std::string_view value) const {
   const std::wstring path = FullPath(path_);
-  if (windows::IsReadOnly(path)) return kErrorAccessDenied;
+  if (windows::IsReadOnly(path)) return Error::kAccessDenied;
   return windows::ErrorUnless(
       WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(), path.c_str()));
 }

@@ -10,10 +10,10 @@ EntryPoint FindEntryPoint(ModuleHandle module, const char* name) {
 
 Error Module::Load(std::string_view path, ImportSearch search) {
   Free();
-  if (path.empty()) return kErrorInvalidParameter;
+  if (path.empty()) return Error::kInvalidParameter;
   const DWORD flags = search == ImportSearch::kBesideModule ? LOAD_WITH_ALTERED_SEARCH_PATH : 0;
   handle_ = LoadLibraryExW(windows::WidePath(path).c_str(), nullptr, flags);
-  return handle_ ? kNoError : windows::LastError();
+  return handle_ ? Error::kOk : windows::LastError();
 }
 
 void Module::Free() {

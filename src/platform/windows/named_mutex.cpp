@@ -14,7 +14,7 @@ Error NamedMutex::Create(std::string_view name, bool owned, bool* existed) {
 }
 
 Error NamedMutex::Close() {
-  return is_open() ? windows::ErrorUnless(CloseHandle(reinterpret_cast<HANDLE>(Release()))) : kNoError;
+  return is_open() ? windows::ErrorUnless(CloseHandle(reinterpret_cast<HANDLE>(Release()))) : Error::kOk;
 }
 
 WaitResult NamedMutex::Lock(uint32_t timeout_ms, Error* error) const {

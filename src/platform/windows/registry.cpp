@@ -30,18 +30,18 @@ Place PlaceOf(RegistryRoot root, std::string_view path) {
 
 Error OpenKey(HKEY parent, const std::wstring& path, KeyPtr* key) {
   HKEY opened = nullptr;
-  RETURN_IF_ERROR(RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &opened));
+  RETURN_IF_ERROR(windows::ErrorOf(RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &opened)));
   key->reset(opened);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error CreateKey(RegistryRoot root, std::string_view path, KeyPtr* key) {
   const Place place = PlaceOf(root, path);
   HKEY created = nullptr;
-  RETURN_IF_ERROR(
-      RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr));
+  RETURN_IF_ERROR(windows::ErrorOf(
+      RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr)));
   key->reset(created);
-  return kNoError;
+  return Error::kOk;
 }
 
 }  // namespace
@@ -56,43 +56,44 @@ Error Registry::Open(RegistryRoot root, std::string_view path) {
   auto key = std::make_shared<Key>();
   RETURN_IF_ERROR(OpenKey(place.root, place.path, &key->handle));
   key_ = std::move(key);
-  return kNoError;
+  return Error::kOk;
 }
 
 Error Registry::OpenSubKey(std::string_view path, Registry* key) const {
-  if (!key_) return kErrorInvalidHandle;
+  if (!key_) return Error::kInvalidHandle;
   auto sub_key = std::make_shared<Key>();
   const Error error = OpenKey(key_->handle.get(), Wide(path), &sub_key->handle);
-  key->key_ = error == kNoError ? std::move(sub_key) : nullptr;
+  key->key_ = error == Error::kOk ? std::move(sub_key) : nullptr;
   return error;
 }
 
 Error Registry::ReadText(std::string_view name, std::string* text) const {
-  if (!key_) return kErrorInvalidHandle;
+  if (!key_) return Error::kInvalidHandle;
   std::wstring value;
   DWORD type = REG_NONE;
   DWORD size = MAX_PATH * sizeof(wchar_t);
-  Error error = kNoError;
+  Error error = Error::kOk;
   do {
     value.assign(size / sizeof(wchar_t) + 1, L'\0');  // the stored text need not end in a NUL
-    error = RegQueryValueExW(key_->handle.get(), Wide(name).c_str(), nullptr, &type,
-                             reinterpret_cast<BYTE*>(value.data()), &size);
-  } while (error == ERROR_MORE_DATA);
+    error = windows::ErrorOf(RegQueryValueExW(key_->handle.get(), Wide(name).c_str(), nullptr, &type,
+                                              reinterpret_cast<BYTE*>(value.data()), &size));
+  } while (error == Error::kMoreData);
   RETURN_IF_ERROR(error);
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return kErrorUnsupportedType;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return Error::kUnsupportedType;
   *text = windows::Narrow(value.c_str());
-  return kNoError;
+  return Error::kOk;
 }
 
 Error Registry::ListSubKeys(std::vector<std::string>* names) const {
   constexpr DWORD kMaxNameLength = 256;
   names->clear();
-  if (!key_) return kErrorInvalidHandle;
+  if (!key_) return Error::kInvalidHandle;
   for (DWORD index = 0;; ++index) {
     wchar_t name[kMaxNameLength + 1];
     DWORD length = std::size(name);
-    const Error error = RegEnumKeyExW(key_->handle.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (error != kNoError) return error == ERROR_NO_MORE_ITEMS ? kNoError : error;
+    const Error error =
+        windows::ErrorOf(RegEnumKeyExW(key_->handle.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr));
+    if (error != Error::kOk) return error == Error::kNoMoreItems ? Error::kOk : error;
     names->push_back(windows::Narrow({name, length}));
   }
 }
@@ -106,14 +107,15 @@ Error WriteRegistryText(RegistryRoot root, std::string_view path, std::string_vi
   KeyPtr key;
   RETURN_IF_ERROR(CreateKey(root, path, &key));
   const std::wstring value = Wide(text);
-  return RegSetValueExW(key.get(), Wide(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  return windows::ErrorOf(RegSetValueExW(key.get(), Wide(name).c_str(), 0, REG_SZ,
+                                         reinterpret_cast<const BYTE*>(value.c_str()),
+                                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))));
 }
 
 Error RemoveRegistryKey(RegistryRoot root, std::string_view path) {
-  if (path.empty()) return kErrorAccessDenied;
+  if (path.empty()) return Error::kAccessDenied;
   const Place place = PlaceOf(root, path);
-  return RegDeleteTreeW(place.root, place.path.c_str());
+  return windows::ErrorOf(RegDeleteTreeW(place.root, place.path.c_str()));
 }
 
 }  // namespace zrbond::platform

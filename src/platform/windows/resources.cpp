@@ -22,9 +22,9 @@ Error ResourceModule::Load(std::string_view path) {
   // The whole path, so that nothing is searched for, and a closing dot, so that ".dll" is not added.
   const std::wstring file = windows::Wide(AbsolutePath(path) + (SplitPath(path).extension.empty() ? "." : ""));
   Module module(LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-  if (!module.is_loaded()) return GetLastError() != ERROR_SUCCESS ? windows::LastError() : kErrorBadModule;
+  if (!module.is_loaded()) return GetLastError() != ERROR_SUCCESS ? windows::LastError() : Error::kBadModule;
   image_ = std::make_shared<Image>(Image{std::move(module)});
-  return kNoError;
+  return Error::kOk;
 }
 
 std::optional<ByteSpan> ResourceModule::FindData(std::string_view name) const {

@@ -18,8 +18,11 @@ namespace zrbond::platform::windows {
 
 inline Error LastError() { return static_cast<Error>(GetLastError()); }
 
+// For the calls that answer with the error number itself, as the registry's do.
+inline Error ErrorOf(LONG status) { return static_cast<Error>(status); }
+
 // For the calls that answer with a BOOL.
-inline Error ErrorUnless(BOOL succeeded) { return succeeded ? kNoError : LastError(); }
+inline Error ErrorUnless(BOOL succeeded) { return succeeded ? Error::kOk : LastError(); }
 
 inline std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()}; }
 inline std::wstring Wide(std::string_view utf8) { return Wide(Utf8ToUtf16(utf8)); }

@@ -12,11 +12,11 @@ constexpr std::string_view kSeparators = "\\/";
 
 platform::Error OpenShared(std::string_view path, OpenMode mode, platform::File* file) {
   if (mode < OpenMode::kRead || mode > OpenMode::kReadWrite) {
-    file->Close();
-    return platform::kErrorInvalidParameter;
+    IgnoreFailure(file->Close(), "the bad mode is the failure to report");
+    return platform::Error::kInvalidParameter;
   }
   const platform::Error error = file->Open(path, mode, platform::Sharing::kRead);
-  if (error != platform::kErrorSharingViolation || mode != OpenMode::kRead) return error;
+  if (error != platform::Error::kSharingViolation || mode != OpenMode::kRead) return error;
   return file->Open(path, mode, platform::Sharing::kReadWrite);
 }
 
@@ -34,7 +34,7 @@ size_t EndOfFirstFolder(std::string_view path) {
 
 // True also when another process makes the folder at the same moment.
 bool EnsureFolder(std::string_view path) {
-  return platform::IsFolder(path) || platform::MakeFolder(path) == platform::kNoError || platform::IsFolder(path);
+  return platform::IsFolder(path) || platform::MakeFolder(path) == platform::Error::kOk || platform::IsFolder(path);
 }
 
 void MakeParentFolders(std::string_view path) {
@@ -48,7 +48,7 @@ void MakeParentFolders(std::string_view path) {
 RuntimeError ZRUTOpenFile(std::string_view path, OpenMode mode, platform::File* file, platform::Error* error) {
   const platform::Error outcome = OpenShared(path, mode, file);
   if (error) *error = outcome;
-  return outcome == platform::kNoError ? RuntimeError::kOk : RuntimeError::kFailed;
+  return outcome == platform::Error::kOk ? RuntimeError::kOk : RuntimeError::kFailed;
 }
 
 RuntimeError ZRUTOpenFileW(std::u16string_view path, OpenMode mode, platform::File* file, platform::Error* error) {
@@ -56,11 +56,11 @@ RuntimeError ZRUTOpenFileW(std::u16string_view path, OpenMode mode, platform::Fi
 }
 
 RuntimeError ZRUTWriteString(std::string_view text, const platform::FileView& file) {
-  return file.Write(text) == platform::kNoError ? RuntimeError::kOk : RuntimeError::kFailed;
+  return file.Write(text) == platform::Error::kOk ? RuntimeError::kOk : RuntimeError::kFailed;
 }
 
 RuntimeError ZRUTCloseFile(platform::File* file) {
-  return file->Close() == platform::kNoError ? RuntimeError::kOk : RuntimeError::kFailed;
+  return file->Close() == platform::Error::kOk ? RuntimeError::kOk : RuntimeError::kFailed;
 }
 
 RuntimeError ZRUTCreateDirectoryPath(const char* path) {

@@ -25,7 +25,7 @@ void StoreModuleHandle(platform::ModuleHandle module) { stored_module = module; 
 
 platform::Module ZRUTLoadLibraryUtf8(const char* path) {
   platform::Module module;
-  if (path) module.Load(path);
+  if (path) IgnoreFailure(module.Load(path), "the caller tests whether it holds a module");
   return module;
 }
 
@@ -40,7 +40,7 @@ std::optional<std::string> ReadProductFolder(platform::ModuleHandle module) {
 
   std::string folder;
   const platform::Error error = ReadRegistryText(platform::RegistryRoot::kClasses, key, "ProductPath", &folder);
-  if (error != platform::kNoError) return std::nullopt;
+  if (error != platform::Error::kOk) return std::nullopt;
   return folder;
 }
 

@@ -32,7 +32,9 @@ int32_t CZRXMutex::Create(std::string_view logical_name) {
     if (const int32_t error = Close()) return kLog.ErrorS("CZRXMutex::Create", error);
   }
 
-  if (const platform::Error error = mutex_.Open(full_name)) return kLog.ErrorSL(full_name, error, kMutexFailed);
+  if (const platform::Error error = mutex_.Open(full_name); IsFailure(error)) {
+    return kLog.ErrorSL(full_name, NumberOf(error), kMutexFailed);
+  }
   name_ = full_name;
   ZRUTTraceDetail("CZRXMutex: Mutex %s created for object %s, handle= %x", name_.c_str(), logical.c_str(),
                   HandleNumber());
@@ -51,7 +53,7 @@ int32_t CZRXMutex::Lock(uint32_t timeout_ms) {
   ZRUTTraceDetail("CZRXMutex: Trying to lock mutex %s, handle= %x", name_.c_str(), HandleNumber());
   if (!mutex_.is_open()) return kLog.ErrorS(name_, kMutexFailed);
 
-  platform::Error error = platform::kNoError;
+  platform::Error error = platform::Error::kOk;
   const platform::WaitResult outcome = mutex_.Lock(timeout_ms, &error);
   switch (outcome) {
     case platform::WaitResult::kAcquired:
@@ -64,7 +66,7 @@ int32_t CZRXMutex::Lock(uint32_t timeout_ms) {
       ZRUTTraceDetail("CZRXMutex: Mutex %s timeout", name_.c_str());
       return kMutexTimedOut;
     case platform::WaitResult::kFailed:
-      return kLog.ErrorSL(name_, error, kMutexFailed);
+      return kLog.ErrorSL(name_, NumberOf(error), kMutexFailed);
   }
   ZRUTTraceDetail("CZRXMutex: Mutex %s obtained (%#x)", name_.c_str(), static_cast<uint32_t>(outcome));
   return 0;
@@ -73,9 +75,9 @@ int32_t CZRXMutex::Lock(uint32_t timeout_ms) {
 int32_t CZRXMutex::Unlock() {
   ZRUTTraceDetail("CZRXMutex: Releasing mutex %s, handle= %x", name_.c_str(), HandleNumber());
   if (!mutex_.is_open()) return kLog.ErrorS(name_, kMutexFailed);
-  if (const platform::Error error = mutex_.Unlock()) {
+  if (const platform::Error error = mutex_.Unlock(); IsFailure(error)) {
     ZRUTTraceDetail("CZRXMutex: Mutex release failed");
-    return kLog.ErrorSL(name_, error, kMutexFailed);
+    return kLog.ErrorSL(name_, NumberOf(error), kMutexFailed);
   }
   ZRUTTraceDetail("CZRXMutex: Mutex release OK");
   return 0;
@@ -85,9 +87,9 @@ int32_t CZRXMutex::Close() {
   const uint32_t handle = HandleNumber();
   ZRUTTraceDetail("CZRXMutex: Closing mutex %s, handle= %x", name_.c_str(), handle);
   const std::string name = std::exchange(name_, {});
-  if (const platform::Error error = mutex_.Close()) {
+  if (const platform::Error error = mutex_.Close(); IsFailure(error)) {
     kLog.ErrorSL(name, static_cast<int32_t>(handle), kMutexFailed);
-    return kLog.ErrorSL(name, error, kMutexFailed);
+    return kLog.ErrorSL(name, NumberOf(error), kMutexFailed);
   }
   return 0;
 }

@@ -29,7 +29,7 @@ FallbackLogger& Logger() { return ProcessLogState().fallback; }
 
 int64_t SizeOrZero(const std::string& path) {
   platform::FileInfo info;
-  return platform::QueryFile(path, &info) == platform::kNoError ? info.size : 0;
+  return platform::QueryFile(path, &info) == platform::Error::kOk ? info.size : 0;
 }
 
 std::string BackupPath(const char* path, int32_t number) {
@@ -38,7 +38,7 @@ std::string BackupPath(const char* path, int32_t number) {
 
 bool IsInUse(const char* path) {
   platform::File file;
-  return file.Open(path, platform::OpenMode::kRead, platform::Sharing::kNone) == platform::kErrorSharingViolation;
+  return file.Open(path, platform::OpenMode::kRead, platform::Sharing::kNone) == platform::Error::kSharingViolation;
 }
 
 int32_t RotateIfFull(const std::string& path) {
@@ -95,11 +95,13 @@ int32_t FallbackLogger::ErrorLogDelete() {
 int32_t FallbackLogger::MusicalBackups(const char* path, int32_t count) {
   // A file in use cannot be moved, and every attempt would push one more backup out for nothing.
   if (!path || IsInUse(path)) return kLoggingFailed;
-  if (count <= 0) platform::RemoveFile(path);
+  if (count <= 0) IgnoreFailure(platform::RemoveFile(path), "rotation is best effort: a file left is appended to");
   for (int32_t number = std::min(count, kMaxBackups) - 1; number >= 0; --number) {
     const std::string backup = BackupPath(path, number);
-    platform::RemoveFile(backup);
-    platform::RenameFile(number == 0 ? path : BackupPath(path, number - 1), backup);
+    // Rotation is best effort: a backup that stays in place is overwritten by the next rotation.
+    IgnoreFailure(platform::RemoveFile(backup), "the renaming below replaces it or fails");
+    IgnoreFailure(platform::RenameFile(number == 0 ? path : BackupPath(path, number - 1), backup),
+                  "a log that stays is reported below");
   }
   return platform::PathExists(path) ? kLoggingFailed : 0;
 }
@@ -127,11 +129,11 @@ std::string FallbackLogger::GetDefaultLogPath() {
 // 0 when the log is gone or empty afterwards.
 int32_t FallbackLogger::ControlLogFileSize(const std::string& path) {
   platform::NamedMutex mutex;
-  if (mutex.Open(kRotationMutexName) != platform::kNoError) return kLoggingFailed;
+  if (mutex.Open(kRotationMutexName) != platform::Error::kOk) return kLoggingFailed;
   // Logging never waits for the mutex: it goes on even while another process holds it.
   if (mutex.Lock(0) == platform::WaitResult::kFailed) return kLoggingFailed;
   const int32_t result = RotateIfFull(path);
-  mutex.Unlock();
+  IgnoreFailure(mutex.Unlock(), "closing the mutex gives it up as well");
   return result;
 }
 

@@ -37,7 +37,7 @@ CLogerPFNContainer::CLogerPFNContainer() : entry_points_(kPresets) {}
 const LoggingDllEntryPoints& CLogerPFNContainer::Load() {
   if (!library_.is_loaded()) {
     const std::optional<std::string> path = FindLoggingDll();
-    if (path && library_.Load(*path) == platform::kNoError) BindEntryPoints();
+    if (path && library_.Load(*path) == platform::Error::kOk) BindEntryPoints();
   }
   return entry_points_;
 }

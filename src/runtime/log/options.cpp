@@ -60,7 +60,7 @@ int32_t ZRUTGetProfileString(const char* section, const char* key, const char* d
 
 bool ZRUTWriteProfileString(const char* section, const char* key, const char* text, const char* file) {
   if (!section || !key || !file) return false;
-  return platform::IniFile(file).Write(section, key, OrEmpty(text)) == platform::kNoError;
+  return platform::IniFile(file).Write(section, key, OrEmpty(text)) == platform::Error::kOk;
 }
 
 }  // namespace zrbond

@@ -25,20 +25,22 @@ LegacyProfile::LegacyProfile(std::string_view profile_path)
 bool LegacyProfile::CheckLegacyProfile(int16_t main_system_id) {
   if (IsFailure(ZRUTOpenFile(path_, platform::OpenMode::kRead, &file_))) return false;
   ProfileHeaderRecord header{};
-  return file_.ReadAt(0, &header, sizeof(header)) == platform::kNoError && header.main_system_id == main_system_id;
+  return file_.ReadAt(0, &header, sizeof(header)) == platform::Error::kOk && header.main_system_id == main_system_id;
 }
 
 ProfileRecord LegacyProfile::ReadLegacyRecord(int32_t section) {
   ProfileRecord record = CZRXProfile::MakeDefaultRecord();
   const int64_t offset = kRecordsOffset + int64_t{kRecordSize} * (section + 1);
-  if (file_.ReadAt(offset, &record, kRecordSize) == platform::kNoError) return record;
+  if (file_.ReadAt(offset, &record, kRecordSize) == platform::Error::kOk) return record;
   missed_a_record_ = true;
   return CZRXProfile::MakeDefaultRecord();
 }
 
 void LegacyProfile::RemoveIfImported() {
-  static_cast<void>(ZRUTCloseFile(&file_));            // it was only read
-  if (!missed_a_record_) platform::RemoveFile(path_);  // one that stays is ignored, now that the profile file exists
+  static_cast<void>(ZRUTCloseFile(&file_));  // it was only read
+  if (!missed_a_record_) {
+    IgnoreFailure(platform::RemoveFile(path_), "one that stays is ignored, now that the profile file exists");
+  }
 }
 
 }  // namespace zrbond

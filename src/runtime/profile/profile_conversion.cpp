@@ -100,8 +100,8 @@ bool HoldsPair(const Storage& configuration, int32_t number) {
 
 bool BackUp(const std::string& path, platform::TemporaryFile* backup) {
   const std::string extension = platform::SplitPath(path).extension;
-  return backup->CreateIn(platform::FolderOf(path), kBackupPrefix, extension) == platform::kNoError &&
-         platform::CopyFileTo(path, backup->path(), platform::IfExists::kReplace) == platform::kNoError;
+  return backup->CreateIn(platform::FolderOf(path), kBackupPrefix, extension) == platform::Error::kOk &&
+         platform::CopyFileTo(path, backup->path(), platform::IfExists::kReplace) == platform::Error::kOk;
 }
 
 }  // namespace
@@ -116,8 +116,10 @@ Result ConvertZPF(const std::string& path, uint32_t old_version) {
   platform::TemporaryFile backup;
   if (!BackUp(path, &backup)) return Logged(E_FAIL, "Failed while backing up ZPF file.");
   const Result result = Guarded([&] { return ConvertInPlace(path, old_version); });
-  // A backup that cannot be moved back stays on disk, as the only good copy.
-  if (Failed(result)) platform::RenameFile(backup.Release(), path, platform::IfExists::kReplace);
+  if (Failed(result)) {
+    IgnoreFailure(platform::RenameFile(backup.Release(), path, platform::IfExists::kReplace),
+                  "a backup that cannot be moved back stays on disk, as the only good copy");
+  }
   return result;
 }
 

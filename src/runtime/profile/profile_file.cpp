@@ -105,7 +105,7 @@ ProfileError ProfileFile::CreateMissingFile() {
   if (IsFailure(error)) {
     // Half a file would keep the next access from creating a whole one, and from importing.
     IgnoreFailure(Close(), "the half-made file is removed next");
-    platform::RemoveFile(profile_.path.view());
+    IgnoreFailure(platform::RemoveFile(profile_.path.view()), "the failure to report is the one above");
     return error;
   }
   if (imports) legacy.RemoveIfImported();

@@ -23,7 +23,7 @@ void ConverterLog(int level, const char* text) {
 bool ConvertTable(const std::string& source, const std::string& target, TableFileType source_type,
                   TableFileType target_type, const std::string* table_name, const TableLogFn& log) {
   platform::TemporaryFile working_file;
-  if (working_file.Create("ZTB") != platform::kNoError) return false;
+  if (working_file.Create("ZTB") != platform::Error::kOk) return false;
   const std::string working_path = working_file.path();
   TableDatabase tables;  // after its file, which can only be deleted once the tables are closed
   if (const TableError error = ZRTBCreate(working_path); error != kTableOk) {
@@ -49,7 +49,7 @@ bool ConvertTable(const std::string& source, const std::string& target, TableFil
       std::fprintf(stderr, "Error %d closing %s\n", static_cast<int>(error), working_path.c_str());
     }
   }
-  if (working_file.Remove() != platform::kNoError) {
+  if (working_file.Remove() != platform::Error::kOk) {
     std::fprintf(stderr, "Error deleting Temporary file %s Manual cleanup may be necessary.\n", working_path.c_str());
   }
   return true;

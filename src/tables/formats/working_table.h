@@ -14,7 +14,7 @@ class WorkingTable {
  public:
   TableError Create() {
     const platform::Error error = file_.Create("ZTB");
-    return error == platform::kNoError ? ZRTBCreate(path()) : WriteFailureOf(error, kTableNotCreated);
+    return error == platform::Error::kOk ? ZRTBCreate(path()) : WriteFailureOf(error, kTableNotCreated);
   }
   TableError Open() { return ZRTBOpen(tables_, path(), kTablesReadWrite); }
 

@@ -62,7 +62,7 @@ TableError WriteBinary(const WriteRequest& request) {
 // Version 3 is split from a copy of the tables, and names no table.
 TableError WriteSplit3(const WriteRequest& request) {
   platform::TemporaryFile copy;
-  if (copy.Create("ztb", ".ztb") != platform::kNoError) return kSplitFailed;
+  if (copy.Create("ztb", ".ztb") != platform::Error::kOk) return kSplitFailed;
   RETURN_IF_ERROR(WriteZtbFile(request.tables, request.working_path, copy.path(), request.log));
   return SplitZtr(3, copy.path(), request.path, nullptr);
 }

@@ -135,15 +135,19 @@ TableError CompactTableFile(const std::string& path) {
   const std::string backup = platform::WithExtension(path, kCompactionBackupExtension);
   if (platform::EqualsIgnoreCase(path, temporary) || platform::EqualsIgnoreCase(path, backup)) return kTableNotOpened;
 
-  platform::RemoveFile(temporary);
+  // Leftovers of an earlier compaction go first.
+  IgnoreFailure(platform::RemoveFile(temporary), "one that stays makes the copy below fail");
   RETURN_IF_ERROR(CopyTableFile(path, temporary));
-  platform::RemoveFile(backup);
+  IgnoreFailure(platform::RemoveFile(backup), "one that stays makes the renaming below fail");
   // A failed renaming hands up the system's own number.
-  if (const platform::Error error = platform::RenameFile(path, backup); error != platform::kNoError) {
+  if (const platform::Error error = platform::RenameFile(path, backup); error != platform::Error::kOk) {
     return TableErrorFromPlatform(error);
   }
   const platform::Error error = platform::RenameFile(temporary, path);
-  if (error != platform::kNoError) platform::RenameFile(backup, path);
+  if (error != platform::Error::kOk) {
+    IgnoreFailure(platform::RenameFile(backup, path),
+                  "a backup that cannot be moved back stays on disk, as the only good copy");
+  }
   return TableErrorFromPlatform(error);
 }
 

@@ -35,8 +35,8 @@ std::optional<std::string> ReadStamp(std::string_view server_path, std::string_v
   platform::FileTime time = 0;
   int64_t size = 0;
   const std::string_view path = tracked_file.empty() ? server_path : tracked_file;
-  if (file.Open(path, platform::OpenMode::kRead, platform::Sharing::kReadWrite) != platform::kNoError ||
-      file.WriteTime(&time) != platform::kNoError || file.Size(&size) != platform::kNoError) {
+  if (file.Open(path, platform::OpenMode::kRead, platform::Sharing::kReadWrite) != platform::Error::kOk ||
+      file.WriteTime(&time) != platform::Error::kOk || file.Size(&size) != platform::Error::kOk) {
     return std::nullopt;
   }
   return std::to_string(time) + std::to_string(size);
@@ -60,7 +60,7 @@ void ConnectorArchive::Read(const std::string& path) {
   kept_lines_.clear();
   new_entries_.clear();
   std::string text;
-  if (platform::ReadWholeFile(path, &text) != platform::kNoError) return;
+  if (platform::ReadWholeFile(path, &text) != platform::Error::kOk) return;
   std::erase(text, '\r');
   // A last line without its end was cut short, and is dropped.
   for (size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -68,7 +68,7 @@ void ConnectorArchive::Read(const std::string& path) {
   }
 }
 
-int32_t ConnectorArchive::Write(const std::string& path) const {
+platform::Error ConnectorArchive::Write(const std::string& path) const {
   std::string text;
   for (const std::string& line : kept_lines_) text += line + "\r\n";
   for (const std::string& line : new_entries_) text += line + "\r\n";
@@ -81,7 +81,7 @@ ConnectorArchive::Check ConnectorArchive::CheckEntry(std::string_view class_text
   const auto line = FindLine(class_text);
   if (line == kept_lines_.end()) return Check::kChanged;
   std::string server_path;
-  if (ReadServerPath(class_text, &server_path) != platform::kNoError) return Check::kNotRegistered;
+  if (ReadServerPath(class_text, &server_path) != platform::Error::kOk) return Check::kNotRegistered;
 
   const ArchiveEntry entry(*line);
   const bool same_server = entry.paths.starts_with(server_path + ' ');
@@ -100,7 +100,7 @@ ConnectorArchive::Check ConnectorArchive::CheckEntry(std::string_view class_text
 TableError ConnectorArchive::AddEntry(std::string_view tracked_file, std::string_view class_text) {
   std::string server_path;
   // A server key that does not open hands up the registry's own number.
-  if (const platform::Error error = ReadServerPath(class_text, &server_path); error != platform::kNoError) {
+  if (const platform::Error error = ReadServerPath(class_text, &server_path); error != platform::Error::kOk) {
     return TableErrorFromPlatform(error);
   }
   const std::optional<std::string> stamp = ReadStamp(server_path, tracked_file);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/error.h"
 #include "tables/table_errors.h"
 
 #include <optional>
@@ -30,7 +31,7 @@ class ConnectorArchive {
   // A file that cannot be read holds no lines, and every connector is then read again.
   void Read(const std::string& path);
   // Returns the system's error, if any.
-  int32_t Write(const std::string& path) const;
+  platform::Error Write(const std::string& path) const;
 
   // These three look at the kept lines only.
   bool Contains(std::string_view class_text) const;

@@ -34,15 +34,16 @@ struct HostAnswer {
 QueryTablesFn LoadQueryTables(const std::string& module_folder, platform::Module* host) {
   const std::string path = platform::ShortPath(platform::JoinPath(module_folder, kConnectorHostFileName));
   platform::Error error = host->Load(path);
-  if (error != platform::kNoError) error = host->Load(path, platform::ImportSearch::kBesideModule);
-  if (error != platform::kNoError) {
+  if (error != platform::Error::kOk) error = host->Load(path, platform::ImportSearch::kBesideModule);
+  if (error != platform::Error::kOk) {
     kUpdateLog.ErrorS("Failed to load the SDK for QueryTables purposes. Check installation and/or dependent DLLs.",
-                      error);
+                      NumberOf(error));
     return nullptr;
   }
   const auto query_tables = host->Find<QueryTablesFn>(kZRQueryTables.name);
   if (!query_tables) {
-    kUpdateLog.ErrorS("Failed to find the ZRQueryTables SDK entry point.", platform::kErrorEntryPointNotFound);
+    kUpdateLog.ErrorS("Failed to find the ZRQueryTables SDK entry point.",
+                      NumberOf(platform::Error::kEntryPointNotFound));
   }
   return query_tables;
 }
@@ -89,7 +90,7 @@ TableError ReadAnswer(const HostAnswer& answer, const std::string& tables_path, 
 
 TableError ReadOwnModule(const Guid& class_id, TableDatabase& working) {
   std::string server_path;
-  ReadServerPath(platform::GuidToText(class_id), &server_path);  // an empty path fails as a missing file
+  IgnoreFailure(ReadServerPath(platform::GuidToText(class_id), &server_path), "an empty path fails as a missing file");
   const TableError error = ReadTableFile(working, server_path, TableFileType::kModule4, nullptr);
   return error == kTableOk ? kTableOk : kUpdateLog.ErrorS(server_path + " table could not be read", error);
 }

@@ -66,8 +66,8 @@ TableError FetchClassesFromCategoryManager(std::span<const Guid> categories, std
 const ClassRoot* OpenFirstClassRoot(Registry* key) {
   for (const ClassRoot& root : kClassRoots) {
     const platform::Error error = key->Open(root.root, root.path);
-    if (error == platform::kNoError) return &root;
-    TraceError(StringPrintf("RegOpenKey on %s failed", root.traced_name), error);
+    if (error == platform::Error::kOk) return &root;
+    TraceError(StringPrintf("RegOpenKey on %s failed", root.traced_name), NumberOf(error));
   }
   return nullptr;
 }
@@ -75,7 +75,7 @@ const ClassRoot* OpenFirstClassRoot(Registry* key) {
 bool ImplementsAny(const Registry& root, const std::string& class_name, std::span<const Guid> categories) {
   return std::ranges::any_of(categories, [&](const Guid& category) {
     Registry key;
-    return root.OpenSubKey(class_name + '\\' + CategoryKeyPath(category), &key) == platform::kNoError;
+    return root.OpenSubKey(class_name + '\\' + CategoryKeyPath(category), &key) == platform::Error::kOk;
   });
 }
 
@@ -86,9 +86,9 @@ std::vector<Guid> FindClassesInRegistry(std::span<const Guid> categories) {
 
   kUpdateLog.Trace("Looking for implemented classes.");
   std::vector<std::string> names;
-  if (const platform::Error error = key.ListSubKeys(&names); error != platform::kNoError) {
+  if (const platform::Error error = key.ListSubKeys(&names); error != platform::Error::kOk) {
     // The names read before the failure tell where the enumeration stopped.
-    TraceError(StringPrintf("RegEnumKeyExW on %d loop failed", static_cast<int>(names.size())), error);
+    TraceError(StringPrintf("RegEnumKeyExW on %d loop failed", static_cast<int>(names.size())), NumberOf(error));
     return {};
   }
   kUpdateLog.Trace("Enumerating " + std::to_string(names.size()) + " sub-keys of " + root->traced_name);
@@ -115,12 +115,12 @@ platform::Error ReadServerPath(std::string_view class_text, std::string* path) {
   path->clear();
   Registry key;
   RETURN_IF_ERROR(key.Open(RegistryRoot::kClasses, ServerKeyPath(class_text)));
-  if (key.ReadText("", path) != platform::kNoError) path->clear();
-  return platform::kNoError;
+  if (key.ReadText("", path) != platform::Error::kOk) path->clear();
+  return platform::Error::kOk;
 }
 
 bool ClassKeyExists(std::string_view class_text) {
-  return Registry().Open(RegistryRoot::kClasses, ClassKeyPath(class_text)) != platform::kErrorFileNotFound;
+  return Registry().Open(RegistryRoot::kClasses, ClassKeyPath(class_text)) != platform::Error::kFileNotFound;
 }
 
 }  // namespace zrbond

@@ -42,7 +42,8 @@ TableError CleanupTables(ConnectorArchive& archive, const std::string& tables_pa
   RETURN_IF_ERROR(RemoveUnwantedSystems(archive, tables_path, mask));
   const TableError error = CompactTableFile(tables_path);
   if (error != kTableOk) return kUpdateLog.ErrorS("Failed to compress tables file - " + tables_path, error);
-  platform::RemoveFile(platform::WithExtension(tables_path, kCompactionBackupExtension));
+  IgnoreFailure(platform::RemoveFile(platform::WithExtension(tables_path, kCompactionBackupExtension)),
+                "a backup left behind is removed by the next compaction");
   return kTableOk;
 }
 

@@ -54,10 +54,10 @@ TableError RestoreFromBackup(const std::string& tables_path) {
   const std::string backup = platform::WithExtension(tables_path, kCompactionBackupExtension);
   if (!platform::PathExists(backup)) return kTableOk;
   if (platform::PathExists(tables_path)) {
-    static_cast<void>(platform::RemoveFile(backup));  // left for the next update when it cannot go now
+    IgnoreFailure(platform::RemoveFile(backup), "left for the next update when it cannot go now");
     return kTableOk;
   }
-  if (platform::RenameFile(backup, tables_path) == platform::kNoError) return kTableOk;
+  if (platform::RenameFile(backup, tables_path) == platform::Error::kOk) return kTableOk;
   return kUpdateLog.ErrorS("Failed to restore tables file from " + backup, kTablesFileNotOpened);
 }
 
@@ -149,7 +149,7 @@ TableError Update(const UpdateRequest& request, const std::string& archive_path)
   if (result != kTableOk) static_cast<void>(kUpdateLog.ErrorS("CleanupTables failed", result));
 
   // Without its archive the next update only has more to read.
-  if (const platform::Error error = archive.Write(archive_path); error != platform::kNoError) {
+  if (const platform::Error error = archive.Write(archive_path); error != platform::Error::kOk) {
     static_cast<void>(kUpdateLog.ErrorS(archive_path + " could not be written", error));  // logged only
   }
   return result != kTableOk ? result : lost;

@@ -24,7 +24,7 @@ namespace {
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
-  EXPECT_EQ(platform::ListFolder(folder, &names), platform::kNoError);
+  EXPECT_EQ(platform::ListFolder(folder, &names), platform::Error::kOk);
   return names;
 }
 
@@ -85,7 +85,7 @@ TEST_F(ConfigurationManagerTest, OpeningRemovesWhatACrashedSessionLeftBehind) {
     std::filesystem::last_write_time(std::filesystem::path(platform::Utf8ToUtf16(folder_.Path(name))), hours_ago);
   }
   platform::File held;
-  ASSERT_EQ(held.Open(folder_.Path("data.cfg/~HELD01.tmp"), platform::OpenMode::kRead), platform::kNoError);
+  ASSERT_EQ(held.Open(folder_.Path("data.cfg/~HELD01.tmp"), platform::OpenMode::kRead), platform::Error::kOk);
 
   ASSERT_EQ(Open(first_, u"data"), kOk);
   EXPECT_THAT(folder_.List(), testing::ElementsAre("data", "data.cfg", "temporary"));
@@ -104,7 +104,7 @@ TEST_F(ConfigurationManagerTest, TheLockIsNamedAfterFolderAndName) {
   std::ranges::replace(name, platform::kPathSeparator, '?');
   platform::NamedMutex mutex;
   bool existed = false;
-  ASSERT_EQ(mutex.Open(name, &existed), platform::kNoError);
+  ASSERT_EQ(mutex.Open(name, &existed), platform::Error::kOk);
   EXPECT_TRUE(existed);
 }
 

@@ -40,7 +40,7 @@ class ConfigurationSessionTest : public ConnectorsFixture {
   Files AllFiles() {
     const ScopedTablesClosed closed(&context());
     std::vector<std::string> names;
-    EXPECT_EQ(platform::ListFolder(Path(""), &names), platform::kNoError);
+    EXPECT_EQ(platform::ListFolder(Path(""), &names), platform::Error::kOk);
     Files files;
     for (const std::string& name : names) files[platform::UpperCase(name)] = Read(name);
     return files;
@@ -49,7 +49,7 @@ class ConfigurationSessionTest : public ConnectorsFixture {
   // While it is open, nobody else can read, replace or delete the file.
   platform::File Hold(std::string_view name) {
     platform::File file;
-    EXPECT_EQ(file.Open(Path(name), platform::OpenMode::kReadWrite, platform::Sharing::kNone), platform::kNoError);
+    EXPECT_EQ(file.Open(Path(name), platform::OpenMode::kReadWrite, platform::Sharing::kNone), platform::Error::kOk);
     return file;
   }
 };
@@ -65,7 +65,7 @@ TEST_F(ConfigurationSessionTest, EndGivesTheFiveFilesBackAndRemovesTheBackups) {
   }
 
   WriteAll("second");
-  ASSERT_EQ(platform::RemoveFile(Path("tables.caf")), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(Path("tables.caf")), platform::Error::kOk);
   ASSERT_EQ(sessions().EndSession(nullptr, kRoleConfiguration), kOk);
 
   EXPECT_FALSE(session().IsActive());
@@ -77,7 +77,7 @@ TEST_F(ConfigurationSessionTest, EndGivesTheFiveFilesBackAndRemovesTheBackups) {
 TEST_F(ConfigurationSessionTest, EndGoesBackToTheLastBackupAndLeavesTheValueMaps) {
   ASSERT_EQ(session().Begin(), kOk);
   WriteAll("kept");
-  ASSERT_EQ(platform::RemoveFile(Path("ProdInfo.cfg")), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(Path("ProdInfo.cfg")), platform::Error::kOk);
   ASSERT_EQ(session().Backup(), kOk);
   WriteAll("undone");
   WriteFileText(Path("ValuesMap.cfg"), "values");
@@ -120,7 +120,7 @@ TEST_F(ConfigurationSessionTest, AFailedBeginLeavesNoSessionAndNoBackup) {
   for (const char* name : {"FILTERS.ZR", "Filters_bk1.zr"}) {
     platform::File held = Hold(name);
     EXPECT_EQ(session().Begin(), SE_E_FILE_ACCESS) << name;
-    held.Close();
+    EXPECT_EQ(held.Close(), platform::Error::kOk);
     EXPECT_FALSE(session().IsActive());
     EXPECT_EQ(AllFiles(), before) << name;
   }
@@ -147,7 +147,7 @@ TEST_F(ConfigurationSessionTest, AFailedRestoreKeepsTheSessionSoThatEndCanBeRepe
   const Files changed = AllFiles();
   platform::File held = Hold("zrbond.zpf");
   EXPECT_EQ(session().End(), SE_E_FILE_ACCESS);
-  held.Close();
+  EXPECT_EQ(held.Close(), platform::Error::kOk);
   EXPECT_TRUE(session().IsActive());
   EXPECT_EQ(AllFiles(), changed);
 
@@ -158,7 +158,7 @@ TEST_F(ConfigurationSessionTest, AFailedRestoreKeepsTheSessionSoThatEndCanBeRepe
 TEST_F(ConfigurationSessionTest, ALostBackupDoesNotCostTheFile) {
   ASSERT_EQ(session().Begin(), kOk);
   WriteAll("second");
-  ASSERT_EQ(platform::RemoveFile(Path("zrbond_bk1.zpf")), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(Path("zrbond_bk1.zpf")), platform::Error::kOk);
   const Files before = AllFiles();
 
   EXPECT_EQ(session().End(), SE_E_FILE_ACCESS);
@@ -168,7 +168,7 @@ TEST_F(ConfigurationSessionTest, ALostBackupDoesNotCostTheFile) {
 TEST_F(ConfigurationSessionTest, ABackupThatCannotBeDeletedIsReportedAfterTheRestore) {
   ASSERT_EQ(session().Begin(), kOk);
   WriteAll("second");
-  ASSERT_EQ(platform::SetReadOnly(Path("Filters_bk1.zr"), true), platform::kNoError);
+  ASSERT_EQ(platform::SetReadOnly(Path("Filters_bk1.zr"), true), platform::Error::kOk);
 
   EXPECT_EQ(session().End(), E_FAIL);
   EXPECT_FALSE(session().IsActive());
@@ -176,7 +176,7 @@ TEST_F(ConfigurationSessionTest, ABackupThatCannotBeDeletedIsReportedAfterTheRes
 }
 
 TEST_F(ConfigurationSessionTest, AReadOnlyFileDoesNotStandInTheWay) {
-  ASSERT_EQ(platform::SetReadOnly(Path("ProdInfo.cfg"), true), platform::kNoError);
+  ASSERT_EQ(platform::SetReadOnly(Path("ProdInfo.cfg"), true), platform::Error::kOk);
   ASSERT_EQ(session().Begin(), kOk);
   EXPECT_EQ(session().Backup(), kOk);
   EXPECT_EQ(session().End(), kOk);

@@ -122,7 +122,7 @@ class FolderFixture : public ConnectorsFixture {
   }
 
   void RemoveMailFolder(const standin::SampleConnector& connector, const std::string& path) {
-    ASSERT_EQ(platform::RemoveFolder(DataPath(connector, "mail/" + path)), platform::kNoError);
+    ASSERT_EQ(platform::RemoveFolder(DataPath(connector, "mail/" + path)), platform::Error::kOk);
   }
 
   Owned<IFolderMap> map_;

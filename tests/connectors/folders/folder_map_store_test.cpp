@@ -157,9 +157,9 @@ TEST_F(FolderMapStoreTest, AFailedSaveKeepsBothTheStoredPairsAndTheEdits) {
   host().On(kZRWhatFolder, [](FolderRequestBlock* request) { return ReportError(&request->error, E_ACCESSDENIED); });
   EXPECT_EQ(Save(), E_ACCESSDENIED);
   host().Forget(kZRWhatFolder);
-  ASSERT_EQ(platform::SetReadOnly(profile_path_, true), platform::kNoError);
+  ASSERT_EQ(platform::SetReadOnly(profile_path_, true), platform::Error::kOk);
   EXPECT_EQ(Save(), MakeResult(0x8004FFFF));
-  ASSERT_EQ(platform::SetReadOnly(profile_path_, false), platform::kNoError);
+  ASSERT_EQ(platform::SetReadOnly(profile_path_, false), platform::Error::kOk);
   EXPECT_TRUE(ReadFileText(profile_path_) == before);
 
   ASSERT_EQ(Save(), kOk);
@@ -170,9 +170,10 @@ TEST_F(FolderMapStoreTest, AMapThatCouldNotLoadDoesNotSaveOverTheStoredPairs) {
   ASSERT_EQ(Map("Archive", "Notes"), kOk);
   ASSERT_EQ(Save(), kOk);
   platform::File in_the_way;
-  ASSERT_EQ(in_the_way.Open(profile_path_, platform::OpenMode::kReadWrite, platform::Sharing::kNone), 0);
+  ASSERT_EQ(in_the_way.Open(profile_path_, platform::OpenMode::kReadWrite, platform::Sharing::kNone),
+            platform::Error::kOk);
   OpenMap();
-  in_the_way.Close();
+  EXPECT_EQ(in_the_way.Close(), platform::Error::kOk);
 
   // What was stored is not shown as nothing.
   constexpr Result kNotLoaded = MakeResult(0x8004FFFF);

@@ -15,16 +15,16 @@ TEST(CaseSpellingTest, OnlyAMadeUpNameMayDifferFromAnotherOnlyInCase) {
   const test::TempFolder folder;
   folder.Write("Sub/Made.tmp", "old");
   File file;
-  EXPECT_EQ(file.Open(folder.Path("SUB/MADE.TMP"), OpenMode::kCreateNew), kErrorFileExists);
-  ASSERT_EQ(file.Open(folder.Path("SUB/MADE.TMP"), OpenMode::kCreateMadeUp), kNoError);
-  ASSERT_EQ(file.Close(), kNoError);
-  EXPECT_EQ(file.Open(folder.Path("SUB/MADE.TMP"), OpenMode::kCreateMadeUp), kErrorFileExists);
+  EXPECT_EQ(file.Open(folder.Path("SUB/MADE.TMP"), OpenMode::kCreateNew), Error::kFileExists);
+  ASSERT_EQ(file.Open(folder.Path("SUB/MADE.TMP"), OpenMode::kCreateMadeUp), Error::kOk);
+  ASSERT_EQ(file.Close(), Error::kOk);
+  EXPECT_EQ(file.Open(folder.Path("SUB/MADE.TMP"), OpenMode::kCreateMadeUp), Error::kFileExists);
 
   std::string content;
-  ASSERT_EQ(ReadWholeFile(folder.Path("Sub/Made.tmp"), &content), kNoError);
+  ASSERT_EQ(ReadWholeFile(folder.Path("Sub/Made.tmp"), &content), Error::kOk);
   EXPECT_EQ(content, "old");
   std::vector<std::string> names;
-  ASSERT_EQ(ListFolder(folder.Path("Sub"), &names), kNoError);
+  ASSERT_EQ(ListFolder(folder.Path("Sub"), &names), Error::kOk);
   EXPECT_EQ(names, (std::vector<std::string>{"MADE.TMP", "Made.tmp"}));
 }
 
@@ -32,10 +32,10 @@ TEST(CaseSpellingTest, ATemporaryFileIsMadeInTheFolderAsItIsSpelled) {
   const test::TempFolder folder;
   folder.Write("Work/keep", "");
   TemporaryFile temporary;
-  ASSERT_EQ(temporary.CreateIn(folder.Path("WORK"), "~", ".tmp"), kNoError);
+  ASSERT_EQ(temporary.CreateIn(folder.Path("WORK"), "~", ".tmp"), Error::kOk);
   EXPECT_TRUE(PathExists(temporary.path()));
   std::vector<std::string> names;
-  ASSERT_EQ(ListFolder(folder.Path("Work"), &names), kNoError);
+  ASSERT_EQ(ListFolder(folder.Path("Work"), &names), Error::kOk);
   EXPECT_EQ(names.size(), 2u);
 }
 

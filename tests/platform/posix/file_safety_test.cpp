@@ -66,10 +66,10 @@ class FileSafetyTest : public testing::Test {
 
 TEST_F(FileSafetyTest, AFullDiskIsReportedAndLeavesTheOldFilesWhole) {
   const std::string options = folder_.Write("options.cfg", "[A]\r\nKey=1\r\n");
-  EXPECT_EQ(WriteWholeFile("/dev/full", "x"), kErrorDiskFull);
-  EXPECT_EQ(OnFullDisk([&] { return IniFile(options).Write("A", "Key", "2"); }), kErrorDiskFull);
-  EXPECT_EQ(OnFullDisk([&] { return CopyFileTo(path_, options, IfExists::kReplace); }), kErrorDiskFull);
-  EXPECT_EQ(OnFullDisk([&] { return WriteWholeFile(options, "[A]\r\nKey=3\r\n"); }), kErrorDiskFull);
+  EXPECT_EQ(WriteWholeFile("/dev/full", "x"), Error::kDiskFull);
+  EXPECT_EQ(OnFullDisk([&] { return IniFile(options).Write("A", "Key", "2"); }), Error::kDiskFull);
+  EXPECT_EQ(OnFullDisk([&] { return CopyFileTo(path_, options, IfExists::kReplace); }), Error::kDiskFull);
+  EXPECT_EQ(OnFullDisk([&] { return WriteWholeFile(options, "[A]\r\nKey=3\r\n"); }), Error::kDiskFull);
   for (const std::string& path : {path_, folder_.Path("new.zpf")}) {
     ASSERT_EQ(file_.Create(path), kOk);
     EXPECT_EQ(OnFullDisk([&] { return file_.Close(); }), kStorageDiskFull);
@@ -196,12 +196,12 @@ TEST_F(FileSafetyTest, AWholeFileReplacesTheOldOneAndKeepsASymbolicLink) {
   const std::string link = folder_.Path("link.cfg");
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
   const ino_t old_file = StatusOf(target).st_ino;
-  ASSERT_EQ(WriteWholeFile(link, "new"), kNoError);
+  ASSERT_EQ(WriteWholeFile(link, "new"), Error::kOk);
   EXPECT_TRUE(S_ISLNK(StatusOf(link).st_mode));
   EXPECT_NE(StatusOf(target).st_ino, old_file);
   EXPECT_EQ(test::ReadFileText(target), "new");
-  ASSERT_EQ(SetReadOnly(target, true), kNoError);
-  EXPECT_EQ(WriteWholeFile(target, "newer"), kErrorAccessDenied);
+  ASSERT_EQ(SetReadOnly(target, true), Error::kOk);
+  EXPECT_EQ(WriteWholeFile(target, "newer"), Error::kAccessDenied);
   EXPECT_EQ(test::ReadFileText(target), "new");
   EXPECT_THAT(folder_.List(), ElementsAre("link.cfg", "options.cfg", "profile.zpf"));
 }

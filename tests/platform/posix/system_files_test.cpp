@@ -21,7 +21,7 @@ TEST(RegistryFileTest, ReadsAFileWrittenByHand) {
 @ = /opt/Büro/desk.dll
 )"));
   std::string text;
-  EXPECT_EQ(ReadRegistryText(RegistryRoot::kClasses, "CLSID\\{A}\\InprocServer32", "", &text), kNoError);
+  EXPECT_EQ(ReadRegistryText(RegistryRoot::kClasses, "CLSID\\{A}\\InprocServer32", "", &text), Error::kOk);
   EXPECT_EQ(text, "/opt/Büro/desk.dll");
 }
 
@@ -33,7 +33,7 @@ TEST(RegistryFileTest, ReadsTheFileAgainOnceItChanged) {
   const test::ScopedEnvironment place(kRegistryVariable, path);
   const auto value = [](std::string_view key, std::string_view name = "") {
     std::string text;
-    return ReadRegistryText(RegistryRoot::kClasses, key, name, &text) == kNoError ? text : "missing";
+    return ReadRegistryText(RegistryRoot::kClasses, key, name, &text) == Error::kOk ? text : "missing";
   };
   EXPECT_EQ(value("CLSID\\{A}"), "first");
 
@@ -45,25 +45,25 @@ Name = one
 name=two
 other=three
 )"),
-            kNoError);
+            Error::kOk);
   EXPECT_EQ(value("CLSID\\{A}"), "second");
   EXPECT_EQ(value("clsid\\{B}\\DEEP\\deeper", "NAME"), "one");
   EXPECT_EQ(value("CLSID\\{B}\\Deep\\Deeper", "other"), "three");
   Registry implied;
-  EXPECT_EQ(implied.Open(RegistryRoot::kClasses, "CLSID\\{B}\\Deep"), kNoError);
-  EXPECT_EQ(implied.Open(RegistryRoot::kClasses, "CLSID\\{B}\\Dee"), kErrorFileNotFound);
+  EXPECT_EQ(implied.Open(RegistryRoot::kClasses, "CLSID\\{B}\\Deep"), Error::kOk);
+  EXPECT_EQ(implied.Open(RegistryRoot::kClasses, "CLSID\\{B}\\Dee"), Error::kFileNotFound);
   Registry classes;
-  ASSERT_EQ(classes.Open(RegistryRoot::kClasses, "CLSID"), kNoError);
+  ASSERT_EQ(classes.Open(RegistryRoot::kClasses, "CLSID"), Error::kOk);
   std::vector<std::string> names;
-  EXPECT_EQ(classes.ListSubKeys(&names), kNoError);
+  EXPECT_EQ(classes.ListSubKeys(&names), Error::kOk);
   EXPECT_EQ(names, (std::vector<std::string>{"{A}", "{b}"}));
 
   Registry opened_before;
-  ASSERT_EQ(opened_before.Open(RegistryRoot::kClasses, "CLSID\\{A}"), kNoError);
-  ASSERT_EQ(WriteRegistryText(RegistryRoot::kClasses, "CLSID\\{A}", "", "third"), kNoError);
+  ASSERT_EQ(opened_before.Open(RegistryRoot::kClasses, "CLSID\\{A}"), Error::kOk);
+  ASSERT_EQ(WriteRegistryText(RegistryRoot::kClasses, "CLSID\\{A}", "", "third"), Error::kOk);
   EXPECT_EQ(value("CLSID\\{A}"), "third");
   std::string kept;
-  EXPECT_EQ(opened_before.ReadText("", &kept), kNoError);  // an open key keeps the text that it was opened in
+  EXPECT_EQ(opened_before.ReadText("", &kept), Error::kOk);  // an open key keeps the text that it was opened in
   EXPECT_EQ(kept, "second");
 }
 

@@ -13,7 +13,9 @@ namespace {
 class SystemRegistryTest : public testing::Test {
  protected:
   ~SystemRegistryTest() override {
-    for (const std::string& path : made_) RemoveRegistryKey(RegistryRoot::kClasses, path);
+    for (const std::string& path : made_) {
+      IgnoreFailure(RemoveRegistryKey(RegistryRoot::kClasses, path), "a test may have removed its keys itself");
+    }
   }
 
   Guid NewKeyBelow(const std::string& parent) {
@@ -26,7 +28,7 @@ class SystemRegistryTest : public testing::Test {
     const Guid id = NewKeyBelow("CLSID");
     EXPECT_EQ(
         CreateRegistryKey(RegistryRoot::kClasses, made_.back() + "\\Implemented Categories\\" + GuidToText(category)),
-        kNoError);
+        Error::kOk);
     return id;
   }
 
@@ -48,7 +50,7 @@ TEST_F(SystemRegistryTest, TheManagerListsTheClassesOfACategoryAcrossBatches) {
   ASSERT_EQ(manager.FindClasses({&category, 1}), kOk);
   ASSERT_EQ(manager.ReadClasses(&classes), kOk);
   EXPECT_TRUE(std::ranges::is_permutation(classes, expected));
-  EXPECT_EQ(Registry().Open(RegistryRoot::kClasses, made_.front()), kNoError);
+  EXPECT_EQ(Registry().Open(RegistryRoot::kClasses, made_.front()), Error::kOk);
 }
 
 TEST_F(SystemRegistryTest, ReadsATextWithoutItsNulAndRefusesANumber) {
@@ -61,9 +63,9 @@ TEST_F(SystemRegistryTest, ReadsATextWithoutItsNulAndRefusesANumber) {
   RegCloseKey(key);
 
   std::string text;
-  EXPECT_EQ(ReadRegistryText(RegistryRoot::kClasses, made_.back(), "Text", &text), kNoError);
+  EXPECT_EQ(ReadRegistryText(RegistryRoot::kClasses, made_.back(), "Text", &text), Error::kOk);
   EXPECT_EQ(text, "abc");
-  EXPECT_EQ(ReadRegistryText(RegistryRoot::kClasses, made_.back(), "Number", &text), kErrorUnsupportedType);
+  EXPECT_EQ(ReadRegistryText(RegistryRoot::kClasses, made_.back(), "Number", &text), Error::kUnsupportedType);
 }
 
 TEST_F(SystemRegistryTest, TheInternationalSettingsAreThoseOfTheIntlSection) {

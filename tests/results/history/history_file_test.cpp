@@ -39,7 +39,7 @@ class HistoryFileTest : public testing::Test {
  protected:
   std::string Write(const HistoryWriter& writer, std::string_view name = "h.zhf") const {
     const std::string path = folder_.Path(name);
-    EXPECT_EQ(writer.Write(path), platform::kNoError);
+    EXPECT_EQ(writer.Write(path), platform::Error::kOk);
     return path;
   }
 
@@ -199,7 +199,7 @@ TEST_F(HistoryFileTest, ReportsMissingFilesRecordsAndDamagedTables) {
   EXPECT_EQ(reader_.Open(folder_.Path("none.zhf")), SE_E_FILE_ACCESS);
   HistoryWriter writer({{"Name"}});
   writer.Add(kRecord, {"n"});
-  ASSERT_EQ(writer.Write(folder_.Path("none.zhf")), platform::kNoError);
+  ASSERT_EQ(writer.Write(folder_.Path("none.zhf")), platform::Error::kOk);
   ASSERT_EQ(reader_.Open(folder_.Path("none.zhf")), kOk);  // a second try opens it
 
   auto record = NewRecord();
@@ -214,7 +214,7 @@ TEST_F(HistoryFileTest, ReportsMissingFilesRecordsAndDamagedTables) {
   table.Write(HistoryFieldDescriptor{});
   file.Add(kDescriptorTableRecord, table.bytes());
   file.Add(kRecord, Bytes(16));
-  ASSERT_EQ(file.Write(folder_.Path("bad.zhf")), platform::kNoError);
+  ASSERT_EQ(file.Write(folder_.Path("bad.zhf")), platform::Error::kOk);
   ASSERT_EQ(reader_.Open(folder_.Path("bad.zhf")), kOk);
   EXPECT_EQ(reader_.ReadRecord(kRecord, *record, kHistoryLayoutSide), E_FAIL);
 }

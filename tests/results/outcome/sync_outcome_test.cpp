@@ -114,11 +114,11 @@ class SyncOutcomeTest : public testing::Test {
     current.Add(3, {"Bob", "22", "Bob", "2"});
     current.Add(4, {"Cy", "3", "Cy", "3"});
     current.Add(4464, {"Big", "9", "Big", "9"});
-    EXPECT_EQ(current.Write(folder_.Path("h.zhf")), platform::kNoError);
+    EXPECT_EQ(current.Write(folder_.Path("h.zhf")), platform::Error::kOk);
     HistoryWriter earlier({{"Name"}, {"Phone"}, {mark + "Name"}, {mark + "Phone"}});
     earlier.Add(7, {"Bob", "2", "Bob", "2"});
     earlier.Add(8, {"Dee", "4", "Dee", "4"});
-    EXPECT_EQ(earlier.Write(folder_.Path("h.bk0")), platform::kNoError);
+    EXPECT_EQ(earlier.Write(folder_.Path("h.bk0")), platform::Error::kOk);
 
     run_.section = kAddresses;
     SetFixedText(run_.main_system, platform::Utf8ToUtf16(platform::GuidToText(kDesk)));
@@ -300,7 +300,7 @@ TEST_F(SyncOutcomeTest, FailsWithoutAListWhenAFileIsMissingOrDamaged) {
   Store();
   const auto result = ResultOf(*Load(), 2, kMainSide);
   ASSERT_TRUE(folder_.Has("h.bk0"));
-  ASSERT_EQ(platform::RemoveFile(folder_.Path("h.bk0")), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(folder_.Path("h.bk0")), platform::Error::kOk);
   Owned<IRecordList> list;
   EXPECT_EQ(result->GetRecordList(kSyncRecordsDeleted, Out(list), nullptr), SE_E_FILE_ACCESS);
   EXPECT_EQ(list, nullptr);
@@ -309,7 +309,7 @@ TEST_F(SyncOutcomeTest, FailsWithoutAListWhenAFileIsMissingOrDamaged) {
   HistoryWriter damaged({{"Name"}}, {}, standin::DataFileOptions{.compress = false});
   damaged.file().Add(2, Bytes(4));
   damaged.Add(3, {"x"});
-  ASSERT_EQ(damaged.Write(folder_.Path("d.zhf")), platform::kNoError);
+  ASSERT_EQ(damaged.Write(folder_.Path("d.zhf")), platform::Error::kOk);
   std::string bytes = folder_.Read("d.zhf");
   const size_t record_2 = bytes.find(std::string("\x04\0\0\0\x02\0\0\0", 8));
   ASSERT_NE(record_2, std::string::npos);

@@ -98,10 +98,10 @@ TEST(ResultTranslation, ProfileErrorsKeepTheirNumbers) {
 // update and the compaction hand them up as table errors, unchanged.
 TEST(ResultTranslation, TableErrorsFromOutsideKeepTheirNumbers) {
   constexpr std::pair<platform::Error, uint32_t> kSystem[] = {
-      {platform::kNoError, 0},
-      {platform::kErrorFileNotFound, 0x80040002},
-      {platform::kErrorAccessDenied, 0x80040005},
-      {platform::kErrorSharingViolation, 0x80040020},
+      {platform::Error::kOk, 0},
+      {platform::Error::kFileNotFound, 0x80040002},
+      {platform::Error::kAccessDenied, 0x80040005},
+      {platform::Error::kSharingViolation, 0x80040020},
   };
   for (const auto& [error, result] : kSystem) {
     EXPECT_EQ(ResultFromTableError(TableErrorFromPlatform(error)), MakeResult(result)) << result;

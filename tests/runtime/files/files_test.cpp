@@ -19,9 +19,9 @@ TEST(OpenFile, OnlyAReaderMayJoinAWriter) {
   platform::File second;
   EXPECT_EQ(NumberOf(ZRUTOpenFile(path, OpenMode::kRead, &second)), 0);
   for (const OpenMode mode : {OpenMode::kCreate, OpenMode::kAppend, OpenMode::kReadWrite}) {
-    platform::Error error = 0;
+    platform::Error error = platform::Error::kOk;
     EXPECT_EQ(NumberOf(ZRUTOpenFile(path, mode, &second, &error)), -1);
-    EXPECT_EQ(error, 32);
+    EXPECT_EQ(error, platform::Error::kSharingViolation);
     EXPECT_FALSE(second.is_open());
   }
 }
@@ -40,9 +40,9 @@ TEST(OpenFile, AppendingCreatesTheFileOrContinuesIt) {
 TEST(OpenFile, ReportsItsFailures) {
   const test::TempFolder folder;
   platform::File file;
-  platform::Error error = 0;
+  platform::Error error = platform::Error::kOk;
   EXPECT_EQ(NumberOf(ZRUTOpenFile(folder.Path("missing"), OpenMode::kRead, &file, &error)), -1);
-  EXPECT_EQ(error, 2);
+  EXPECT_EQ(error, platform::Error::kFileNotFound);
   EXPECT_EQ(NumberOf(ZRUTOpenFile(folder.Path("missing"), OpenMode::kCreateNew, &file)), -1)
       << "not one of the four modes";
 

@@ -22,7 +22,7 @@ class FallbackLoggerTest : public testing::Test {
  protected:
   platform::File HoldOpen(std::string_view name) const {
     platform::File file;
-    EXPECT_EQ(file.Open(folder_.Path(name), platform::OpenMode::kAppend), platform::kNoError);
+    EXPECT_EQ(file.Open(folder_.Path(name), platform::OpenMode::kAppend), platform::Error::kOk);
     return file;
   }
 
@@ -91,7 +91,7 @@ TEST_F(FallbackLoggerTest, TheBackupsStayWhileAViewerHoldsTheFullLog) {
   folder_.Write("VqTrace.bk0", "older lines");
   const std::string path = folder_.Write("VqTrace.log", std::string(1 << 20, '.'));
   platform::File viewer;
-  ASSERT_EQ(viewer.Open(path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), platform::kNoError);
+  ASSERT_EQ(viewer.Open(path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), platform::Error::kOk);
   for (int line = 0; line < 3; ++line) ZRUTTrace00("more");
   EXPECT_TRUE(log_.Text().ends_with(".more\r\nmore\r\nmore\r\n"));
   EXPECT_EQ(folder_.Read("VqTrace.bk0"), "older lines");
@@ -161,8 +161,9 @@ TEST(FallbackLogger, AHostInAFolderOfAnyNameKeepsItsLogAndOptions) {
   const test::TempFolder folder;
   const std::string home = "Größe 日本";
   const std::string host = folder.Path(home + "/host.exe");
-  ASSERT_EQ(platform::MakeFolder(folder.Path(home)), platform::kNoError);
-  ASSERT_EQ(platform::CopyFileTo(platform::HostExecutablePath(), host, platform::IfExists::kFail), platform::kNoError);
+  ASSERT_EQ(platform::MakeFolder(folder.Path(home)), platform::Error::kOk);
+  ASSERT_EQ(platform::CopyFileTo(platform::HostExecutablePath(), host, platform::IfExists::kFail),
+            platform::Error::kOk);
   ASSERT_EQ(test::ChildProcess("LogOneLine", {}, host).Finish(), 0);
   EXPECT_TRUE(folder.Has(home + "/zroptcfg.cfg"));
   EXPECT_THAT(folder.Read(home + "/VqTrace.log"), EndsWith("from the host\r\n"));

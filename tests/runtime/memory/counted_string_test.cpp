@@ -110,7 +110,9 @@ TEST(CountedString, AResourceStringIsLoadedAsAnsiText) {
   const test::ScopedCodePage code_page(test::kWesternCodePage);
   const test::TempFolder folder;
   platform::ResourceModule module;
-  module.Load(folder.Write("resources.dll", standin::BuildResourceModule({.strings = {{53004, "caf\xC3\xA9"}}})));
+  ASSERT_EQ(
+      module.Load(folder.Write("resources.dll", standin::BuildResourceModule({.strings = {{53004, "caf\xC3\xA9"}}}))),
+      platform::Error::kOk);
 
   CountedString string("old");
   EXPECT_FALSE(string.LoadResourceString(53005, module));

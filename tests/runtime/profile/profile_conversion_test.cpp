@@ -159,7 +159,7 @@ TEST_F(LegacyImportTest, ACutRecordGetsTheDefaultsAndTheFileStays) {
 
 TEST_F(LegacyImportTest, AnotherConfigurationOrACutHeaderIsLeftAlone) {
   for (const auto& [main_system_id, size] : {std::pair<int16_t, size_t>{8, kWhole}, {7, 1017}}) {
-    platform::RemoveFile(path_);
+    IgnoreFailure(platform::RemoveFile(path_), "there is none in the first round");
     LoadBesideFlatProfile(main_system_id, size);
     EXPECT_EQ(ReadStreams(), NewFileStreams());
     EXPECT_THAT(folder_.List(), ElementsAre("zrbond.cfg", "zrbond.zpf"));

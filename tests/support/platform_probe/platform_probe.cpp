@@ -23,13 +23,14 @@ ZRBOND_EXPORT GlobalHandle ProbePath() {
 
 ZRBOND_EXPORT Error ProbeWriteAndClose(FileHandle handle) {
   File file(handle);
-  file.Write("from the probe");
-  return file.Close();
+  const Error written = file.Write("from the probe");
+  const Error closed = file.Close();
+  return IsFailure(written) ? written : closed;
 }
 
 ZRBOND_EXPORT WaitResult ProbeLock(const char* name) {
   NamedMutex mutex;
-  mutex.Open(name);
+  if (IsFailure(mutex.Open(name))) return WaitResult::kFailed;
   return mutex.Lock(0);
 }
 

@@ -16,9 +16,9 @@ namespace zrbond::test {
 ScriptedHost::ScriptedHost(std::string_view folder, HostEntryPoints entry_points) {
   const std::string built = BuiltFile("scripted_host_" + std::to_string(static_cast<int>(entry_points)) + ".fil");
   const std::string path = platform::JoinPath(folder, kConnectorHostFileName);
-  EXPECT_EQ(platform::CopyFileTo(built, path, platform::IfExists::kReplace), platform::kNoError) << path;
-  EXPECT_EQ(stand_in_.Load(BuiltFile(kConnectorHostFileName)), platform::kNoError);
-  EXPECT_EQ(module_.Load(path), platform::kNoError) << path;
+  EXPECT_EQ(platform::CopyFileTo(built, path, platform::IfExists::kReplace), platform::Error::kOk) << path;
+  EXPECT_EQ(stand_in_.Load(BuiltFile(kConnectorHostFileName)), platform::Error::kOk);
+  EXPECT_EQ(module_.Load(path), platform::Error::kOk) << path;
   if (module_.is_loaded()) module_.Find<UseHostScriptFn>(kUseHostScriptName)(this);
 }
 

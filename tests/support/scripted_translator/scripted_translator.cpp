@@ -14,13 +14,13 @@ constexpr char kEmptyModule[] = "empty_translator.dll";
 
 platform::Module LoadModule(const std::string& path) {
   platform::Module module;
-  EXPECT_EQ(module.Load(path), platform::kNoError) << path;
+  EXPECT_EQ(module.Load(path), platform::Error::kOk) << path;
   return module;
 }
 
 std::string InstallAsTranslator(const char* name, const std::string& folder) {
   std::string path = platform::JoinPath(folder, kTranslatorFileName);
-  EXPECT_EQ(platform::CopyFileTo(BuiltFile(name), path, platform::IfExists::kReplace), platform::kNoError) << path;
+  EXPECT_EQ(platform::CopyFileTo(BuiltFile(name), path, platform::IfExists::kReplace), platform::Error::kOk) << path;
   return path;
 }
 

@@ -110,7 +110,7 @@ TEST_F(ConvertTableTest, ReadOnlySplitFormIsConverted) {
   const std::string binary = AsBinary(BuiltFile("connectors/phone.txt"), "phone");
   const std::string list = folder_.Path("phone.ztr");
   ASSERT_TRUE(ConvertTable(binary, list, TableFileType::kBinary5, TableFileType::kSplit4));
-  ASSERT_EQ(platform::SetReadOnly(list, true), platform::kNoError);
+  ASSERT_EQ(platform::SetReadOnly(list, true), platform::Error::kOk);
 
   WorkingTable working;
   ASSERT_EQ(working.Create(), kTableOk);
@@ -118,7 +118,7 @@ TEST_F(ConvertTableTest, ReadOnlySplitFormIsConverted) {
   EXPECT_EQ(ReadTableFile(working.tables(), list, TableFileType::kSplit4, nullptr), kSplitFormReadOnly);
   EXPECT_TRUE(ConvertTable(list, folder_.Path("back.ztb"), TableFileType::kSplit4, TableFileType::kBinary5));
   EXPECT_EQ(Difference(ReadSnapshot(binary, 24), ReadSnapshot(folder_.Path("back.ztb"), 24)), "");
-  EXPECT_EQ(platform::SetReadOnly(list, false), platform::kNoError);
+  EXPECT_EQ(platform::SetReadOnly(list, false), platform::Error::kOk);
 }
 
 TEST_F(ConvertTableTest, RefusesTypesThatItCannotWrite) {

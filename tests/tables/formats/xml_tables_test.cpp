@@ -189,7 +189,7 @@ TEST_F(XmlTables, DefinitionMustBeAtHand) {
   std::vector<std::string> reports;
   const TableLogFn log = [&reports](int, const char* text) { reports.emplace_back(text); };
   const ScopedCurrentFolder no_definition(elsewhere.Path(""));
-  ASSERT_EQ(platform::RemoveFile(elsewhere.Path("SYSTEM.DTD")), platform::kNoError);
+  ASSERT_EQ(platform::RemoveFile(elsewhere.Path("SYSTEM.DTD")), platform::Error::kOk);
   EXPECT_EQ(WriteXmlTable(tables(), elsewhere.Path("out.xml"), log), kXmlNoDefinition);
   EXPECT_THAT(reports, ElementsAre("File system.dtd not found."));
   EXPECT_FALSE(elsewhere.Has("out.xml"));

@@ -77,10 +77,10 @@ TEST_F(TableCompactionTest, DamagedTablesAreNotReplacedByAPartialCopy) {
 TEST_F(TableCompactionTest, FailedRenamingLeavesTheTablesInPlace) {
   const Bytes before = ReadFileBytes(path_);
   // An open file cannot be renamed or replaced: first the tables, then the copy.
-  for (const auto& [held_path, error] : {std::pair(path_, TableErrorFromPlatform(platform::kErrorSharingViolation)),
+  for (const auto& [held_path, error] : {std::pair(path_, TableErrorFromPlatform(platform::Error::kSharingViolation)),
                                          std::pair(folder_.Write("Tables.TMP", ""), kTableIoFailed)}) {
     platform::File held;
-    ASSERT_EQ(held.Open(held_path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), 0);
+    ASSERT_EQ(held.Open(held_path, platform::OpenMode::kRead, platform::Sharing::kReadWrite), platform::Error::kOk);
     EXPECT_EQ(CompactTableFile(path_), error);
     EXPECT_EQ(ReadFileBytes(path_), before);
   }

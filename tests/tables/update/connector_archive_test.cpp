@@ -20,14 +20,14 @@ class Archive : public testing::Test {
 
   static std::string Stamp(const std::string& path) {
     platform::FileInfo info;
-    EXPECT_EQ(platform::QueryFile(path, &info), 0);
+    EXPECT_EQ(platform::QueryFile(path, &info), platform::Error::kOk);
     return std::to_string(info.write_time) + std::to_string(info.size);
   }
 
   void Load(const std::string& text) { archive_.Read(folder_.Write("tables.caf", text)); }
 
   std::string Saved() {
-    EXPECT_EQ(archive_.Write(folder_.Path("tables.caf")), 0);
+    EXPECT_EQ(archive_.Write(folder_.Path("tables.caf")), platform::Error::kOk);
     return folder_.Read("tables.caf");
   }
 
@@ -57,7 +57,7 @@ TEST_F(Archive, WritesItsKeptLinesBeforeTheNewEntries) {
                          ' ' + other + ' ' + server_ + ' ' + tracked_ + "\r\n");
 
   EXPECT_EQ(archive_.AddEntry(folder_.Path("missing"), kClass), kTableNotOpened);
-  EXPECT_EQ(archive_.AddEntry("", "{unregistered}"), TableErrorFromPlatform(platform::kErrorFileNotFound));
+  EXPECT_EQ(archive_.AddEntry("", "{unregistered}"), TableErrorFromPlatform(platform::Error::kFileNotFound));
 }
 
 TEST_F(Archive, TellsWhetherAConnectorHasChanged) {

@@ -64,7 +64,7 @@ TEST_F(TablesUpdate, ReadsEveryConnectorOnceFromAnEmptyFolder) {
 TEST_F(TablesUpdate, DeletedTablesAreRebuiltDespiteTheirArchive) {
   ASSERT_EQ(Update(), kTableOk);
   const std::string archive = configuration_.Read("Tables.caf");
-  ASSERT_EQ(platform::RemoveFile(tables_path_), 0);
+  ASSERT_EQ(platform::RemoveFile(tables_path_), platform::Error::kOk);
   ASSERT_EQ(Update(), kTableOk);
   EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Phone", "Tablet"));
   EXPECT_EQ(configuration_.Read("Tables.caf"), archive);
@@ -74,10 +74,10 @@ TEST_F(TablesUpdate, InterruptedCompactionCostsNoMap) {
   ASSERT_EQ(Update(), kTableOk);
   PairDeskWith(kPhone);
   const Pairs pairs = DeskToPhoneAddresses();
-  ASSERT_EQ(platform::RenameFile(tables_path_, configuration_.Path("Tables.OLD")), 0);
+  ASSERT_EQ(platform::RenameFile(tables_path_, configuration_.Path("Tables.OLD")), platform::Error::kOk);
   {
     platform::File backup_in_use;
-    ASSERT_EQ(backup_in_use.Open(configuration_.Path("Tables.OLD"), platform::OpenMode::kRead), 0);
+    ASSERT_EQ(backup_in_use.Open(configuration_.Path("Tables.OLD"), platform::OpenMode::kRead), platform::Error::kOk);
     EXPECT_EQ(Update(), kTablesFileNotOpened);
   }
   ASSERT_EQ(Update(), kTableOk);
@@ -133,7 +133,7 @@ TEST_F(TablesUpdate, RemovedConnectorGoesWithItsListsMapsAndArchiveLine) {
   ASSERT_EQ(Update(), kTableOk);
   PairDeskWith(kPhone);
   PairDeskWith(kTablet);
-  ASSERT_EQ(standin::UnregisterConnector(kPhone.class_id), 0);
+  ASSERT_EQ(standin::UnregisterConnector(kPhone.class_id), platform::Error::kOk);
   ASSERT_EQ(Update(), kTableOk);
 
   EXPECT_THAT(SystemNames(), ElementsAre("Desk", "Tablet"));

@@ -32,7 +32,7 @@ UpdateFixture::~UpdateFixture() {
 
 void UpdateFixture::Install(const Guid& class_id, const std::string& file_name, const std::string& bytes,
                             uint32_t category) {
-  EXPECT_EQ(standin::RegisterConnector(class_id, connectors_.Write(file_name, bytes), category), 0);
+  EXPECT_EQ(standin::RegisterConnector(class_id, connectors_.Write(file_name, bytes), category), platform::Error::kOk);
 }
 
 void UpdateFixture::Change(const standin::SampleConnector& connector, std::string_view part,

@@ -41,7 +41,7 @@ std::unique_ptr<TableLineSource> OpenMemoryTable(std::string_view text) {
 TableError OpenModuleTable(const std::string& path, const TableLogFn& log, std::unique_ptr<TableLineSource>* source) {
   RETURN_IF_ERROR(CheckSourceExists(path, log));
   platform::ResourceModule module;
-  if (module.Load(path) != platform::kNoError) return kTableBadHeader;
+  if (module.Load(path) != platform::Error::kOk) return kTableBadHeader;
   const std::optional<ByteSpan> resource = module.FindData(kTableResourceName);
   if (!resource) return kTableBadHeader;
   *source = std::make_unique<MemoryLineSource>(AsText(*resource), std::move(module));

@@ -96,26 +96,26 @@ namespace {
 bool ReadPairFile(const std::string& path, const TableLogFn& log, std::string* bytes, bool* read_only) {
   platform::File file;
   *read_only = false;
-  if (file.Open(path, platform::OpenMode::kReadWrite) != platform::kNoError) {
+  if (file.Open(path, platform::OpenMode::kReadWrite) != platform::Error::kOk) {
     Report(log, kTableLogField, " Could not open " + path + " for read/write.");
-    if (file.Open(path, platform::OpenMode::kRead) != platform::kNoError) {
+    if (file.Open(path, platform::OpenMode::kRead) != platform::Error::kOk) {
       std::fprintf(stderr, "Error opening %s file for read-only.\n", path.c_str());
       return false;
     }
     *read_only = true;
     Report(log, kTableLogField, " File " + path + " is read-only.");
   }
-  return file.ReadToEnd(bytes) == platform::kNoError;
+  return file.ReadToEnd(bytes) == platform::Error::kOk;
 }
 
 }  // namespace
 
 TableError CombineZtr(const std::string& string_list_path, const TableLogFn& log,
                       platform::TemporaryFile* tables_file) {
-  if (tables_file->Create("ztb", ".ztb") != platform::kNoError) return kSplitFormFailed;
+  if (tables_file->Create("ztb", ".ztb") != platform::Error::kOk) return kSplitFormFailed;
   const std::string body_path = SplitBodyPath(string_list_path);
   platform::TemporaryFile script;
-  if (script.Create("TXT") != platform::kNoError) {
+  if (script.Create("TXT") != platform::Error::kOk) {
     std::fprintf(stderr, "Error : GetTempFileName()\n");
     return kSplitFormFailed;
   }
@@ -137,7 +137,7 @@ TableError CombineZtr(const std::string& string_list_path, const TableLogFn& log
     combined += combiner.Combine(rest.substr(0, end));
     rest.remove_prefix(end);
   }
-  if (platform::WriteWholeFile(script.path(), combined) != platform::kNoError) {
+  if (platform::WriteWholeFile(script.path(), combined) != platform::Error::kOk) {
     std::fprintf(stderr, "Error opening %s file.\n", script.path().c_str());
     return kSplitFormFailed;
   }

@@ -157,7 +157,7 @@ TableError SplitZtr(int version, const std::string& source, const std::string& s
                     const std::string* table_name) {
   const std::string body_path = SplitBodyPath(string_list_path);
   platform::TemporaryFile script;
-  if (script.Create("TXT") != platform::kNoError) {
+  if (script.Create("TXT") != platform::Error::kOk) {
     std::fprintf(stderr, "Error : GetTempFileName()\n");
     return kSplitFormFailed;
   }
@@ -168,7 +168,7 @@ TableError SplitZtr(int version, const std::string& source, const std::string& s
     return kSplitFormFailed;
   }
   std::string text;
-  if (platform::ReadWholeFile(script.path(), &text) != platform::kNoError) {
+  if (platform::ReadWholeFile(script.path(), &text) != platform::Error::kOk) {
     std::fprintf(stderr, "Error opening %s file.\n", script.path().c_str());
     return kSplitFormFailed;
   }
@@ -182,7 +182,7 @@ TableError SplitZtr(int version, const std::string& source, const std::string& s
     rest.remove_prefix(end);
   }
   for (const auto& [path, bytes] : {std::pair(body_path, &body), std::pair(string_list_path, &string_list)}) {
-    if (platform::WriteWholeFile(path, *bytes) != platform::kNoError) {
+    if (platform::WriteWholeFile(path, *bytes) != platform::Error::kOk) {
       std::fprintf(stderr, "Error opening %s file.\n", path.c_str());
       return kSplitFormFailed;
     }

@@ -97,7 +97,7 @@ TableError WriteRc2Table(TableDatabase& tables, const std::string& path, int ver
            "Failure to convert from Txt to Rc2, error= " + std::to_string(NumberOf(kRc2WriteError)));
     return abort(kRc2WriteError);
   }
-  if (const platform::Error error = file.Close(); error != platform::kNoError) {
+  if (const platform::Error error = file.Close(); error != platform::Error::kOk) {
     Report(log, kTableLogError, "Unable to close target file, RC = " + std::to_string(static_cast<int64_t>(error)));
     return kRc2WriteFailed;
   }

@@ -189,7 +189,7 @@ TableError ReadDefinition(const std::string& path, const TableLogFn& log, std::s
       return kXmlNoDefinition;
     }
   }
-  if (platform::ReadWholeFile(definition_path, bytes) != platform::kNoError) {
+  if (platform::ReadWholeFile(definition_path, bytes) != platform::Error::kOk) {
     Report(log, kTableLogError, "Could not read the system.DTD file " + definition_path);
     return kXmlNoDefinition;
   }
@@ -203,7 +203,7 @@ TableError ReadXmlTable(const std::string& path, const TableLogFn& log, TableDat
   std::string definition;
   RETURN_IF_ERROR(ReadDefinition(path, log, &definition));
   std::string bytes;
-  if (platform::ReadWholeFile(path, &bytes) != platform::kNoError) {
+  if (platform::ReadWholeFile(path, &bytes) != platform::Error::kOk) {
     Report(log, kTableLogError, "Could not read the input file " + path);
     return kTableNotOpened;
   }

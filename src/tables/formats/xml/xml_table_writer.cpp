@@ -168,7 +168,7 @@ std::string LaidOut(std::string_view text) {
 
 TableError WriteXmlTable(TableDatabase& tables, const std::string& path, const TableLogFn& log) {
   std::string definition;
-  if (platform::ReadWholeFile(kSystemDefinitionName, &definition) != platform::kNoError) {
+  if (platform::ReadWholeFile(kSystemDefinitionName, &definition) != platform::Error::kOk) {
     Report(log, kTableLogError, "File " + std::string(kSystemDefinitionName) + " not found.");
     return kXmlNoDefinition;
   }
@@ -187,7 +187,7 @@ TableError WriteXmlTable(TableDatabase& tables, const std::string& path, const T
     Report(log, kTableLogError, "The tables make no valid XML document for " + path);
     return kTableBadHeader;
   }
-  if (platform::WriteWholeFile(path, LaidOut(text)) != platform::kNoError) {
+  if (platform::WriteWholeFile(path, LaidOut(text)) != platform::Error::kOk) {
     Report(log, kTableLogError, "Failure writing target XML file " + path);
     return kTableBadHeader;
   }

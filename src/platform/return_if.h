@@ -43,7 +43,8 @@ constexpr bool IsFailureNumber(Number number) {
     static_assert(FailureFamily<Number>, "RETURN_IF_ERROR takes a family of failure numbers");
     return IsFailure(number);  // the family's own, found beside its type
   } else {
-    // Numbers without a family of their own (profile errors) are plain: anything but 0 fails.
+    // Numbers without a family of their own are plain: the date parser's status, and what the stand-ins answer
+    // their peers. Anything but 0 fails, and a plain number passes only to a function that answers one.
     static_assert(std::is_integral_v<Number>, "RETURN_IF_ERROR takes a family of failure numbers");
     return number != 0;
   }

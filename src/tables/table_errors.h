@@ -10,6 +10,8 @@
 
 namespace zrbond {
 
+// [[nodiscard]] comes from its declaration in runtime/errors/result_translation.h, included above: GCC ignores an
+// attribute on the definition of a type already declared.
 enum class TableError : int32_t {
   kTableOk = 0,
 

@@ -1,4 +1,4 @@
-// The error numbers of the memory and file helpers. ResultFromRuntime turns them into results.
+// The error numbers of the memory and file helpers, which their callers pass on or log by number.
 #pragma once
 
 #include <cstdint>

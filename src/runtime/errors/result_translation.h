@@ -54,7 +54,7 @@ constexpr ProfileError ProfileErrorFromLock(int32_t mutex_error) {
 }
 
 // A table operation hands a failure of the system (a renaming, a registry key that does not open) up as its own error
-// with the system's number unchanged, for its caller to report; kNoError is kTableOk. The numbers can coincide with
+// with the system's number unchanged, for its caller to report; Error::kOk is kTableOk. The numbers can coincide with
 // table errors of other meanings, which callers only report.
 constexpr TableError TableErrorFromPlatform(platform::Error error) {
   return static_cast<TableError>(static_cast<int32_t>(error));

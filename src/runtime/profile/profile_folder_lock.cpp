@@ -22,6 +22,7 @@ ProfileFolderLock::ProfileFolderLock(std::string_view profile_path) {
 }
 
 ProfileFolderLock::~ProfileFolderLock() {
+  // A destructor has no one to tell, and closing the mutex gives it up even where unlocking failed.
   if (error_ == 0) mutex_.Unlock();
   mutex_.Close();
 }

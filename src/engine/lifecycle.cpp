@@ -33,8 +33,9 @@ constexpr int32_t kStartUpFlag = 1;
 const IntlDateTimeSettings& UserDateTimeSettings() {
   static const IntlDateTimeSettings kSettings = [] {
     IntlDateTimeSettings settings;
-    ReadShortDateFormat(&settings, {}, '\0');
-    ReadTimeFormat(&settings, kClockOfUser, kHourLeadNone, '\0', {}, {});
+    IgnoreFailure(ReadShortDateFormat(&settings, {}, '\0'), "succeeds on the user's own format");
+    IgnoreFailure(ReadTimeFormat(&settings, kClockOfUser, kHourLeadNone, '\0', {}, {}),
+                  "succeeds on the user's own format");
     return settings;
   }();
   return kSettings;

@@ -263,7 +263,7 @@ std::string CFilterConditionImpl::ValueFromTuple(std::string_view text, ValueFor
       return resourcer_->Text(DisplayRow::kToday);
     }
     int32_t day = 0;
-    if (DisplayDateToDayNumber(GetUserFilterDateSettings(), text, &day) != 0) *result = SE_E_INVALID_OBJECT_STATE;
+    if (IsFailure(DisplayDateToDayNumber(GetUserFilterDateSettings(), text, &day))) *result = SE_E_INVALID_OBJECT_STATE;
     return FormatDayNumberText(day);
   }
   if (form == ValueForm::kTimeValue) {
@@ -272,7 +272,8 @@ std::string CFilterConditionImpl::ValueFromTuple(std::string_view text, ValueFor
       return resourcer_->Text(DisplayRow::kNow);
     }
     int32_t seconds = 0;
-    if (DisplayTimeToSeconds(GetUserFilterDateSettings(), text, &seconds) != 0) *result = SE_E_INVALID_OBJECT_STATE;
+    if (IsFailure(DisplayTimeToSeconds(GetUserFilterDateSettings(), text, &seconds)))
+      *result = SE_E_INVALID_OBJECT_STATE;
     return FormatSecondsText(seconds);
   }
   return std::string(text);

@@ -5,8 +5,8 @@ namespace {
 
 IntlDateTimeSettings MakeSettings() {
   IntlDateTimeSettings settings;
-  ReadTimeFormat(&settings, kClock24Hour, kHourLeadZero, ':', "AM", "PM");
-  ReadShortDateFormat(&settings, "yyyy/mm/dd", '/');
+  IgnoreFailure(ReadTimeFormat(&settings, kClock24Hour, kHourLeadZero, ':', "AM", "PM"), "a valid fixed format");
+  IgnoreFailure(ReadShortDateFormat(&settings, "yyyy/mm/dd", '/'), "a valid fixed format");
   return settings;
 }
 

@@ -2,10 +2,10 @@
 //
 // Each family of failure numbers (Windows errors, data-file errors, runtime numbers, translator codes, ...) is a type
 // of its own: an `enum class [[nodiscard]] X : int32_t` over the numbers that logs and peers know, 0 for success, with
-// `constexpr bool IsFailure(X)` declared beside it. RETURN_IF_ERROR takes any family and hands the caller the same
-// type, so a function cannot pass on another family's failure as its own, and RETURN_IF_FAILED takes a Result only.
-// Families meet in runtime/result_translation and nowhere else. A failure dropped on purpose is written
-// `IgnoreFailure(result, "why")`, or `static_cast<void>(...)` with the reason beside it.
+// `constexpr bool IsFailure(X)` declared beside it. RETURN_IF_ERROR takes a family only, never a plain number or a
+// Result, and hands the caller the same type, so a function cannot pass on another family's failure as its own;
+// RETURN_IF_FAILED takes a Result only. Families meet in runtime/result_translation and nowhere else. A failure
+// dropped on purpose is written `IgnoreFailure(result, "why")`, or `static_cast<void>(...)` with the reason beside it.
 #pragma once
 
 #include <concepts>
@@ -37,17 +37,9 @@ constexpr int32_t NumberOf(Family error) {
 
 namespace zrbond::failure_detail {
 
-template <typename Number>
-constexpr bool IsFailureNumber(Number number) {
-  if constexpr (std::is_enum_v<Number>) {
-    static_assert(FailureFamily<Number>, "RETURN_IF_ERROR takes a family of failure numbers");
-    return IsFailure(number);  // the family's own, found beside its type
-  } else {
-    // Numbers without a family of their own are plain: the date parser's status, and what the stand-ins answer
-    // their peers. Anything but 0 fails, and a plain number passes only to a function that answers one.
-    static_assert(std::is_integral_v<Number>, "RETURN_IF_ERROR takes a family of failure numbers");
-    return number != 0;
-  }
+template <FailureFamily Family>
+constexpr bool IsFailureNumber(Family error) {
+  return IsFailure(error);  // the family's own, found beside its type
 }
 
 }  // namespace zrbond::failure_detail

@@ -14,18 +14,18 @@ namespace {
 constexpr LogSource kLog("zrx32");
 
 // A report goes into the context as connectors' reports do.
-int32_t TakeReport(TranslatorContext& context, const ReportedError& error) {
+TranslatorCode TakeReport(TranslatorContext& context, const ReportedError& error) {
   if (context.error_text_handle) platform::FreeGlobal(context.error_text_handle);
   context.error_text_handle = error.text_handle;
   context.error_text = error.text;
   if (context.session) context.session->reported_result = error.result;
-  return kConnectorReportedError;
+  return TranslatorCode::kConnectorReportedError;
 }
 
 void PrintProblem(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 // The connector host has written its report to the log already.
-int32_t TakeConnectorReport(TranslatorContext& context, const ReportedError& error) {
+TranslatorCode TakeConnectorReport(TranslatorContext& context, const ReportedError& error) {
   if (error.text) PrintProblem(error.text);
   return TakeReport(context, error);
 }
@@ -59,7 +59,7 @@ void ReportProblem(const char* text, Result result) {
   kLog.ErrorS(text, result);
 }
 
-int32_t ReportToHost(TranslatorContext& context, Result result, const std::string& text) {
+TranslatorCode ReportToHost(TranslatorContext& context, Result result, const std::string& text) {
   ReportedError error{.result = result};
   error.text_handle = platform::AllocateGlobal(text.size() + 1);
   error.text = static_cast<char*>(platform::LockGlobal(error.text_handle));
@@ -71,37 +71,39 @@ int32_t ReportToHost(TranslatorContext& context, Result result, const std::strin
   return TakeReport(context, error);
 }
 
-int32_t ConnectorStores::Open(const std::string& library_folder) {
+TranslatorCode ConnectorStores::Open(const std::string& library_folder) {
   if (host_.Load(platform::JoinPath(library_folder, kConnectorHostFileName)) != platform::Error::kOk) {
     return kStoreHostMissing;
   }
   read_ = host_.Find<StoreEntryPoint*>(kReadStoreEntryPoint);
   write_ = host_.Find<StoreEntryPoint*>(kWriteStoreEntryPoint);
-  return read_ && write_ ? 0 : kStoreHostMissing;
+  return read_ && write_ ? TranslatorCode::kOk : kStoreHostMissing;
 }
 
-int32_t ConnectorStores::Read(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
-                              TranslatorContext& context, std::vector<StoreRecord>* records, bool* identifiers_added) {
+TranslatorCode ConnectorStores::Read(const std::string& configuration_folder, const PairSide& side,
+                                     const char* folder_key, TranslatorContext& context,
+                                     std::vector<StoreRecord>* records, bool* identifiers_added) {
   const RequestTexts texts(configuration_folder, side);
   StoreRequest request = texts.Request(folder_key);
-  const int32_t answer = read_(&request);
+  const TranslatorCode answer{read_(&request)};
   const platform::TaskPtr<char> block(request.records);
-  if (answer == kConnectorReportedError) return TakeConnectorReport(context, request.error);
-  if (answer != 0) return answer;
+  if (answer == TranslatorCode::kConnectorReportedError) return TakeConnectorReport(context, request.error);
+  RETURN_IF_ERROR(answer);
   *records = DecodeStoreRecords({request.records ? request.records : "", request.records_size});
   *identifiers_added = request.identifiers_added != 0;
-  return 0;
+  return TranslatorCode::kOk;
 }
 
-int32_t ConnectorStores::Write(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
-                               TranslatorContext& context, const std::vector<StoreRecord>& records) {
+TranslatorCode ConnectorStores::Write(const std::string& configuration_folder, const PairSide& side,
+                                      const char* folder_key, TranslatorContext& context,
+                                      const std::vector<StoreRecord>& records) {
   const RequestTexts texts(configuration_folder, side);
   std::string block = EncodeStoreRecords(records);
   StoreRequest request = texts.Request(folder_key);
   request.records = block.data();
   request.records_size = static_cast<uint32_t>(block.size());
-  const int32_t answer = write_(&request);
-  return answer == kConnectorReportedError ? TakeConnectorReport(context, request.error) : answer;
+  const TranslatorCode answer{write_(&request)};
+  return answer == TranslatorCode::kConnectorReportedError ? TakeConnectorReport(context, request.error) : answer;
 }
 
 }  // namespace zrbond::standin

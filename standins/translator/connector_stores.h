@@ -13,22 +13,24 @@
 
 namespace zrbond::standin {
 
-// The answer of a failed store access, besides the host's own.
-inline constexpr int32_t kStoreHostMissing = NumberOf(TranslatorCode::kEntryPointMissing);
+// The answer of a failed store access, besides the host's own, which are passed on as they stand.
+inline constexpr TranslatorCode kStoreHostMissing = TranslatorCode::kEntryPointMissing;
+// The host's answer for a store without a file.
+inline constexpr TranslatorCode kNoStoreFile{kStoreMissing};
 
 class ConnectorStores {
  public:
   // Loads the connector host that lies in `library_folder`.
-  int32_t Open(const std::string& library_folder);
+  TranslatorCode Open(const std::string& library_folder);
 
-  // kStoreMissing when the store has no file yet. A malformed file gives kConnectorReportedError, with the host's text
+  // kNoStoreFile when the store has no file yet. A malformed file gives kConnectorReportedError, with the host's text
   // in `context`.
   // `folder_key` names a folder of a section of folders, and is null for any other section.
-  int32_t Read(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
-               TranslatorContext& context, std::vector<StoreRecord>* records, bool* identifiers_added);
+  TranslatorCode Read(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
+                      TranslatorContext& context, std::vector<StoreRecord>* records, bool* identifiers_added);
   // Replaces the store's file as a whole.
-  int32_t Write(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
-                TranslatorContext& context, const std::vector<StoreRecord>& records);
+  TranslatorCode Write(const std::string& configuration_folder, const PairSide& side, const char* folder_key,
+                       TranslatorContext& context, const std::vector<StoreRecord>& records);
 
  private:
   platform::Module host_;
@@ -38,7 +40,7 @@ class ConnectorStores {
 
 // Hands a failure's text on, as connectors do: into the context and its session block, and to standard error and the
 // log (ReportProblem), since no operation gives it to a host. Returns kConnectorReportedError.
-int32_t ReportToHost(TranslatorContext& context, Result result, const std::string& text);
+TranslatorCode ReportToHost(TranslatorContext& context, Result result, const std::string& text);
 
 // Tells the person at the console about a problem, and writes it to the log as the real modules do, so that it stands
 // beside the library's own lines there.

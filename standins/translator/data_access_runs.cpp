@@ -43,16 +43,16 @@ class AccessRun {
  public:
   explicit AccessRun(Translator& translator) : translator_(translator), context_(translator.context()) {}
 
-  int32_t Load();
+  TranslatorCode Load();
   // The records of the folders given, or of the whole store for a section without folders. A folder or store without
   // a file has no records.
-  int32_t ReadRecords(const std::vector<std::string>& folders, std::vector<StoreRecord>* records);
+  TranslatorCode ReadRecords(const std::vector<std::string>& folders, std::vector<StoreRecord>* records);
   // The keys of the partner's folders that the pair's folder map holds.
   std::vector<std::string> MappedFolders() const;
 
   bool has_folders() const { return side().section.AccessType == kFolderAccess; }
   const PairSide& side() const { return layout_->partner; }
-  int32_t Fail(Result result, const std::string& text) { return ReportToHost(context_, result, text); }
+  TranslatorCode Fail(Result result, const std::string& text) { return ReportToHost(context_, result, text); }
 
   Translator& translator_;
   TranslatorContext& context_;
@@ -63,17 +63,17 @@ class AccessRun {
   ConnectorStores stores_;
 };
 
-int32_t AccessRun::Load() {
+TranslatorCode AccessRun::Load() {
   profile_ = reinterpret_cast<const CZRXProfile*>(translator_.GetValue(ZRXV_PROFILE));
-  if (!profile_) return NumberOf(TranslatorCode::kNoSession);
+  if (!profile_) return TranslatorCode::kNoSession;
   std::string problem;
   layout_ = LoadPairLayout(translator_.tables(), profile_->main_system_id, profile_->partner_system_id,
                            profile_->section_type, profile_->section_sub_type, &problem);
   if (!layout_) return Fail(SE_E_NO_SECTIONS, "The section cannot be reached: " + problem + ".");
-  if (stores_.Open(translator_.library_folder()) != 0) {
+  if (IsFailure(stores_.Open(translator_.library_folder()))) {
     return Fail(SE_E_CONNECTOR_ERROR_REPORTED, "The connector host has no store entry points.");
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 std::vector<std::string> AccessRun::MappedFolders() const {
@@ -88,23 +88,23 @@ std::vector<std::string> AccessRun::MappedFolders() const {
   return folders;
 }
 
-int32_t AccessRun::ReadRecords(const std::vector<std::string>& folders, std::vector<StoreRecord>* records) {
-  const auto read = [&](const char* folder_key) {
+TranslatorCode AccessRun::ReadRecords(const std::vector<std::string>& folders, std::vector<StoreRecord>* records) {
+  const auto read = [&](const char* folder_key) -> TranslatorCode {
     std::vector<StoreRecord> stored;
     bool identifiers_added = false;
-    const int32_t answer =
+    const TranslatorCode answer =
         stores_.Read(translator_.configuration_path(), side(), folder_key, context_, &stored, &identifiers_added);
-    if (answer == kStoreMissing) return 0;
+    if (answer == kNoStoreFile) return TranslatorCode::kOk;
     RETURN_IF_ERROR(answer);
     for (StoreRecord& record : stored) {
       if (folder_key) record.emplace_back(kFolderIdName, folder_key);
       records->push_back(std::move(record));
     }
-    return 0;
+    return TranslatorCode::kOk;
   };
   if (!has_folders()) return read(nullptr);
   for (const std::string& folder : folders) RETURN_IF_ERROR(read(folder.c_str()));
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 FieldDefinition DefinitionOf(const FieldRecord& field) {
@@ -152,7 +152,7 @@ std::optional<std::string> PullContent(IVqAttachXfer& transfer, const std::strin
 
 }  // namespace
 
-int32_t ReadRecordsRun(Translator& translator) {
+TranslatorCode ReadRecordsRun(Translator& translator) {
   AccessRun run(translator);
   TranslatorContext& context = translator.context();
   auto* list = static_cast<IPrivRecordList*>(context.read_records);
@@ -169,7 +169,7 @@ int32_t ReadRecordsRun(Translator& translator) {
   for (const StoreRecord& stored : records) {
     IPrivRecord* record = nullptr;  // the list's own
     if (Failed(list->AddRecordFromDefinitions(&record, definitions.data(), static_cast<int32_t>(definitions.size())))) {
-      return NumberOf(TranslatorCode::kOutOfMemory);
+      return TranslatorCode::kOutOfMemory;
     }
     for (const auto& [name, value] : stored) {
       IgnoreFailure(record->SetNamedFieldValue(name.c_str(), platform::Utf8ToUtf16(value).c_str(), kFieldStateNone),
@@ -177,10 +177,10 @@ int32_t ReadRecordsRun(Translator& translator) {
     }
   }
   context.read_value = static_cast<uint32_t>(records.size());
-  return 0;
+  return TranslatorCode::kOk;
 }
 
-int32_t TransferAttachmentsRun(Translator& translator) {
+TranslatorCode TransferAttachmentsRun(Translator& translator) {
   AccessRun run(translator);
   TranslatorContext& context = translator.context();
   if (!context.transfer) return kTranslatorBadArgument;
@@ -198,7 +198,7 @@ int32_t TransferAttachmentsRun(Translator& translator) {
   const auto attachments_field = std::ranges::find_if(fields, IsAttachmentsField);
   const std::string* text =
       attachments_field == fields.end() ? nullptr : ValueOf(*record, FixedText(attachments_field->Name));
-  if (!text) return 0;
+  if (!text) return TranslatorCode::kOk;
 
   const std::string folder = ContentsFolderOf(translator.configuration_path(), run.side());
   for (const std::string& id : AttachmentTexts(translator.library_folder()).ContentIds(*text)) {
@@ -209,7 +209,7 @@ int32_t TransferAttachmentsRun(Translator& translator) {
       return run.Fail(SE_E_FILE_ACCESS, "The attachment " + id + " cannot be stored.");
     }
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 }  // namespace zrbond::standin

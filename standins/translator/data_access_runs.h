@@ -16,12 +16,12 @@ inline constexpr char kAttachmentsFolderExtension[] = ".attachments";
 // read. Its argument is a UTF-8 text, which only a section of folders uses: the key of the one folder to read, or empty
 // for the folders that the host chose (IConnectorDataAccess::SelectFolders). Each record goes into the offered list,
 // a record of a folder with the folder's key in "_FolderID".
-int32_t ReadRecordsRun(Translator& translator);
+TranslatorCode ReadRecordsRun(Translator& translator);
 
 // A run with kRunTransfersAttachments. The request's target is the UTF-8 "_UniqueID" of a record of the section. Each
 // attachment that its attachments field lists is pulled through the transfer object into the connector's contents
 // (attachment_contents.h), where later runs find it. A record that cannot be found, or a content that cannot be read
 // or stored, is answer 4238 with a text.
-int32_t TransferAttachmentsRun(Translator& translator);
+TranslatorCode TransferAttachmentsRun(Translator& translator);
 
 }  // namespace zrbond::standin

@@ -66,7 +66,7 @@ bool InRange(const PairSide& side, const FieldValues& values, std::optional<DayR
     if (text.size() != 8 || std::from_chars(text.data(), text.data() + 4, date.year).ec != std::errc() ||
         std::from_chars(text.data() + 4, text.data() + 6, date.month).ec != std::errc() ||
         std::from_chars(text.data() + 6, text.data() + 8, date.day).ec != std::errc() ||
-        DateToDayNumber(date, &day) != 0) {
+        IsFailure(DateToDayNumber(date, &day))) {
       return true;
     }
     return day >= range->first && day <= range->last;

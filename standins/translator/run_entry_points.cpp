@@ -59,9 +59,9 @@ ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRX_dTranslateEx(TranslatorContext* context
                                                       uint32_t /*second_reserved*/) {
   return WithTranslator(context, [&](Translator& translator) {
     if (!translator.run().session_open) return NumberOf(TranslatorCode::kNoSession);
-    if (context->run_flags & kRunReadsRecords) return ReadRecordsRun(translator);
-    if (context->run_flags & kRunTransfersAttachments) return TransferAttachmentsRun(translator);
-    return SynchronizePair(translator);
+    if (context->run_flags & kRunReadsRecords) return NumberOf(ReadRecordsRun(translator));
+    if (context->run_flags & kRunTransfersAttachments) return NumberOf(TransferAttachmentsRun(translator));
+    return NumberOf(SynchronizePair(translator));
   });
 }
 

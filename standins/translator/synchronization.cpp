@@ -64,22 +64,22 @@ class PairRun {
  public:
   explicit PairRun(Translator& translator) : translator_(translator), context_(translator.context()) {}
 
-  int32_t Run();
+  TranslatorCode Run();
 
  private:
-  int32_t Fail(Result result, const std::string& text) { return ReportToHost(context_, result, text); }
-  int32_t LoadPair();
-  int32_t ReadStores();
+  TranslatorCode Fail(Result result, const std::string& text) { return ReportToHost(context_, result, text); }
+  TranslatorCode LoadPair();
+  TranslatorCode ReadStores();
   void ReadFolderPairs();
-  int32_t ReadStore(const PairSide& side, const std::string* folder, std::vector<FieldValues>* records,
-                    bool* identifiers_added);
-  int32_t WriteStore(const PairSide& side, const std::vector<std::string>& folders,
-                     const std::vector<StoreRecord>& records);
-  int32_t ReadHistory();
-  int32_t CheckBeforeChanges();
-  int32_t WriteStores();
+  TranslatorCode ReadStore(const PairSide& side, const std::string* folder, std::vector<FieldValues>* records,
+                           bool* identifiers_added);
+  TranslatorCode WriteStore(const PairSide& side, const std::vector<std::string>& folders,
+                            const std::vector<StoreRecord>& records);
+  TranslatorCode ReadHistory();
+  TranslatorCode CheckBeforeChanges();
+  TranslatorCode WriteStores();
   void BuildOutcome();
-  int32_t StoreRun();
+  TranslatorCode StoreRun();
   HostAnswer ReportProgress(uint32_t done);
   std::string FolderOfStatus() const;
 
@@ -111,9 +111,9 @@ std::string PairRun::FolderOfStatus() const {
          std::string(FixedText(session->status_folder_end));
 }
 
-int32_t PairRun::LoadPair() {
+TranslatorCode PairRun::LoadPair() {
   profile_ = reinterpret_cast<const CZRXProfile*>(translator_.GetValue(ZRXV_PROFILE));
-  if (!profile_) return NumberOf(TranslatorCode::kNoSession);
+  if (!profile_) return TranslatorCode::kNoSession;
   std::string problem;
   layout_ = LoadPairLayout(translator_.tables(), profile_->main_system_id, profile_->partner_system_id,
                            profile_->section_type, profile_->section_sub_type, &problem);
@@ -124,10 +124,10 @@ int32_t PairRun::LoadPair() {
   if (layout_->main.section.AccessType == kFolderAccess && layout_->partner.section.AccessType == kFolderAccess) {
     ReadFolderPairs();
   }
-  if (stores_.Open(translator_.library_folder()) != 0) {
+  if (IsFailure(stores_.Open(translator_.library_folder()))) {
     return Fail(SE_E_CONNECTOR_ERROR_REPORTED, "The connector host has no store entry points.");
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 // The folder map of the pair: each mapped main folder heads an index of the profile's file map, with its partners as
@@ -151,32 +151,32 @@ void PairRun::ReadFolderPairs() {
   }
 }
 
-int32_t PairRun::ReadStore(const PairSide& side, const std::string* folder, std::vector<FieldValues>* records,
-                           bool* identifiers_added) {
+TranslatorCode PairRun::ReadStore(const PairSide& side, const std::string* folder, std::vector<FieldValues>* records,
+                                  bool* identifiers_added) {
   std::vector<StoreRecord> stored;
   bool added = false;
-  const int32_t answer = stores_.Read(translator_.configuration_path(), side, folder ? folder->c_str() : nullptr,
-                                      context_, &stored, &added);
+  const TranslatorCode answer = stores_.Read(translator_.configuration_path(), side, folder ? folder->c_str() : nullptr,
+                                             context_, &stored, &added);
   *identifiers_added = *identifiers_added || added;
-  if (answer == kStoreMissing) {
+  if (answer == kNoStoreFile) {
     // Without a file, a store that an earlier run has filled would lose all its records on the other side. A folder
     // without records has no file.
     if (!folder && history_->Exists()) {
       return Fail(SE_E_FILE_ACCESS,
                   side.app_loc() + "/" + side.code() + ".txt is missing, though an earlier run wrote it.");
     }
-    return 0;
+    return TranslatorCode::kOk;
   }
-  if (answer != 0) return answer;
+  RETURN_IF_ERROR(answer);
   const auto folder_field = side.FindField(kFolderIdName);
   for (const StoreRecord& record : stored) {
     records->push_back(ValuesOf(side, record));
     if (folder && folder_field) records->back()[*folder_field] = *folder;
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
-int32_t PairRun::ReadStores() {
+TranslatorCode PairRun::ReadStores() {
   if (!routing_) {
     RETURN_IF_ERROR(ReadStore(layout_->main, nullptr, &main_records_, &main_ids_added_));
     return ReadStore(layout_->partner, nullptr, &partner_records_, &partner_ids_added_);
@@ -187,19 +187,19 @@ int32_t PairRun::ReadStores() {
   for (const std::string& folder : partner_folders_) {
     RETURN_IF_ERROR(ReadStore(layout_->partner, &folder, &partner_records_, &partner_ids_added_));
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
-int32_t PairRun::ReadHistory() {
-  if (!history_->Exists()) return 0;
+TranslatorCode PairRun::ReadHistory() {
+  if (!history_->Exists()) return TranslatorCode::kOk;
   auto entries = history_->Read(*layout_, maps_);
   if (!entries) return Fail(SE_E_FILE_ACCESS, "The history " + history_->name() + ".zhf cannot be read.");
   previous_ = std::move(*entries);
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 // Whatever can stop the run once it has decided must stop it before a store changes.
-int32_t PairRun::CheckBeforeChanges() {
+TranslatorCode PairRun::CheckBeforeChanges() {
   BuildOutcome();
   if (next_.size() > kMostPairs) {
     return Fail(SE_E_OUT_OF_MEMORY, "The pair has more records than a history can number.");
@@ -220,7 +220,7 @@ int32_t PairRun::CheckBeforeChanges() {
   if (!history_->Rotate(kept)) {
     return Fail(SE_E_FILE_ACCESS, "The history files cannot be renamed; a result may still hold them.");
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 // A store keeps the order of its records, with the new ones at the end. Records that no pair holds stay as they are.
@@ -250,19 +250,19 @@ std::vector<StoreRecord> StoreAfterRun(const PairSide& side, const std::vector<F
   return store;
 }
 
-int32_t PairRun::WriteStores() {
+TranslatorCode PairRun::WriteStores() {
   bool main_changed = main_ids_added_;
   bool partner_changed = partner_ids_added_;
   const auto main = StoreAfterRun(layout_->main, main_records_, plan_.pairs, true, &main_changed);
   const auto partner = StoreAfterRun(layout_->partner, partner_records_, plan_.pairs, false, &partner_changed);
   if (main_changed) RETURN_IF_ERROR(WriteStore(layout_->main, main_folders_, main));
   if (partner_changed) RETURN_IF_ERROR(WriteStore(layout_->partner, partner_folders_, partner));
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 // A section of folders has a store in each folder, which holds the records of that folder without their key.
-int32_t PairRun::WriteStore(const PairSide& side, const std::vector<std::string>& folders,
-                            const std::vector<StoreRecord>& records) {
+TranslatorCode PairRun::WriteStore(const PairSide& side, const std::vector<std::string>& folders,
+                                   const std::vector<StoreRecord>& records) {
   if (!routing_) return stores_.Write(translator_.configuration_path(), side, nullptr, context_, records);
   for (const std::string& folder : folders) {
     std::vector<StoreRecord> inside;
@@ -274,7 +274,7 @@ int32_t PairRun::WriteStore(const PairSide& side, const std::vector<std::string>
     }
     RETURN_IF_ERROR(stores_.Write(translator_.configuration_path(), side, folder.c_str(), context_, inside));
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 void PairRun::BuildOutcome() {
@@ -341,11 +341,11 @@ void PairRun::BuildOutcome() {
   }
 }
 
-int32_t PairRun::StoreRun() {
+TranslatorCode PairRun::StoreRun() {
   if (!history_->Write(*layout_, next_, maps_)) {
     return Fail(SE_E_FILE_ACCESS, "The history " + history_->name() + ".zhf cannot be written.");
   }
-  if (IsThreeWayPass(context_)) return 0;
+  if (IsThreeWayPass(context_)) return TranslatorCode::kOk;
   SystemsInfoRecord systems;
   systems.section = profile_->section_type;
   systems.subsection = profile_->section_sub_type;
@@ -370,10 +370,11 @@ int32_t PairRun::StoreRun() {
   CSyncAttributesStorage status(FolderOfStatus());
   status.SetKeepCount(static_cast<int32_t>(context_.session->summary_count));
   const StatusError error = status.Save(&systems, &outcome_, false, attachments ? &references : nullptr);
-  return IsFailure(error) ? Fail(ResultFromStatusError(error), "The run cannot be stored in the status store.") : 0;
+  return IsFailure(error) ? Fail(ResultFromStatusError(error), "The run cannot be stored in the status store.")
+                          : TranslatorCode::kOk;
 }
 
-int32_t PairRun::Run() {
+TranslatorCode PairRun::Run() {
   RETURN_IF_ERROR(LoadPair());
   RETURN_IF_ERROR(ReadStores());
   RETURN_IF_ERROR(ReadHistory());
@@ -391,7 +392,7 @@ int32_t PairRun::Run() {
       ResolveConflicts(callbacks, *layout_, plan_, maps_) == HostAnswer::kCancel ||
       ConfirmChanges(callbacks, *layout_, plan_) == HostAnswer::kCancel) {
     context_.cancelled = 1;
-    return NumberOf(TranslatorCode::kCancelled);
+    return TranslatorCode::kCancelled;
   }
   RETURN_IF_ERROR(CheckBeforeChanges());
   if (!AttachmentContents(translator_.configuration_path(), translator_.library_folder(), *layout_)
@@ -402,7 +403,7 @@ int32_t PairRun::Run() {
   RETURN_IF_ERROR(StoreRun());
   // The run is whole by now, so there is nothing left that an answer could cancel.
   ReportProgress(static_cast<uint32_t>(plan_.pairs.size()));
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 // Progress goes to the host only once a callback has asked for it, which the engine marks in ZRXV_HOST_CALLBACKS.
@@ -414,6 +415,6 @@ HostAnswer PairRun::ReportProgress(uint32_t done) {
 
 }  // namespace
 
-int32_t SynchronizePair(Translator& translator) { return PairRun(translator).Run(); }
+TranslatorCode SynchronizePair(Translator& translator) { return PairRun(translator).Run(); }
 
 }  // namespace zrbond::standin

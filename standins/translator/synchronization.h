@@ -2,13 +2,11 @@
 // history, plan, ask the host, then store the records, the history and the run.
 #pragma once
 
-#include <cstdint>
-
 #include "translator/translator.h"
 
 namespace zrbond::standin {
 
 // The answer of ZRX_dTranslateEx.
-int32_t SynchronizePair(Translator& translator);
+TranslatorCode SynchronizePair(Translator& translator);
 
 }  // namespace zrbond::standin

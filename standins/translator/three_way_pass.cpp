@@ -15,7 +15,7 @@ PairHistory HistoryOfRun(const TranslatorContext& context, const std::string& st
   return PairHistory(context.history_path, kThreeWayHistoryPrefix + name);
 }
 
-int32_t PrepareThreeWayHistory(TranslatorContext& context, const PairHistory& history, int32_t kept) {
+TranslatorCode PrepareThreeWayHistory(TranslatorContext& context, const PairHistory& history, int32_t kept) {
   if (IsFailure(ZRUTCreateDirectoryPath(context.history_path))) {
     return ReportToHost(context, SE_E_FILE_ACCESS,
                         std::string("The three-way history folder ") + context.history_path + " cannot be made.");
@@ -24,7 +24,7 @@ int32_t PrepareThreeWayHistory(TranslatorContext& context, const PairHistory& hi
     return ReportToHost(context, SE_E_FILE_ACCESS,
                         "The history files cannot be renamed; a result may still hold them.");
   }
-  return 0;
+  return TranslatorCode::kOk;
 }
 
 }  // namespace zrbond::standin

@@ -25,6 +25,6 @@ PairHistory HistoryOfRun(const TranslatorContext& context, const std::string& st
 
 // Makes the history folder of a pass and moves its older files back, keeping `kept` of them. Answer 4238 with a text
 // when that fails.
-int32_t PrepareThreeWayHistory(TranslatorContext& context, const PairHistory& history, int32_t kept);
+TranslatorCode PrepareThreeWayHistory(TranslatorContext& context, const PairHistory& history, int32_t kept);
 
 }  // namespace zrbond::standin

@@ -59,7 +59,7 @@ Translator::~Translator() {
 
 int32_t Translator::StartUp(TranslatorContext* context, std::string_view library_folder,
                             std::string_view configuration_name, std::string_view configuration_path) {
-  if (Of(context)) return kTranslatorBadArgument;
+  if (Of(context)) return NumberOf(kTranslatorBadArgument);
   std::unique_ptr<Translator> translator(
       new Translator(*context, library_folder, configuration_name, configuration_path));
   const int32_t answer = translator->OpenTables();
@@ -83,12 +83,12 @@ int32_t Translator::OpenTables() {
   const std::string path = platform::JoinPath(configuration_path_ + configuration_name_ + ".cfg", "Tables.ztb");
   if (!platform::PathExists(path)) return NumberOf(TranslatorCode::kStartedNoTables);
   tables_open_ = ZRTBOpen(tables(), path, kTablesWriteIfAllowed) == kTableOk;
-  return tables_open_ ? 0 : kTranslatorFileAccess;
+  return tables_open_ ? 0 : NumberOf(kTranslatorFileAccess);
 }
 
 int32_t Translator::CloseTables() {
   if (!std::exchange(tables_open_, false)) return 0;
-  return ZRTBClose(tables()) == kTableOk ? 0 : kTranslatorFileAccess;
+  return ZRTBClose(tables()) == kTableOk ? 0 : NumberOf(kTranslatorFileAccess);
 }
 
 TranslatorValue Translator::GetValue(int32_t id) const {

@@ -14,8 +14,8 @@
 namespace zrbond::standin {
 
 // Answers of this translator, besides those of peers/translator_entry_points.h.
-inline constexpr int32_t kTranslatorFileAccess = 7;
-inline constexpr int32_t kTranslatorBadArgument = 8;
+inline constexpr TranslatorCode kTranslatorFileAccess{7};
+inline constexpr TranslatorCode kTranslatorBadArgument{8};
 
 // What the engine selected for the run that it is preparing.
 struct RunSelection {

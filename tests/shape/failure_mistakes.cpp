@@ -25,6 +25,12 @@ RuntimeError Mistake() {
   RETURN_IF_ERROR(ReadTable());
   return RuntimeError::kOk;
 }
+#elif defined(MISTAKE_PLAIN_NUMBER_AS_FAMILY)
+// A Result, like any plain number, belongs to no family, so RETURN_IF_ERROR would have to guess which numbers fail.
+Result Mistake(ISyncEngine* engine) {
+  RETURN_IF_ERROR(engine->Shutdown());
+  return kOk;
+}
 #elif defined(MISTAKE_DROPPED_FAMILY_VALUE)
 void Mistake() { ReadTable(); }
 #else

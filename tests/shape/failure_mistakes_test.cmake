@@ -12,6 +12,7 @@ set(cases
   "DROPPED_RESULT|build|failure_mistakes.cpp:[0-9]+:[0-9]+: error:[^\n]*unused-result"
   "DROPPED_INTERFACE_RESULT|clang|failure_mistakes.cpp:[0-9]+:[0-9]+: error:[^\n]*unused-result"
   "ERROR_OF_ANOTHER_FAMILY|build|error:[^\n]*(TableError[^\n]*RuntimeError|RuntimeError[^\n]*TableError)"
+  "PLAIN_NUMBER_AS_FAMILY|build|error:[^\n]*IsFailureNumber"
   "DROPPED_FAMILY_VALUE|build|failure_mistakes.cpp:[0-9]+:[0-9]+: error:[^\n]*unused-result")
 
 # The build's command for SOURCE, from the entry that names it in the compilation database.

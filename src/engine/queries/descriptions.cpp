@@ -78,7 +78,7 @@ Result CSyncEngineImpl::GetFolderList(const Guid* connector, int32_t type, int32
     CSessionUtilityHolder* utilities = nullptr;
     RETURN_IF_FAILED(m_SessionManager.GetUtilityHolder(connector, &utilities));
     FolderAccessorLink accessor;
-    RETURN_IF_ERROR(utilities->GetFolderAccessor(type, subtype, &accessor));
+    RETURN_IF_FAILED(utilities->GetFolderAccessor(type, subtype, &accessor));
     std::vector<FolderRecord> records;
     const Result listed = accessor.lock()->WhatFolders(nullptr, &records, kListChildFolders);
     RETURN_IF_FAILED(listed);

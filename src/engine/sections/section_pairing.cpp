@@ -44,7 +44,7 @@ Result CSyncEngineImpl::SetSectionConnector(int32_t section, const Guid* partner
     RETURN_IF_FAILED(CheckSectionIndex(section));
     if (!partner) return ClearPairing(section);
     Pairing pairing;
-    RETURN_IF_ERROR(PlanPairing(section, *partner, &pairing));
+    if (const Result planned = PlanPairing(section, *partner, &pairing); planned != kOk) return planned;
 
     CZRXProfile profile(m_ConfigurationMgr.GetProfilePath());
     if (IsFailure(profile.Load(ProfileNumber(section)))) return SE_E_PROFILE_RECORD_FAILED;

@@ -109,7 +109,7 @@ uint32_t DayOfBound(IDateRange& range, Result (IDateRange::*get)(IDateTime**), u
   if (Failed(date->GetYear(&year)) || Failed(date->GetMonth(&month)) || Failed(date->GetDay(&day))) return stored;
   int32_t number = 0;
   const CalendarDate calendar_date{static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day)};
-  return DateToDayNumber(calendar_date, &number) == 0 ? number : stored;
+  return IsFailure(DateToDayNumber(calendar_date, &number)) ? stored : number;
 }
 
 [[nodiscard]] Result StoreRange(IDateRange& range, CZRXProfile& profile) {

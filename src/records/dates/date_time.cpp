@@ -44,7 +44,7 @@ DateTimeValue DateTimeFromUnixSeconds(int32_t seconds) {
 DateTimeValue DateTimeFromDayNumber(int32_t day_number) {
   DateTimeValue value;
   CalendarDate date;
-  if (day_number > 0 && DayNumberToDate(day_number, &date) == 0) StoreDate(date, &value);
+  if (day_number > 0 && !IsFailure(DayNumberToDate(day_number, &date))) StoreDate(date, &value);
   return value;
 }
 
@@ -65,7 +65,7 @@ std::optional<int32_t> DayNumberOf(IDateTime& date) {
   if (Failed(ReadDateTime(date, &value))) return std::nullopt;
   const CalendarDate calendar_date = DatePartOf(value);
   int32_t day_number = 0;
-  if (!IsSupportedDate(calendar_date) || DateToDayNumber(calendar_date, &day_number) != 0) return std::nullopt;
+  if (!IsSupportedDate(calendar_date) || IsFailure(DateToDayNumber(calendar_date, &day_number))) return std::nullopt;
   return day_number;
 }
 
@@ -74,7 +74,9 @@ std::optional<int32_t> UnixSecondsOf(IDateTime& date) {
   constexpr int64_t kUnixEpochDayNumber = 25'567;
   const std::optional<int32_t> day_number = DayNumberOf(date);
   int32_t time_of_day = 0;
-  if (!day_number || TimeToSeconds(TimePartOf(CDateTimeImpl(date).value()), &time_of_day) != 0) return std::nullopt;
+  if (!day_number || IsFailure(TimeToSeconds(TimePartOf(CDateTimeImpl(date).value()), &time_of_day))) {
+    return std::nullopt;
+  }
   const int64_t local = (*day_number - kUnixEpochDayNumber) * kSecondsPerDay + time_of_day;
   const int64_t utc = platform::FileTimeToUnixSeconds(platform::LocalToUtc(platform::UnixSecondsToFileTime(local)));
   if (!std::in_range<int32_t>(utc)) return std::nullopt;
@@ -115,7 +117,7 @@ Result CDateTimeImpl::SetTime(int32_t hour, int32_t minute, int32_t second) {
 
 void CDateTimeImpl::SetDayNumber(int32_t day_number) {
   CalendarDate date;
-  if (DayNumberToDate(day_number, &date) == 0) {
+  if (!IsFailure(DayNumberToDate(day_number, &date))) {
     IgnoreFailure(SetDate(date.year, date.month, date.day), "a day outside the calendar leaves the date as it was");
   }
 }

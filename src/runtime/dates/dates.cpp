@@ -32,11 +32,11 @@ int32_t NumberAt(std::string_view text, size_t start, size_t length) {
   return ParseLeadingInt(text.substr(std::min(start, text.size()), length));
 }
 
-int32_t CheckTime(const TimeOfDay& time) {
-  if (!IsBelow(time.hours, kHoursPerDay)) return kInvalidHours;
-  if (!IsBelow(time.minutes, kMinutesPerHour)) return kInvalidMinutes;
-  if (!IsBelow(time.seconds, kSecondsPerMinute)) return kInvalidSeconds;
-  return 0;
+DateError CheckTime(const TimeOfDay& time) {
+  if (!IsBelow(time.hours, kHoursPerDay)) return DateError::kInvalidHours;
+  if (!IsBelow(time.minutes, kMinutesPerHour)) return DateError::kInvalidMinutes;
+  if (!IsBelow(time.seconds, kSecondsPerMinute)) return DateError::kInvalidSeconds;
+  return DateError::kOk;
 }
 
 int32_t SecondsOf(const TimeOfDay& time) {
@@ -45,27 +45,27 @@ int32_t SecondsOf(const TimeOfDay& time) {
 
 int32_t DayNumberOrZero(const CalendarDate& date) {
   int32_t day_number = 0;
-  DateToDayNumber(date, &day_number);
+  IgnoreFailure(DateToDayNumber(date, &day_number), "a date out of range leaves the day number at 0");
   return day_number;
 }
 
 }  // namespace
 
-int32_t DateToDayNumber(const CalendarDate& date, int32_t* day_number) {
-  if (date.year < kFirstYear || date.year > kLastYear || !IsMonth(date.month)) return kInvalidDate;
+DateError DateToDayNumber(const CalendarDate& date, int32_t* day_number) {
+  if (date.year < kFirstYear || date.year > kLastYear || !IsMonth(date.month)) return DateError::kInvalidDate;
   const chrono::sys_days first_of_month = chrono::year(date.year) / date.month / 1;
   const int64_t days_before_month = (first_of_month - kDayZero).count();
   *day_number = static_cast<int32_t>(days_before_month + date.day - 1);
-  return 0;
+  return DateError::kOk;
 }
 
-int32_t DayNumberToDate(int32_t day_number, CalendarDate* date) {
-  if (day_number < 0 || day_number > kMaxDayNumber) return kInvalidDate;
+DateError DayNumberToDate(int32_t day_number, CalendarDate* date) {
+  if (day_number < 0 || day_number > kMaxDayNumber) return DateError::kInvalidDate;
   const chrono::year_month_day found = kDayZero + chrono::days(day_number);
   date->year = static_cast<int32_t>(found.year());
   date->month = static_cast<int32_t>(static_cast<unsigned>(found.month()));
   date->day = static_cast<int32_t>(static_cast<unsigned>(found.day()));
-  return 0;
+  return DateError::kOk;
 }
 
 int32_t DaysInMonth(int32_t year, int32_t month) {
@@ -79,11 +79,11 @@ bool IsValidDate(const CalendarDate& date) {
   return date.year >= kFirstYear && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
 }
 
-bool IsValidTime(const TimeOfDay& time) { return CheckTime(time) == 0; }
+bool IsValidTime(const TimeOfDay& time) { return !IsFailure(CheckTime(time)); }
 
-int32_t TimeToSeconds(const TimeOfDay& time, int32_t* seconds) {
-  const int32_t error = CheckTime(time);
-  if (error == 0) *seconds = SecondsOf(time);
+DateError TimeToSeconds(const TimeOfDay& time, int32_t* seconds) {
+  const DateError error = CheckTime(time);
+  if (!IsFailure(error)) *seconds = SecondsOf(time);
   return error;
 }
 
@@ -121,7 +121,7 @@ std::string FormatDateText(const CalendarDate& date) {
 
 std::string FormatDayNumberText(int32_t day_number) {
   CalendarDate date;
-  return DayNumberToDate(day_number, &date) == 0 ? FormatDateText(date) : "";
+  return IsFailure(DayNumberToDate(day_number, &date)) ? "" : FormatDateText(date);
 }
 
 TimeOfDay SplitHourMinuteText(std::string_view text) {

@@ -1,21 +1,29 @@
 // Calendar dates and times of day as numbers, and as the fixed texts that records and filters store.
 //
-// A day number counts days from 1 January 1900, which is day 0. Functions that return an int32_t status answer 0 or one
-// of the numbers below, and leave their output alone when they fail.
+// A day number counts days from 1 January 1900, which is day 0. Functions that answer a DateError leave their output
+// alone when they fail.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/return_if.h"
+
 namespace zrbond {
 
-inline constexpr int32_t kInvalidDateTimeSettings = 6000;
-inline constexpr int32_t kInvalidMinutes = 6001;
-inline constexpr int32_t kInvalidHours = 6002;
-inline constexpr int32_t kInvalidSeconds = 6003;
-inline constexpr int32_t kInvalidTime = 6007;
-inline constexpr int32_t kInvalidDate = 6008;
+// The failures of the date and time functions; 0 is success.
+enum class [[nodiscard]] DateError : int32_t {
+  kOk = 0,
+  kInvalidDateTimeSettings = 6000,
+  kInvalidMinutes = 6001,
+  kInvalidHours = 6002,
+  kInvalidSeconds = 6003,
+  kInvalidTime = 6007,
+  kInvalidDate = 6008,
+};
+
+constexpr bool IsFailure(DateError error) { return error != DateError::kOk; }
 
 inline constexpr int32_t kFirstYear = 1900;
 inline constexpr int32_t kLastYear = 3099;
@@ -42,10 +50,10 @@ struct TimeOfDay {
 // ---- Day numbers and seconds since midnight ----
 
 // kInvalidDate for a year or month out of range. The day is not checked: 32 January is 1 February.
-int32_t DateToDayNumber(const CalendarDate& date, int32_t* day_number);
+DateError DateToDayNumber(const CalendarDate& date, int32_t* day_number);
 
 // kInvalidDate below 0 and above kMaxDayNumber.
-int32_t DayNumberToDate(int32_t day_number, CalendarDate* date);
+DateError DayNumberToDate(int32_t day_number, CalendarDate* date);
 
 // 0 for a month outside 1..12.
 int32_t DaysInMonth(int32_t year, int32_t month);
@@ -55,7 +63,7 @@ bool IsValidDate(const CalendarDate& date);
 bool IsValidTime(const TimeOfDay& time);
 
 // kInvalidHours, kInvalidMinutes or kInvalidSeconds for the first part that is out of range.
-int32_t TimeToSeconds(const TimeOfDay& time, int32_t* seconds);
+DateError TimeToSeconds(const TimeOfDay& time, int32_t* seconds);
 TimeOfDay SecondsToTime(int32_t seconds);
 
 // Both in local time.

@@ -87,37 +87,37 @@ std::string ReadUserDateTimeSetting(std::string_view name, std::string_view defa
   return text ? platform::CodePage::Ansi().FromUtf8(*text) : std::string(default_text);
 }
 
-int32_t ReadShortDateFormat(IntlDateTimeSettings* settings, std::string_view mask, char separator) {
+DateError ReadShortDateFormat(IntlDateTimeSettings* settings, std::string_view mask, char separator) {
   if (mask.empty()) {
     SetFixedText(settings->date_mask, UpperCase(ReadUserDateTimeSetting("sShortDate", "MM/DD/YYYY")));
     settings->date_separator = ReadUserDateTimeSetting("sDate", "/")[0];
-    return 0;
+    return DateError::kOk;
   }
   const std::string upper_mask = UpperCase(mask);
   if (!IsValidMask(upper_mask, separator)) {
     SetFixedText(settings->date_mask, "");
-    return kInvalidDateTimeSettings;
+    return DateError::kInvalidDateTimeSettings;
   }
   SetFixedText(settings->date_mask, upper_mask);
   settings->date_separator = separator;
-  return 0;
+  return DateError::kOk;
 }
 
-int32_t ParseDisplayDate(const IntlDateTimeSettings& settings, std::string_view text, CalendarDate* date) {
+DateError ParseDisplayDate(const IntlDateTimeSettings& settings, std::string_view text, CalendarDate* date) {
   CalendarDate parsed;
   for (const MaskField& field : FieldsOf(FixedText(settings.date_mask))) {
     const std::string_view part = TakeField(&text, settings.date_separator);
-    if (part.size() > kMaxFieldLength) return kInvalidDate;
+    if (part.size() > kMaxFieldLength) return DateError::kInvalidDate;
     if (field.letter == 'D') parsed.day = ParseLeadingInt(part);
     if (field.letter == 'M') parsed.month = ParseLeadingInt(part);
     if (field.letter == 'Y') parsed.year = ParseYear(part);
   }
-  if (!IsValidDate(parsed)) return kInvalidDate;
+  if (!IsValidDate(parsed)) return DateError::kInvalidDate;
   *date = parsed;
-  return 0;
+  return DateError::kOk;
 }
 
-int32_t DisplayDateToDayNumber(const IntlDateTimeSettings& settings, std::string_view text, int32_t* day_number) {
+DateError DisplayDateToDayNumber(const IntlDateTimeSettings& settings, std::string_view text, int32_t* day_number) {
   CalendarDate date;
   RETURN_IF_ERROR(ParseDisplayDate(settings, text, &date));
   return DateToDayNumber(date, day_number);
@@ -134,7 +134,7 @@ std::string FormatDisplayDate(const IntlDateTimeSettings& settings, const Calend
 
 std::string DayNumberToDisplayDate(const IntlDateTimeSettings& settings, int32_t day_number) {
   CalendarDate date;
-  return DayNumberToDate(day_number, &date) == 0 ? FormatDisplayDate(settings, date) : "";
+  return IsFailure(DayNumberToDate(day_number, &date)) ? "" : FormatDisplayDate(settings, date);
 }
 
 }  // namespace zrbond

@@ -42,20 +42,21 @@ std::string ReadUserDateTimeSetting(std::string_view name, std::string_view defa
 // Sets the date part. A mask has one run each of D or DD, M or MM and YY or YYYY, in any order and case, and two
 // separators; any other gives kInvalidDateTimeSettings and leaves the settings without a mask. An empty mask takes the
 // user's own mask and separator, unchecked.
-int32_t ReadShortDateFormat(IntlDateTimeSettings* settings, std::string_view mask, char separator);
+DateError ReadShortDateFormat(IntlDateTimeSettings* settings, std::string_view mask, char separator);
 
 // Sets the time part; kInvalidDateTimeSettings for an unknown clock or lead, or a suffix of more than three characters.
 // kClockOfUser takes the user's own settings in place of all the other arguments.
-int32_t ReadTimeFormat(IntlDateTimeSettings* settings, int32_t clock, int32_t hour_lead, char separator,
-                       std::string_view morning_suffix, std::string_view afternoon_suffix);
+DateError ReadTimeFormat(IntlDateTimeSettings* settings, int32_t clock, int32_t hour_lead, char separator,
+                         std::string_view morning_suffix, std::string_view afternoon_suffix);
 
-// 0 or kInvalidDate. A year of fewer than four digits lies in the 2000s when it is below 80, else it counts from 1900.
-int32_t ParseDisplayDate(const IntlDateTimeSettings& settings, std::string_view text, CalendarDate* date);
-int32_t DisplayDateToDayNumber(const IntlDateTimeSettings& settings, std::string_view text, int32_t* day_number);
+// kInvalidDate for a date that does not exist. A year of fewer than four digits lies in the 2000s when it is below
+// 80, else it counts from 1900.
+DateError ParseDisplayDate(const IntlDateTimeSettings& settings, std::string_view text, CalendarDate* date);
+DateError DisplayDateToDayNumber(const IntlDateTimeSettings& settings, std::string_view text, int32_t* day_number);
 
-// 0, or kInvalidTime with `time` set to midnight. Spaces are ignored and seconds are optional.
-int32_t ParseDisplayTime(const IntlDateTimeSettings& settings, std::string_view text, TimeOfDay* time);
-int32_t DisplayTimeToSeconds(const IntlDateTimeSettings& settings, std::string_view text, int32_t* seconds);
+// kInvalidTime, with `time` set to midnight. Spaces are ignored and seconds are optional.
+DateError ParseDisplayTime(const IntlDateTimeSettings& settings, std::string_view text, TimeOfDay* time);
+DateError DisplayTimeToSeconds(const IntlDateTimeSettings& settings, std::string_view text, int32_t* seconds);
 
 std::string FormatDisplayDate(const IntlDateTimeSettings& settings, const CalendarDate& date);
 

@@ -115,27 +115,28 @@ std::string FormatSixtieths(const IntlDateTimeSettings& settings, int32_t number
 
 }  // namespace
 
-int32_t ReadTimeFormat(IntlDateTimeSettings* settings, int32_t clock, int32_t hour_lead, char separator,
-                       std::string_view morning_suffix, std::string_view afternoon_suffix) {
+DateError ReadTimeFormat(IntlDateTimeSettings* settings, int32_t clock, int32_t hour_lead, char separator,
+                         std::string_view morning_suffix, std::string_view afternoon_suffix) {
   if (clock == kClockOfUser) {
     ReadUserTimeFormat(settings);
-    return 0;
+    return DateError::kOk;
   }
-  if (clock != kClock12Hour && clock != kClock24Hour) return kInvalidDateTimeSettings;
-  if (hour_lead < kHourLeadNone || hour_lead > kHourLeadSpace) return kInvalidDateTimeSettings;
-  if (std::max(morning_suffix.size(), afternoon_suffix.size()) > kMaxSuffixLength) return kInvalidDateTimeSettings;
+  if (clock != kClock12Hour && clock != kClock24Hour) return DateError::kInvalidDateTimeSettings;
+  if (hour_lead < kHourLeadNone || hour_lead > kHourLeadSpace) return DateError::kInvalidDateTimeSettings;
+  if (std::max(morning_suffix.size(), afternoon_suffix.size()) > kMaxSuffixLength)
+    return DateError::kInvalidDateTimeSettings;
   StoreTimeFormat(settings, clock, hour_lead, separator, morning_suffix, afternoon_suffix);
-  return 0;
+  return DateError::kOk;
 }
 
-int32_t ParseDisplayTime(const IntlDateTimeSettings& settings, std::string_view text, TimeOfDay* time) {
+DateError ParseDisplayTime(const IntlDateTimeSettings& settings, std::string_view text, TimeOfDay* time) {
   const std::optional<TimeOfDay> read = ReadTime(settings, text);
   const bool valid = read && IsValidTime(*read);
   *time = valid ? *read : TimeOfDay{};
-  return valid ? 0 : kInvalidTime;
+  return valid ? DateError::kOk : DateError::kInvalidTime;
 }
 
-int32_t DisplayTimeToSeconds(const IntlDateTimeSettings& settings, std::string_view text, int32_t* seconds) {
+DateError DisplayTimeToSeconds(const IntlDateTimeSettings& settings, std::string_view text, int32_t* seconds) {
   TimeOfDay time;
   RETURN_IF_ERROR(ParseDisplayTime(settings, text, &time));
   return TimeToSeconds(time, seconds);

@@ -22,7 +22,7 @@ constexpr FixedLengthRange kFixedLengthRanges[] = {
 
 int32_t DayNumberOf(const CalendarDate& date) {
   int32_t day_number = 0;
-  DateToDayNumber(date, &day_number);
+  IgnoreFailure(DateToDayNumber(date, &day_number), "a date out of range leaves the day number at 0");
   return day_number;
 }
 

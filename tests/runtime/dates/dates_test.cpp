@@ -17,10 +17,10 @@ TEST(Dates, DayNumbersCountFrom1900) {
                              {{3099, 12, 31}, 438290}};
   for (const Case& c : kCases) {
     int32_t day_number = -1;
-    EXPECT_EQ(DateToDayNumber(c.date, &day_number), 0);
+    EXPECT_EQ(DateToDayNumber(c.date, &day_number), DateError::kOk);
     EXPECT_EQ(day_number, c.day_number);
     CalendarDate date;
-    EXPECT_EQ(DayNumberToDate(c.day_number, &date), 0);
+    EXPECT_EQ(DayNumberToDate(c.day_number, &date), DateError::kOk);
     EXPECT_EQ(date, c.date) << c.day_number;
   }
 }
@@ -28,20 +28,20 @@ TEST(Dates, DayNumbersCountFrom1900) {
 TEST(Dates, WhatIsOutOfRangeFailsAndLeavesTheOutputAlone) {
   for (const CalendarDate date : {CalendarDate{1899, 12, 31}, {3100, 1, 1}, {2000, 0, 1}, {2000, 13, 1}}) {
     int32_t day_number = 77;
-    EXPECT_EQ(DateToDayNumber(date, &day_number), 6008);
+    EXPECT_EQ(DateToDayNumber(date, &day_number), DateError::kInvalidDate);
     EXPECT_EQ(day_number, 77);
   }
 
   CalendarDate date;
-  EXPECT_EQ(DayNumberToDate(438291, &date), 0);
-  EXPECT_EQ(DayNumberToDate(438292, &date), 6008);
-  EXPECT_EQ(DayNumberToDate(-1, &date), 6008);
+  EXPECT_EQ(DayNumberToDate(438291, &date), DateError::kOk);
+  EXPECT_EQ(DayNumberToDate(438292, &date), DateError::kInvalidDate);
+  EXPECT_EQ(DayNumberToDate(-1, &date), DateError::kInvalidDate);
   EXPECT_EQ(date, (CalendarDate{3100, 1, 1}));
 }
 
 TEST(Dates, ADayBeyondItsMonthRunsOnIntoTheNext) {
   int32_t day_number = 0;
-  EXPECT_EQ(DateToDayNumber({1900, 1, 32}, &day_number), 0);
+  EXPECT_EQ(DateToDayNumber({1900, 1, 32}, &day_number), DateError::kOk);
   EXPECT_EQ(day_number, 31);
 }
 
@@ -68,11 +68,11 @@ TEST(Dates, TextsHaveAFixedLength) {
 
 TEST(Times, TheFirstPartOutOfRangeIsReported) {
   int32_t seconds = 0;
-  EXPECT_EQ(TimeToSeconds({23, 59, 59}, &seconds), 0);
-  EXPECT_EQ(TimeToSeconds({24, 60, 60}, &seconds), 6002);
-  EXPECT_EQ(TimeToSeconds({23, 60, 60}, &seconds), 6001);
-  EXPECT_EQ(TimeToSeconds({23, 59, 60}, &seconds), 6003);
-  EXPECT_EQ(TimeToSeconds({-1, 0, 0}, &seconds), 6002);
+  EXPECT_EQ(TimeToSeconds({23, 59, 59}, &seconds), DateError::kOk);
+  EXPECT_EQ(TimeToSeconds({24, 60, 60}, &seconds), DateError::kInvalidHours);
+  EXPECT_EQ(TimeToSeconds({23, 60, 60}, &seconds), DateError::kInvalidMinutes);
+  EXPECT_EQ(TimeToSeconds({23, 59, 60}, &seconds), DateError::kInvalidSeconds);
+  EXPECT_EQ(TimeToSeconds({-1, 0, 0}, &seconds), DateError::kInvalidHours);
   EXPECT_EQ(seconds, 86399);
 }
 

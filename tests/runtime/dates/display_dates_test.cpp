@@ -9,29 +9,30 @@ namespace {
 
 IntlDateTimeSettings DateFormat(const char* mask, char separator) {
   IntlDateTimeSettings settings;
-  EXPECT_EQ(ReadShortDateFormat(&settings, mask, separator), 0) << mask;
+  EXPECT_EQ(ReadShortDateFormat(&settings, mask, separator), DateError::kOk) << mask;
   return settings;
 }
 
 IntlDateTimeSettings TimeFormat(int32_t clock, int32_t lead = kHourLeadNone, const char* morning = "AM",
                                 const char* afternoon = "PM") {
   IntlDateTimeSettings settings;
-  EXPECT_EQ(ReadTimeFormat(&settings, clock, lead, ':', morning, afternoon), 0);
+  EXPECT_EQ(ReadTimeFormat(&settings, clock, lead, ':', morning, afternoon), DateError::kOk);
   return settings;
 }
 
 // The date as YYYYMMDD, or the failure.
 std::string Parsed(const IntlDateTimeSettings& settings, const char* text) {
   int32_t day_number = 0;
-  const int32_t error = DisplayDateToDayNumber(settings, text, &day_number);
-  return error == 0 ? FormatDayNumberText(day_number) : std::to_string(error);
+  const DateError error = DisplayDateToDayNumber(settings, text, &day_number);
+  if (error == DateError::kInvalidDate) return "invalid";
+  return IsFailure(error) ? "another failure" : FormatDayNumberText(day_number);
 }
 
 IntlDateTimeSettings UserSettings() {
   IntlDateTimeSettings settings;
   EXPECT_FALSE(settings.HasDateFormat() || settings.HasTimeFormat());
-  EXPECT_EQ(ReadShortDateFormat(&settings, "", 0), 0);
-  EXPECT_EQ(ReadTimeFormat(&settings, kClockOfUser, 0, 0, "", ""), 0);
+  EXPECT_EQ(ReadShortDateFormat(&settings, "", 0), DateError::kOk);
+  EXPECT_EQ(ReadTimeFormat(&settings, kClockOfUser, 0, 0, "", ""), DateError::kOk);
   EXPECT_TRUE(settings.HasDateFormat() && settings.HasTimeFormat());
   return settings;
 }
@@ -40,8 +41,8 @@ TEST(DisplayDates, ABadMaskLeavesTheSettingsUnusable) {
   for (const char* mask :
        {"DD/MM", "DDD/MM/YY", "D/M/Y", "D/M/YYY", "D/D/YY", "D/M/YY/", "D-M-YY", "DM/YY", "D/M/YYx"}) {
     IntlDateTimeSettings settings = DateFormat("d/m/yy", '/');
-    EXPECT_EQ(ReadShortDateFormat(&settings, mask, '/'), 6000) << mask;
-    EXPECT_EQ(Parsed(settings, "1/2/03"), "6008") << mask;
+    EXPECT_EQ(ReadShortDateFormat(&settings, mask, '/'), DateError::kInvalidDateTimeSettings) << mask;
+    EXPECT_EQ(Parsed(settings, "1/2/03"), "invalid") << mask;
   }
 }
 
@@ -52,7 +53,7 @@ TEST(DisplayDates, AreReadInTheOrderOfTheMask) {
   EXPECT_EQ(Parsed(settings, "01.02.80"), "19800201");
   for (const char* text : {"", "1.2", "1.2.", "1/2/03", "0.2.03", "29.2.03", "1.13.03", "1.2.1899", "1.2.3100",
                            "1.2.0x", "1.2.20003", "00001.2.03"}) {
-    EXPECT_EQ(Parsed(settings, text), "6008") << text;
+    EXPECT_EQ(Parsed(settings, text), "invalid") << text;
   }
 }
 
@@ -65,10 +66,10 @@ TEST(DisplayDates, AreWrittenAsTheMaskSays) {
 
 TEST(DisplayTimes, BadSettingsAreRefused) {
   IntlDateTimeSettings settings;
-  EXPECT_EQ(ReadTimeFormat(&settings, 2, 0, ':', "", ""), 6000);
-  EXPECT_EQ(ReadTimeFormat(&settings, 0, 3, ':', "", ""), 6000);
-  EXPECT_EQ(ReadTimeFormat(&settings, 0, 0, ':', "a.m.", ""), 6000);
-  EXPECT_EQ(ReadTimeFormat(&settings, 0, 0, ':', "", "p.m."), 6000);
+  EXPECT_EQ(ReadTimeFormat(&settings, 2, 0, ':', "", ""), DateError::kInvalidDateTimeSettings);
+  EXPECT_EQ(ReadTimeFormat(&settings, 0, 3, ':', "", ""), DateError::kInvalidDateTimeSettings);
+  EXPECT_EQ(ReadTimeFormat(&settings, 0, 0, ':', "a.m.", ""), DateError::kInvalidDateTimeSettings);
+  EXPECT_EQ(ReadTimeFormat(&settings, 0, 0, ':', "", "p.m."), DateError::kInvalidDateTimeSettings);
   EXPECT_FALSE(settings.HasTimeFormat());
 }
 
@@ -88,19 +89,19 @@ TEST(DisplayTimes, AreReadOnEitherClock) {
                         {morning_only, "10:05", {22, 5, 0}}};
   for (const Case& c : cases) {
     TimeOfDay time;
-    EXPECT_EQ(ParseDisplayTime(c.settings, c.text, &time), 0) << c.text;
+    EXPECT_EQ(ParseDisplayTime(c.settings, c.text, &time), DateError::kOk) << c.text;
     EXPECT_EQ(time, c.time) << c.text;
   }
 
   int32_t seconds = 0;
-  EXPECT_EQ(DisplayTimeToSeconds(twelve, "1:02:03 AM", &seconds), 0);
+  EXPECT_EQ(DisplayTimeToSeconds(twelve, "1:02:03 AM", &seconds), DateError::kOk);
   EXPECT_EQ(seconds, 3723);
 }
 
 TEST(DisplayTimes, ABadTextGivesMidnightAndAFailure) {
   const auto expect_refused = [](int32_t clock, const char* text) {
     TimeOfDay time{1, 2, 3};
-    EXPECT_EQ(ParseDisplayTime(TimeFormat(clock), text, &time), 6007) << text;
+    EXPECT_EQ(ParseDisplayTime(TimeFormat(clock), text, &time), DateError::kInvalidTime) << text;
     EXPECT_EQ(time, TimeOfDay{}) << text;
   };
   for (const char* text : {"", "9", ":30", "9:3", "009:30", "24:00", "9:60", "9:30:6", "9:30:60", "10:30-15", "x:30"}) {

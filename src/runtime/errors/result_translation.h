@@ -35,17 +35,18 @@ constexpr ProfileError ProfileErrorFromStorage(Result result) {
   return Failed(result) ? kProfileStorageFailed : kProfileOk;
 }
 
-// The profile store hands up a failure of its folder lock as it stands: kMutexTimedOut and kMutexFailed are also
-// profile errors.
-constexpr ProfileError ProfileErrorFromLock(int32_t mutex_error) {
-  switch (mutex_error) {
-    case 0:
+// The profile store hands up a failure of its folder lock with the same number, as kProfileLockTimedOut or
+// kProfileLockFailed.
+constexpr ProfileError ProfileErrorFromLock(MutexError error) {
+  switch (error) {
+    case kMutexOk:
       return kProfileOk;
     case kMutexTimedOut:
       return kProfileLockTimedOut;
-    default:
-      return kProfileLockFailed;
+    case kMutexFailed:
+      break;
   }
+  return kProfileLockFailed;
 }
 
 // The result for a table error; kTableOk is kOk.

@@ -18,7 +18,7 @@ std::string UpperCase(std::string_view text) { return platform::CodePage::Ansi()
 
 }  // namespace
 
-int32_t CZRXMutex::Create(std::string_view logical_name) {
+MutexError CZRXMutex::Create(std::string_view logical_name) {
   const std::string logical(logical_name);
   const std::string full_name = UpperCase(kNamePrefix + logical);
   if (full_name.size() > kMaxNameLength) return kLog.ErrorS(logical, kMutexFailed);
@@ -27,9 +27,9 @@ int32_t CZRXMutex::Create(std::string_view logical_name) {
     if (name_ == full_name) {
       ZRUTTraceDetail("CZRXMutex: Mutex %s already created, assigned for object %s, handle= %x", name_.c_str(),
                       logical.c_str(), HandleNumber());
-      return 0;
+      return kMutexOk;
     }
-    if (const int32_t error = Close()) return kLog.ErrorS("CZRXMutex::Create", error);
+    if (const MutexError error = Close(); IsFailure(error)) return kLog.ErrorS("CZRXMutex::Create", error);
   }
 
   if (const platform::Error error = mutex_.Open(full_name); IsFailure(error)) {
@@ -38,10 +38,10 @@ int32_t CZRXMutex::Create(std::string_view logical_name) {
   name_ = full_name;
   ZRUTTraceDetail("CZRXMutex: Mutex %s created for object %s, handle= %x", name_.c_str(), logical.c_str(),
                   HandleNumber());
-  return 0;
+  return kMutexOk;
 }
 
-int32_t CZRXMutex::CreateForFile(std::string_view path) {
+MutexError CZRXMutex::CreateForFile(std::string_view path) {
   if (path.size() > kMaxNameLength) return kLog.ErrorS(std::string(path), kMutexFailed);
   const std::string upper_path = UpperCase(path);
   const std::string hash = StringPrintf("%x", ZRUTHashString(upper_path));
@@ -49,7 +49,7 @@ int32_t CZRXMutex::CreateForFile(std::string_view path) {
   return Create(hash);
 }
 
-int32_t CZRXMutex::Lock(uint32_t timeout_ms) {
+MutexError CZRXMutex::Lock(uint32_t timeout_ms) {
   ZRUTTraceDetail("CZRXMutex: Trying to lock mutex %s, handle= %x", name_.c_str(), HandleNumber());
   if (!mutex_.is_open()) return kLog.ErrorS(name_, kMutexFailed);
 
@@ -58,10 +58,10 @@ int32_t CZRXMutex::Lock(uint32_t timeout_ms) {
   switch (outcome) {
     case platform::WaitResult::kAcquired:
       ZRUTTraceDetail("CZRXMutex: Mutex %s obtained (signaled)", name_.c_str());
-      return 0;
+      return kMutexOk;
     case platform::WaitResult::kAbandoned:
       ZRUTTraceDetail("CZRXMutex: Mutex %s obtained (abandoned)", name_.c_str());
-      return 0;
+      return kMutexOk;
     case platform::WaitResult::kTimedOut:
       ZRUTTraceDetail("CZRXMutex: Mutex %s timeout", name_.c_str());
       return kMutexTimedOut;
@@ -69,10 +69,10 @@ int32_t CZRXMutex::Lock(uint32_t timeout_ms) {
       return kLog.ErrorSL(name_, NumberOf(error), kMutexFailed);
   }
   ZRUTTraceDetail("CZRXMutex: Mutex %s obtained (%#x)", name_.c_str(), static_cast<uint32_t>(outcome));
-  return 0;
+  return kMutexOk;
 }
 
-int32_t CZRXMutex::Unlock() {
+MutexError CZRXMutex::Unlock() {
   ZRUTTraceDetail("CZRXMutex: Releasing mutex %s, handle= %x", name_.c_str(), HandleNumber());
   if (!mutex_.is_open()) return kLog.ErrorS(name_, kMutexFailed);
   if (const platform::Error error = mutex_.Unlock(); IsFailure(error)) {
@@ -80,18 +80,18 @@ int32_t CZRXMutex::Unlock() {
     return kLog.ErrorSL(name_, NumberOf(error), kMutexFailed);
   }
   ZRUTTraceDetail("CZRXMutex: Mutex release OK");
-  return 0;
+  return kMutexOk;
 }
 
-int32_t CZRXMutex::Close() {
+MutexError CZRXMutex::Close() {
   const uint32_t handle = HandleNumber();
   ZRUTTraceDetail("CZRXMutex: Closing mutex %s, handle= %x", name_.c_str(), handle);
   const std::string name = std::exchange(name_, {});
   if (const platform::Error error = mutex_.Close(); IsFailure(error)) {
-    kLog.ErrorSL(name, static_cast<int32_t>(handle), kMutexFailed);
+    IgnoreFailure(kLog.ErrorSL(name, static_cast<int32_t>(handle), kMutexFailed), "the line after it answers");
     return kLog.ErrorSL(name, NumberOf(error), kMutexFailed);
   }
-  return 0;
+  return kMutexOk;
 }
 
 }  // namespace zrbond

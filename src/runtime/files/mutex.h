@@ -6,26 +6,34 @@
 #include <string_view>
 
 #include "platform/named_mutex.h"
+#include "platform/return_if.h"
 
 namespace zrbond {
 
-inline constexpr int32_t kMutexTimedOut = 15041;
-inline constexpr int32_t kMutexFailed = 15129;
+// The failures of the lock. Other modules log and hand up the same numbers, so the values are fixed.
+enum class [[nodiscard]] MutexError : int32_t {
+  kMutexOk = 0,
+  kMutexTimedOut = 15041,  // another thread or process held it for the whole wait
+  kMutexFailed = 15129,    // it could not be made, or the call was not one that its state allows
+};
+using enum MutexError;
+
+constexpr bool IsFailure(MutexError error) { return error != kMutexOk; }
 
 // A named mutex that is recursive for the thread holding it, and that is freed when its holder dies. Every operation
-// answers 0 or one of the two numbers above, and logs its failures. Closing or destroying the object does not unlock.
+// answers a MutexError, and logs its failures. Closing or destroying the object does not unlock.
 class CZRXMutex {
  public:
   // Opens the mutex of that name, in any letter case, in place of the one held before.
-  int32_t Create(std::string_view logical_name);
+  MutexError Create(std::string_view logical_name);
 
   // Opens the mutex of a file or folder. Paths share a mutex only when they differ in nothing but letter case, because
   // other modules derive the name in just this way.
-  int32_t CreateForFile(std::string_view path);
+  MutexError CreateForFile(std::string_view path);
 
-  int32_t Lock(uint32_t timeout_ms);
-  int32_t Unlock();
-  int32_t Close();
+  MutexError Lock(uint32_t timeout_ms);
+  MutexError Unlock();
+  MutexError Close();
 
   // The system-wide name; empty when no mutex is open.
   const std::string& name() const { return name_; }

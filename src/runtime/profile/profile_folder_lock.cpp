@@ -18,13 +18,12 @@ std::string LockedFolderOf(std::string_view path) { return platform::CanonicalPa
 
 ProfileFolderLock::ProfileFolderLock(std::string_view profile_path) {
   error_ = mutex_.CreateForFile(LockedFolderOf(profile_path));
-  if (error_ == 0) error_ = mutex_.Lock(kWaitMilliseconds);
+  if (!IsFailure(error_)) error_ = mutex_.Lock(kWaitMilliseconds);
 }
 
 ProfileFolderLock::~ProfileFolderLock() {
-  // A destructor has no one to tell, and closing the mutex gives it up even where unlocking failed.
-  if (error_ == 0) mutex_.Unlock();
-  mutex_.Close();
+  if (!IsFailure(error_)) IgnoreFailure(mutex_.Unlock(), "closing the mutex gives it up even where unlocking failed");
+  IgnoreFailure(mutex_.Close(), "a destructor has no one to tell, and the mutex logs its failures");
 }
 
 }  // namespace zrbond

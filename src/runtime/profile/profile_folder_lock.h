@@ -23,7 +23,7 @@ class ProfileFolderLock {
 
  private:
   CZRXMutex mutex_;
-  int32_t error_ = 0;  // the mutex's
+  MutexError error_ = kMutexOk;
 };
 
 }  // namespace zrbond

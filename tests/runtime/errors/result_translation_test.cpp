@@ -87,7 +87,7 @@ TEST(ResultTranslation, ProfileErrorsKeepTheirNumbers) {
   };
   for (const auto& [error, result] : kCases) EXPECT_EQ(ResultFromProfileError(error), MakeResult(result)) << result;
 
-  EXPECT_EQ(ProfileErrorFromLock(0), kProfileOk);
+  EXPECT_EQ(ProfileErrorFromLock(kMutexOk), kProfileOk);
   EXPECT_EQ(ProfileErrorFromLock(kMutexTimedOut), kProfileLockTimedOut);
   EXPECT_EQ(ProfileErrorFromLock(kMutexFailed), kProfileLockFailed);
   EXPECT_EQ(ProfileErrorFromStorage(MakeResult(0x80030070)), kProfileStorageFailed);

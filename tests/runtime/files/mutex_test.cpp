@@ -15,11 +15,11 @@ using testing::HasSubstr;
 // Tells what locking the mutex of a file at once gave, and holds it until the parent is done.
 CHILD_ROUTINE(LockFileMutex) {
   CZRXMutex mutex;
-  mutex.CreateForFile(arguments[0]);
-  const int32_t outcome = mutex.Lock(0);
-  test::TellParent(std::to_string(outcome));
+  IgnoreFailure(mutex.CreateForFile(arguments[0]), "a mutex that is not open fails to lock");
+  const MutexError outcome = mutex.Lock(0);
+  test::TellParent(std::to_string(NumberOf(outcome)));
   test::WaitForParent();
-  return outcome == 0 ? mutex.Unlock() : 0;
+  return outcome == kMutexOk ? NumberOf(mutex.Unlock()) : 0;
 }
 
 class MutexTest : public testing::Test {
@@ -33,60 +33,60 @@ TEST_F(MutexTest, TheNameOfAFileIsTheHashOfItsUpperCasedPath) {
   const test::ScopedCodePage code_page(test::kWesternCodePage);
   EXPECT_EQ(ZRUTHashString("\xE9"), static_cast<uint32_t>(-23));
 
-  ASSERT_EQ(mutex_.CreateForFile("abc"), 0);
+  ASSERT_EQ(mutex_.CreateForFile("abc"), kMutexOk);
   EXPECT_EQ(mutex_.name(), "$_ZRMTX_$FC42");
-  ASSERT_EQ(mutex_.CreateForFile("a\xE9"), 0);
+  ASSERT_EQ(mutex_.CreateForFile("a\xE9"), kMutexOk);
   EXPECT_EQ(mutex_.name(), "$_ZRMTX_$7A8");  // 65 * 31 - 55
 }
 
 TEST_F(MutexTest, TwoProcessesExcludeEachOther) {
-  ASSERT_EQ(mutex_.CreateForFile(path_), 0);
-  ASSERT_EQ(mutex_.Lock(0), 0);
-  ASSERT_EQ(mutex_.Lock(0), 0) << "recursive";
-  ASSERT_EQ(mutex_.Unlock(), 0);
+  ASSERT_EQ(mutex_.CreateForFile(path_), kMutexOk);
+  ASSERT_EQ(mutex_.Lock(0), kMutexOk);
+  ASSERT_EQ(mutex_.Lock(0), kMutexOk) << "recursive";
+  ASSERT_EQ(mutex_.Unlock(), kMutexOk);
   EXPECT_EQ(test::ChildProcess("LockFileMutex", {path_}).ReadLine(), "15041");
-  ASSERT_EQ(mutex_.Unlock(), 0);
+  ASSERT_EQ(mutex_.Unlock(), kMutexOk);
 
   test::ChildProcess holder("LockFileMutex", {path_});
   ASSERT_EQ(holder.ReadLine(), "0");
-  EXPECT_EQ(mutex_.Lock(20), 15041);
+  EXPECT_EQ(NumberOf(mutex_.Lock(20)), 15041);
   EXPECT_EQ(holder.Finish(), 0);
-  EXPECT_EQ(mutex_.Lock(0), 0);
-  EXPECT_EQ(mutex_.Unlock(), 0);
+  EXPECT_EQ(mutex_.Lock(0), kMutexOk);
+  EXPECT_EQ(mutex_.Unlock(), kMutexOk);
 }
 
 TEST_F(MutexTest, KillingTheHolderFreesIt) {
-  ASSERT_EQ(mutex_.CreateForFile(path_), 0);
+  ASSERT_EQ(mutex_.CreateForFile(path_), kMutexOk);
   test::ChildProcess holder("LockFileMutex", {path_});
   ASSERT_EQ(holder.ReadLine(), "0");
   holder.Kill();
-  EXPECT_EQ(mutex_.Lock(5000), 0);
-  EXPECT_EQ(mutex_.Unlock(), 0);
+  EXPECT_EQ(mutex_.Lock(5000), kMutexOk);
+  EXPECT_EQ(mutex_.Unlock(), kMutexOk);
 }
 
 TEST_F(MutexTest, MisuseFailsAndIsLogged) {
-  EXPECT_EQ(mutex_.Close(), 0);
+  EXPECT_EQ(mutex_.Close(), kMutexOk);
   EXPECT_EQ(log_.Text(), "");
 
-  EXPECT_EQ(mutex_.Lock(0), 15129);
-  EXPECT_EQ(mutex_.Unlock(), 15129);
-  EXPECT_EQ(mutex_.Create(std::string(1551, 'n')), 15129);
-  EXPECT_EQ(mutex_.CreateForFile(std::string(1560, 'p')), 15129);
+  EXPECT_EQ(NumberOf(mutex_.Lock(0)), 15129);
+  EXPECT_EQ(NumberOf(mutex_.Unlock()), 15129);
+  EXPECT_EQ(NumberOf(mutex_.Create(std::string(1551, 'n'))), 15129);
+  EXPECT_EQ(NumberOf(mutex_.CreateForFile(std::string(1560, 'p'))), 15129);
   EXPECT_THAT(log_.Text(), HasSubstr("Error .15129 at czrxmutex"));
 
-  ASSERT_EQ(mutex_.CreateForFile(path_), 0);
-  EXPECT_EQ(mutex_.Unlock(), 15129) << "not held";
+  ASSERT_EQ(mutex_.CreateForFile(path_), kMutexOk);
+  EXPECT_EQ(NumberOf(mutex_.Unlock()), 15129) << "not held";
   EXPECT_THAT(log_.Text(), HasSubstr("Error " + mutex_.name() + ".288.15129 at czrxmutex"));
-  EXPECT_EQ(mutex_.Close(), 0);
+  EXPECT_EQ(mutex_.Close(), kMutexOk);
   EXPECT_EQ(mutex_.name(), "");
 }
 
 TEST_F(MutexTest, CreatingItAgainKeepsTheHandleAndTheLock) {
   ZRUTSetConfigInt("General", "TraceDetail", 1);
-  ASSERT_EQ(mutex_.CreateForFile(path_), 0);
-  ASSERT_EQ(mutex_.Lock(0), 0);
-  ASSERT_EQ(mutex_.CreateForFile(path_), 0);
-  EXPECT_EQ(mutex_.Unlock(), 0);
+  ASSERT_EQ(mutex_.CreateForFile(path_), kMutexOk);
+  ASSERT_EQ(mutex_.Lock(0), kMutexOk);
+  ASSERT_EQ(mutex_.CreateForFile(path_), kMutexOk);
+  EXPECT_EQ(mutex_.Unlock(), kMutexOk);
 
   EXPECT_THAT(log_.Text(), HasSubstr(": CZRXMutex: Mutex " + mutex_.name() + " obtained (signaled)\r\n"));
   EXPECT_THAT(log_.Text(), HasSubstr(": CZRXMutex: Mutex " + mutex_.name() + " already created"));

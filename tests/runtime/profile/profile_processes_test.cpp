@@ -27,10 +27,10 @@ CHILD_ROUTINE(AddFoldersToPair) {
 // As the other modules take it: by the folder's path without a closing separator.
 CHILD_ROUTINE(HoldProfileFolder) {
   CZRXMutex mutex;
-  if (mutex.CreateForFile(arguments[0]) != 0 || mutex.Lock(0) != 0) return 1;
+  if (IsFailure(mutex.CreateForFile(arguments[0])) || IsFailure(mutex.Lock(0))) return 1;
   TellParent("locked");
   WaitForParent();
-  return mutex.Unlock();
+  return NumberOf(mutex.Unlock());
 }
 
 using ProfileProcessesTest = ProfileFileFixture;

@@ -141,7 +141,7 @@ TableError ZRTBOpen(TableDatabase& tables, const std::string& path, TableOpenMod
   static_cast<void>(ZRTBClose(tables));  // an open handle is let go; its close logs any failure
   if (mode == kTablesWriteIfAllowed) {
     uint32_t attributes = 0;
-    if (GetFileAttributesUtf8(path, &attributes) != 0) return ZRTBFail(tables, kTableNotOpened);
+    if (IsFailure(GetFileAttributesUtf8(path, &attributes))) return ZRTBFail(tables, kTableNotOpened);
     mode = attributes & platform::kAttributeReadOnly ? kTablesRead : kTablesReadWrite;
   }
   if (const TableError error = RecordFileOpen(FileOf(tables), path, FileModeOf(mode)); error != kTableOk)

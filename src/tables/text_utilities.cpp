@@ -85,15 +85,15 @@ int MbsCompare(std::string_view a, std::string_view b) {
   return a.compare(b);
 }
 
-int32_t GetFileAttributesWide(std::u16string_view path, uint32_t* attributes) {
+FileAttributesError GetFileAttributesWide(std::u16string_view path, uint32_t* attributes) {
   return GetFileAttributesUtf8(platform::Utf16ToUtf8(path), attributes);
 }
 
-int32_t GetFileAttributesUtf8(const std::string& path, uint32_t* attributes) {
+FileAttributesError GetFileAttributesUtf8(const std::string& path, uint32_t* attributes) {
   platform::FileInfo info;
-  if (platform::QueryFile(path, &info) != platform::Error::kOk) return kNoFileAttributes;
+  if (platform::QueryFile(path, &info) != platform::Error::kOk) return FileAttributesError::kNoFileAttributes;
   *attributes = info.attributes;
-  return 0;
+  return FileAttributesError::kOk;
 }
 
 bool LineFile::HasMore() {

@@ -28,11 +28,13 @@ void TrimLeadingSpaceMb(char* text);
 // Negative, 0 or positive, as `a` sorts before, with or after `b`.
 int MbsCompare(std::string_view a, std::string_view b);
 
-constexpr int32_t kNoFileAttributes = 7000;
+// Whether a path's attributes could be read. kNoFileAttributes is the legacy number that the table readers know.
+enum class [[nodiscard]] FileAttributesError : int32_t { kOk = 0, kNoFileAttributes = 7000 };
+constexpr bool IsFailure(FileAttributesError error) { return error != FileAttributesError::kOk; }
 
-// 0, or kNoFileAttributes, with the output unchanged, when the path does not exist or cannot be examined.
-int32_t GetFileAttributesWide(std::u16string_view path, uint32_t* attributes);
-int32_t GetFileAttributesUtf8(const std::string& path, uint32_t* attributes);
+// kOk, or kNoFileAttributes with the output unchanged when the path does not exist or cannot be examined.
+FileAttributesError GetFileAttributesWide(std::u16string_view path, uint32_t* attributes);
+FileAttributesError GetFileAttributesUtf8(const std::string& path, uint32_t* attributes);
 
 // An open text file with the buffer that its lines are read through. A Ctrl-Z ends it.
 class LineFile {

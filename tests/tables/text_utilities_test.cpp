@@ -70,9 +70,9 @@ TEST(TextUtilitiesTest, MultibyteTextIsTrimmedAndComparedByCharacter) {
 TEST(TextUtilitiesTest, AttributesOfAMissingFileLeaveTheOutputAlone) {
   const TempFolder folder;
   uint32_t attributes = 77;
-  EXPECT_EQ(GetFileAttributesUtf8(folder.Path("missing"), &attributes), 7000);
+  EXPECT_EQ(NumberOf(GetFileAttributesUtf8(folder.Path("missing"), &attributes)), 7000);
   EXPECT_EQ(attributes, 77u);
-  EXPECT_EQ(GetFileAttributesWide(folder.WidePath(), &attributes), 0);
+  EXPECT_EQ(NumberOf(GetFileAttributesWide(folder.WidePath(), &attributes)), 0);
   EXPECT_TRUE(attributes & 0x10);
 }
 

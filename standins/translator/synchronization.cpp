@@ -211,8 +211,12 @@ TranslatorCode PairRun::CheckBeforeChanges() {
     return Fail(SE_E_STATUS_CREATE, "The status folder cannot be made.");
   {
     platform::CompoundFile status;
-    if (Failed(status.OpenOrCreate(platform::JoinPath(folder, kStatusFileName)))) {
-      return Fail(SE_E_STATUS_OPEN, "The status store cannot be opened; a result may still hold it.");
+    const std::string path = platform::JoinPath(folder, kStatusFileName);
+    if (const Result opened = status.OpenOrCreate(path); Failed(opened)) {
+      // A damaged store is left as it is, for its owner to move away; it is never replaced behind their back.
+      return Fail(SE_E_STATUS_OPEN, opened == STG_E_DOCFILECORRUPT
+                                        ? "The status store " + path + " is damaged; move it away to start a new one."
+                                        : "The status store cannot be opened; a result may still hold it.");
     }
     // A new store is only written when it is closed.
     if (Failed(status.Close())) return Fail(SE_E_STATUS_CREATE, "The status store cannot be written.");

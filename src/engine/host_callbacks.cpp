@@ -5,7 +5,6 @@
 #include "bridge/translator.h"
 #include "connectors/descriptions/connector_request_info.h"
 #include "engine/sync_engine.h"
-#include "peers/connector_codes.h"
 #include "platform/return_if.h"
 #include "results/callbacks/confirmation_data.h"
 #include "results/callbacks/conflict_resolution_data.h"
@@ -14,11 +13,6 @@
 
 namespace zrbond {
 namespace {
-
-// How the host's answers reach a connector.
-constexpr Result kHostCancelled = FailureFromNumber(kConnectorCancelled);
-constexpr Result kHostCannotAnswer = FailureFromNumber(4268);
-constexpr Result kHostRefused = FailureFromNumber(4269);
 
 uint32_t FlagsOf(ISyncCallback& callback) {
   uint32_t flags = 0;
@@ -35,8 +29,8 @@ ISyncCallback& CallbackAt(const TranslatorContext& context, int32_t index) {
 }
 
 [[nodiscard]] Result RequestFailureForConnector(Result failure) {
-  if (failure == SE_E_CANCELLED) return kHostCancelled;
-  return failure == SE_E_CODE_15391 ? kHostRefused : kHostCannotAnswer;
+  if (failure == SE_E_CANCELLED) return kConnectorRequestCancelledResult;
+  return failure == SE_E_CODE_15391 ? kConnectorRequestRefusedResult : kConnectorRequestUnansweredResult;
 }
 
 [[nodiscard]] Result CopyReplyOut(ByteSpan answer, void** reply, uint32_t* reply_size) {
@@ -100,9 +94,9 @@ Result ZRBOND_CDECL TranslatorRequestCallback(const Guid* connector, uint32_t re
                                               void** reply, uint32_t* reply_size, TranslatorContext* context) {
   return Guarded([&] {
     const int32_t count = context ? CallbackCount(*context) : 0;
-    if (count < 1) return kHostCannotAnswer;
+    if (count < 1) return kConnectorRequestUnansweredResult;
     ISyncCallback& callback = CallbackAt(*context, count - 1);
-    if (!(FlagsOf(callback) & kCallbackConnectorRequests)) return kHostCannotAnswer;
+    if (!(FlagsOf(callback) & kCallbackConnectorRequests)) return kConnectorRequestUnansweredResult;
 
     const Owned<CConnectorRequestInfo> info(
         new CConnectorRequestInfo(request, connector, first_parameter, second_parameter, input, input_size));
@@ -123,7 +117,7 @@ Result ZRBOND_STDCALL ConnectorMessageCallback(uint32_t a, uint32_t b, uint32_t 
     result = callback.OnConnectorMessage(a, b, c, d);
     if (result == E_NOTIMPL) result = kOk;
   }
-  return result == SE_E_CANCELLED ? kHostCancelled : result;
+  return result == SE_E_CANCELLED ? kConnectorRequestCancelledResult : result;
 }
 
 Result ZRBOND_CDECL TablesProgressCallback(uint32_t stage, uint32_t first, uint32_t second,

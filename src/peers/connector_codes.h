@@ -17,4 +17,8 @@ inline constexpr int32_t kConnectorInfoFallback = 4264;
 inline constexpr int32_t kConnectorInfoEmpty = 4265;
 inline constexpr int32_t kConnectorNoSession = 4266;
 
+// What a connector is told when the host leaves its request unanswered: nobody could take it, or the host refused it.
+inline constexpr int32_t kConnectorRequestUnanswered = 4268;
+inline constexpr int32_t kConnectorRequestRefused = 4269;
+
 }  // namespace zrbond

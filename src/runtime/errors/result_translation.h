@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "peers/connector_codes.h"
 #include "peers/translator_entry_points.h"
 #include "platform/error.h"
 #include "runtime/files/mutex.h"
@@ -84,6 +85,11 @@ enum class [[nodiscard]] StatusError : int32_t;
 constexpr TranslatorCode TranslatorCodeFromTableError(TableError error) {
   return TranslatorCode{static_cast<int32_t>(error)};
 }
+
+// The answers that a connector's request to the host gets back when the host cancelled, could not answer, or refused.
+inline constexpr Result kConnectorRequestCancelledResult = FailureFromNumber(kConnectorCancelled);
+inline constexpr Result kConnectorRequestUnansweredResult = FailureFromNumber(kConnectorRequestUnanswered);
+inline constexpr Result kConnectorRequestRefusedResult = FailureFromNumber(kConnectorRequestRefused);
 
 // The result for a non-zero answer of a connector. A code without a row gives `fallback`, or 0x82BC0000 | code when
 // that is 0. kConnectorReportedError gives the result kept in the session block of `context`, which is not read for any

@@ -41,11 +41,14 @@ bool IsInUse(const char* path) {
   return file.Open(path, platform::OpenMode::kRead, platform::Sharing::kNone) == platform::Error::kSharingViolation;
 }
 
-int32_t RotateIfFull(const std::string& path) {
+RuntimeError RotateIfFull(const std::string& path) {
   // Another process may have rotated the log since this one found it full.
   const int64_t size = SizeOrZero(path);
-  if (size >= FallbackLogger::kMaxLogSize) return ZRUTMusicalBackups(path.c_str(), FallbackLogger::kRotationBackups);
-  return size == 0 ? 0 : kLoggingFailed;
+  if (size >= FallbackLogger::kMaxLogSize) {
+    return ZRUTMusicalBackups(path.c_str(), FallbackLogger::kRotationBackups) == 0 ? RuntimeError::kOk
+                                                                                   : RuntimeError::kFailed;
+  }
+  return size == 0 ? RuntimeError::kOk : RuntimeError::kFailed;
 }
 
 // Waits about three seconds for other processes to finish their writes.
@@ -60,31 +63,35 @@ RuntimeError OpenForAppending(const std::string& path, platform::File* file, int
 }  // namespace
 
 int32_t FallbackLogger::Error(const char* source, int32_t line, int32_t category, int32_t code) {
-  Logger().Write(ErrorLine(source, line, category, code));
+  IgnoreFailure(Logger().Write(ErrorLine(source, line, category, code)),
+                "an error entry point answers the code it was given");
   return code;
 }
 
 int32_t FallbackLogger::ErrorL(const char* source, int32_t line, int32_t category, int32_t code) {
-  Logger().Write(HexErrorLine(source, line, category, code));
+  IgnoreFailure(Logger().Write(HexErrorLine(source, line, category, code)),
+                "an error entry point answers the code it was given");
   return code;
 }
 
 int32_t FallbackLogger::ErrorS(const char* source, int32_t line, const char* text, int32_t code) {
-  Logger().Write(TextErrorLine(source, line, text, code));
+  IgnoreFailure(Logger().Write(TextErrorLine(source, line, text, code)),
+                "an error entry point answers the code it was given");
   return code;
 }
 
 int32_t FallbackLogger::ErrorSL(const char* source, int32_t line, const char* text, int32_t value, int32_t code) {
-  Logger().Write(ValueErrorLine(source, line, text, value, code));
+  IgnoreFailure(Logger().Write(ValueErrorLine(source, line, text, value, code)),
+                "an error entry point answers the code it was given");
   return code;
 }
 
-int32_t FallbackLogger::Trace0(const char* text) { return Logger().Write(TraceLine(text)); }
+int32_t FallbackLogger::Trace0(const char* text) { return NumberOf(Logger().Write(TraceLine(text))); }
 
-int32_t FallbackLogger::Trace00(const char* text) { return Logger().Write(PlainTraceLine(text)); }
+int32_t FallbackLogger::Trace00(const char* text) { return NumberOf(Logger().Write(PlainTraceLine(text))); }
 
 int32_t FallbackLogger::Trace1(const char* source, int32_t line, const char* text) {
-  return Logger().Write(PlacedTraceLine(source, line, text));
+  return NumberOf(Logger().Write(PlacedTraceLine(source, line, text)));
 }
 
 int32_t FallbackLogger::ErrorLogDelete() {
@@ -126,30 +133,29 @@ std::string FallbackLogger::GetDefaultLogPath() {
   return platform::FolderOf(platform::HostExecutablePath()) + kLogFileName;
 }
 
-// 0 when the log is gone or empty afterwards.
-int32_t FallbackLogger::ControlLogFileSize(const std::string& path) {
+RuntimeError FallbackLogger::ControlLogFileSize(const std::string& path) {
   platform::NamedMutex mutex;
-  if (mutex.Open(kRotationMutexName) != platform::Error::kOk) return kLoggingFailed;
+  if (mutex.Open(kRotationMutexName) != platform::Error::kOk) return RuntimeError::kFailed;
   // Logging never waits for the mutex: it goes on even while another process holds it.
-  if (mutex.Lock(0) == platform::WaitResult::kFailed) return kLoggingFailed;
-  const int32_t result = RotateIfFull(path);
+  if (mutex.Lock(0) == platform::WaitResult::kFailed) return RuntimeError::kFailed;
+  const RuntimeError result = RotateIfFull(path);
   IgnoreFailure(mutex.Unlock(), "closing the mutex gives it up as well");
   return result;
 }
 
-int32_t FallbackLogger::Write(const std::string& line) {
-  if (ZRUTGetTranslatorLogVerbosity() < kMinVerbosity) return 0;
+RuntimeError FallbackLogger::Write(const std::string& line) {
+  if (ZRUTGetTranslatorLogVerbosity() < kMinVerbosity) return RuntimeError::kOk;
   platform::File file;
-  if (IsFailure(OpenErrorLog(&file))) return kLoggingFailed;
+  if (IsFailure(OpenErrorLog(&file))) return RuntimeError::kFailed;
   // Logging never fails its caller, and a line that cannot be written has nowhere else to go.
   static_cast<void>(ZRUTWriteString(line, file));
-  return 0;
+  return RuntimeError::kOk;
 }
 
 RuntimeError FallbackLogger::OpenErrorLog(platform::File* file) {
   const std::string path = GetLogFilePath();
   const int64_t size = SizeOrZero(path);
-  const bool is_new = size == 0 || (size >= kMaxLogSize && ControlLogFileSize(path) == 0);
+  const bool is_new = size == 0 || (size >= kMaxLogSize && !IsFailure(ControlLogFileSize(path)));
 
   int32_t retries = 0;
   if (const RuntimeError error = OpenForAppending(path, file, &retries); IsFailure(error)) {

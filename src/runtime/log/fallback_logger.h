@@ -44,9 +44,11 @@ class FallbackLogger {
 
  private:
   static std::string GetDefaultLogPath();
-  static int32_t ControlLogFileSize(const std::string& path);
+  // Rotates a full log; kOk when the log is gone or empty afterwards.
+  static RuntimeError ControlLogFileSize(const std::string& path);
 
-  int32_t Write(const std::string& line);
+  // kFailed when the log could not be opened; a line that cannot be written is not reported.
+  RuntimeError Write(const std::string& line);
   RuntimeError OpenErrorLog(platform::File* file);
 
   std::string log_path_;  // empty until first needed

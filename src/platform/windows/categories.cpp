@@ -55,7 +55,7 @@ Result CategoryManager::ReadClasses(std::vector<Guid>* classes) {
     GUID batch[kBatchSize];
     ULONG count = 0;
     result = state_->classes->Next(kBatchSize, batch, &count);
-    RETURN_IF_FAILED(result);
+    RETURN_IF_FAILED(windows::ResultOf(result));
     for (const GUID& class_id : std::span(batch, count)) classes->push_back(windows::GuidOf(class_id));
   }
   return kOk;

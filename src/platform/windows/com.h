@@ -13,6 +13,9 @@ namespace zrbond::platform::windows {
 inline GUID SystemGuidOf(const Guid& guid) { return std::bit_cast<GUID>(guid); }
 inline Guid GuidOf(const GUID& guid) { return std::bit_cast<Guid>(guid); }
 
+// A system call's HRESULT as the Result that it is: the same numbers, held in a long rather than an int.
+[[nodiscard]] inline Result ResultOf(HRESULT result) { return result; }
+
 // Owns one reference to an interface.
 template <typename Interface>
 class ComPtr {

@@ -12,6 +12,7 @@ namespace zrbond::platform {
 namespace {
 
 using windows::ComPtr;
+using windows::ResultOf;
 using windows::Wide;
 
 constexpr DWORD kReadMode = STGM_READ | STGM_SHARE_EXCLUSIVE;
@@ -33,14 +34,14 @@ class SystemStream final : public StreamBackend {
 
   [[nodiscard]] Result Read(void* buffer, size_t size, size_t* count) override {
     ULONG moved = 0;
-    if (size > 0) RETURN_IF_FAILED(stream_->Read(buffer, Portion(size), &moved));
+    if (size > 0) RETURN_IF_FAILED(ResultOf(stream_->Read(buffer, Portion(size), &moved)));
     *count = moved;
     return kOk;
   }
 
   [[nodiscard]] Result Write(const void* data, size_t size) override {
     ULONG moved = 0;
-    if (size > 0) RETURN_IF_FAILED(stream_->Write(data, Portion(size), &moved));
+    if (size > 0) RETURN_IF_FAILED(ResultOf(stream_->Write(data, Portion(size), &moved)));
     return moved == size ? kOk : kStorageDiskFull;
   }
 
@@ -63,9 +64,9 @@ class SystemStorage final : public StorageBackend {
                                   std::shared_ptr<StreamBackend>* stream) override {
     RETURN_IF_FAILED(how == ElementOpening::kReplace ? CheckWritable() : CheckUsable());
     ComPtr<IStream> opened;
-    RETURN_IF_FAILED(how == ElementOpening::kReplace
-                         ? storage_->CreateStream(Wide(name).c_str(), kCreateMode, 0, 0, opened.Receive())
-                         : storage_->OpenStream(Wide(name).c_str(), nullptr, mode_, 0, opened.Receive()));
+    RETURN_IF_FAILED(ResultOf(how == ElementOpening::kReplace
+                                  ? storage_->CreateStream(Wide(name).c_str(), kCreateMode, 0, 0, opened.Receive())
+                                  : storage_->OpenStream(Wide(name).c_str(), nullptr, mode_, 0, opened.Receive())));
     *stream = std::make_shared<SystemStream>(std::move(opened), shared_from_this());
     return kOk;
   }
@@ -74,9 +75,10 @@ class SystemStorage final : public StorageBackend {
                                    std::shared_ptr<StorageBackend>* storage) override {
     RETURN_IF_FAILED(how == ElementOpening::kReplace ? CheckWritable() : CheckUsable());
     ComPtr<IStorage> opened;
-    RETURN_IF_FAILED(how == ElementOpening::kReplace
-                         ? storage_->CreateStorage(Wide(name).c_str(), kCreateMode, 0, 0, opened.Receive())
-                         : storage_->OpenStorage(Wide(name).c_str(), nullptr, mode_, nullptr, 0, opened.Receive()));
+    RETURN_IF_FAILED(
+        ResultOf(how == ElementOpening::kReplace
+                     ? storage_->CreateStorage(Wide(name).c_str(), kCreateMode, 0, 0, opened.Receive())
+                     : storage_->OpenStorage(Wide(name).c_str(), nullptr, mode_, nullptr, 0, opened.Receive())));
     *storage = std::make_shared<SystemStorage>(std::move(opened), mode_, shared_from_this());
     return kOk;
   }
@@ -84,7 +86,7 @@ class SystemStorage final : public StorageBackend {
   [[nodiscard]] Result List(std::vector<StorageElement>* elements) override {
     RETURN_IF_FAILED(CheckUsable());
     ComPtr<IEnumSTATSTG> walk;
-    RETURN_IF_FAILED(storage_->EnumElements(0, nullptr, 0, walk.Receive()));
+    RETURN_IF_FAILED(ResultOf(storage_->EnumElements(0, nullptr, 0, walk.Receive())));
     for (;;) {
       STATSTG status = {};
       const HRESULT result = walk->Next(1, &status, nullptr);
@@ -145,8 +147,9 @@ class SystemFile final : public CompoundBackend {
   RETURN_IF_FAILED(StorageResultOf(unnamed.CreateIn(FolderOf(path), "~"), kStorageWriteFault));
   {
     ComPtr<IStorage> created;
-    RETURN_IF_FAILED(StgCreateDocfile(windows::WidePath(unnamed.path()).c_str(), kCreateMode, 0, created.Receive()));
-    RETURN_IF_FAILED(created->Commit(STGC_DEFAULT));
+    RETURN_IF_FAILED(
+        ResultOf(StgCreateDocfile(windows::WidePath(unnamed.path()).c_str(), kCreateMode, 0, created.Receive())));
+    RETURN_IF_FAILED(ResultOf(created->Commit(STGC_DEFAULT)));
   }
   const std::wstring wide_path = windows::WidePath(path);
   const DWORD how = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);

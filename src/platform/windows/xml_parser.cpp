@@ -11,6 +11,7 @@ namespace zrbond::platform {
 namespace {
 
 using windows::ComPtr;
+using windows::ResultOf;
 
 struct DocumentClass {
   int version;
@@ -34,7 +35,7 @@ std::string TakeString(BSTR text) {
 
 [[nodiscard]] Result ReadName(IXMLDOMNode* node, std::string* name) {
   BSTR text = nullptr;
-  RETURN_IF_FAILED(node->get_nodeName(&text));
+  RETURN_IF_FAILED(ResultOf(node->get_nodeName(&text)));
   *name = TakeString(text);
   return kOk;
 }
@@ -47,19 +48,19 @@ std::string TakeString(BSTR text) {
   auto& [name, value] = element->attributes.emplace_back();
   RETURN_IF_FAILED(ReadName(attribute, &name));
   VARIANT variant = {};
-  RETURN_IF_FAILED(attribute->get_nodeValue(&variant));
+  RETURN_IF_FAILED(ResultOf(attribute->get_nodeValue(&variant)));
   if (V_VT(&variant) == VT_BSTR) value = TakeString(V_BSTR(&variant));
   return kOk;
 }
 
 [[nodiscard]] Result CopyAttributes(IXMLDOMNode* node, XmlElement* element) {
   ComPtr<IXMLDOMNamedNodeMap> attributes;
-  RETURN_IF_FAILED(node->get_attributes(attributes.Receive()));
+  RETURN_IF_FAILED(ResultOf(node->get_attributes(attributes.Receive())));
   LONG count = 0;
-  if (attributes) RETURN_IF_FAILED(attributes->get_length(&count));
+  if (attributes) RETURN_IF_FAILED(ResultOf(attributes->get_length(&count)));
   for (LONG i = 0; i < count; ++i) {
     ComPtr<IXMLDOMNode> attribute;
-    RETURN_IF_FAILED(attributes->get_item(i, attribute.Receive()));
+    RETURN_IF_FAILED(ResultOf(attributes->get_item(i, attribute.Receive())));
     if (attribute) RETURN_IF_FAILED(CopyAttribute(attribute.get(), element));
   }
   return kOk;
@@ -71,13 +72,13 @@ std::string TakeString(BSTR text) {
   RETURN_IF_FAILED(CopyAttributes(node, element));
 
   ComPtr<IXMLDOMNode> child;
-  RETURN_IF_FAILED(node->get_firstChild(child.Receive()));
+  RETURN_IF_FAILED(ResultOf(node->get_firstChild(child.Receive())));
   while (child) {
     DOMNodeType type = NODE_INVALID;
-    RETURN_IF_FAILED(child->get_nodeType(&type));
+    RETURN_IF_FAILED(ResultOf(child->get_nodeType(&type)));
     if (type == NODE_ELEMENT) RETURN_IF_FAILED(CopyElement(child.get(), depth + 1, &element->children.emplace_back()));
     ComPtr<IXMLDOMNode> next;
-    RETURN_IF_FAILED(child->get_nextSibling(next.Receive()));
+    RETURN_IF_FAILED(ResultOf(child->get_nextSibling(next.Receive())));
     child = std::move(next);
   }
   return kOk;
@@ -86,7 +87,7 @@ std::string TakeString(BSTR text) {
 class MsxmlParser final : public XmlParser {
  public:
   [[nodiscard]] Result Start() {
-    RETURN_IF_FAILED(com_.Start());
+    RETURN_IF_FAILED(ResultOf(com_.Start()));
     Result result = E_FAIL;
     for (const DocumentClass& candidate : kDocumentClasses) {
       result = document_.Create(candidate.id, CLSCTX_ALL, kDocumentInterface);
@@ -100,21 +101,21 @@ class MsxmlParser final : public XmlParser {
     const BasicStringPtr wide_text(AllocateBasicString(Utf8ToUtf16(text)));
     if (!wide_text) return E_OUTOFMEMORY;
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    RETURN_IF_FAILED(document_->loadXML(AsSystemString(wide_text), &loaded));
+    RETURN_IF_FAILED(ResultOf(document_->loadXML(AsSystemString(wide_text), &loaded)));
     if (!loaded) return E_FAIL;
     // Wine loads an invalid document even when told to validate.
     ComPtr<IXMLDOMParseError> error;
     if (validate && document_->validate(error.Receive()) != S_OK) return E_FAIL;
 
     ComPtr<IXMLDOMElement> node;
-    RETURN_IF_FAILED(document_->get_documentElement(node.Receive()));
+    RETURN_IF_FAILED(ResultOf(document_->get_documentElement(node.Receive())));
     return node ? CopyElement(node.get(), 1, root) : E_FAIL;
   }
 
  private:
   [[nodiscard]] Result Configure() {
-    RETURN_IF_FAILED(document_->put_resolveExternals(VARIANT_FALSE));
-    RETURN_IF_FAILED(document_->put_validateOnParse(VARIANT_TRUE));
+    RETURN_IF_FAILED(ResultOf(document_->put_resolveExternals(VARIANT_FALSE)));
+    RETURN_IF_FAILED(ResultOf(document_->put_validateOnParse(VARIANT_TRUE)));
     if (version_ < kFirstVersionToProhibitDefinitions) return kOk;
     VARIANT no = {};
     V_VT(&no) = VT_BOOL;

@@ -42,12 +42,21 @@ constexpr bool IsFailureNumber(Family error) {
   return IsFailure(error);  // the family's own, found beside its type
 }
 
+// A Result as it stands. A Result is a plain 32-bit number, so this cannot tell one from another family's plain number,
+// but it refuses a flag, an unsigned or wider number and an unscoped enum, which would otherwise pass as successes.
+template <typename Number>
+  requires std::same_as<Number, Result>
+constexpr Result AsResult(Number result) {
+  return result;
+}
+
 }  // namespace zrbond::failure_detail
 
 // Returns a negative Result to the caller. Successes with information pass.
-#define RETURN_IF_FAILED(expression)                                                   \
-  do {                                                                                 \
-    if (const ::zrbond::Result failure_ = (expression); failure_ < 0) return failure_; \
+#define RETURN_IF_FAILED(expression)                                                                    \
+  do {                                                                                                  \
+    if (const ::zrbond::Result failure_ = ::zrbond::failure_detail::AsResult(expression); failure_ < 0) \
+      return failure_;                                                                                  \
   } while (false)
 
 // Returns a failure of a family of error numbers to the caller, as it stands.

@@ -16,6 +16,13 @@ Result Mistake() {
   RETURN_IF_FAILED(ReadTable());
   return kOk;
 }
+#elif defined(MISTAKE_FLAG_AS_RESULT)
+// A flag is never negative, so taken for a Result a false would pass as a success.
+bool IsReady();
+Result Mistake() {
+  RETURN_IF_FAILED(IsReady());
+  return kOk;
+}
 #elif defined(MISTAKE_DROPPED_RESULT)
 void Mistake(ISyncEngine** engine) { CreateSyncEngineSession(engine); }
 #elif defined(MISTAKE_DROPPED_INTERFACE_RESULT)

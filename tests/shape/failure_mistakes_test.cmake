@@ -9,6 +9,7 @@
 # MISTAKE_ name, kind, what the diagnostic must match. GCC and clang name the two types in either order.
 set(cases
   "TABLE_ERROR_AS_RESULT|build|error:[^\n]*(TableError[^\n]*Result|Result[^\n]*TableError)"
+  "FLAG_AS_RESULT|build|error:[^\n]*AsResult"
   "DROPPED_RESULT|build|failure_mistakes.cpp:[0-9]+:[0-9]+: error:[^\n]*unused-result"
   "DROPPED_INTERFACE_RESULT|clang|failure_mistakes.cpp:[0-9]+:[0-9]+: error:[^\n]*unused-result"
   "ERROR_OF_ANOTHER_FAMILY|build|error:[^\n]*(TableError[^\n]*RuntimeError|RuntimeError[^\n]*TableError)"

@@ -198,6 +198,18 @@ TranslatorCode PairRun::ReadHistory() {
   return TranslatorCode::kOk;
 }
 
+// Why the status store would not open, as its owner can act on it. A damaged store is left as it is, for its owner to
+// move away; it is never replaced behind their back.
+std::string StatusOpenProblem(Result opened, const std::string& path) {
+  if (opened == STG_E_SHAREVIOLATION || opened == STG_E_LOCKVIOLATION) {
+    return "The status store cannot be opened; a result may still hold it.";
+  }
+  if (opened == STG_E_DOCFILECORRUPT || opened == STG_E_FILEALREADYEXISTS || opened == STG_E_INVALIDHEADER) {
+    return "The status store " + path + " is damaged; move it away to start a new one.";
+  }
+  return "The status store " + path + " cannot be opened.";
+}
+
 // Whatever can stop the run once it has decided must stop it before a store changes.
 TranslatorCode PairRun::CheckBeforeChanges() {
   BuildOutcome();
@@ -213,10 +225,7 @@ TranslatorCode PairRun::CheckBeforeChanges() {
     platform::CompoundFile status;
     const std::string path = platform::JoinPath(folder, kStatusFileName);
     if (const Result opened = status.OpenOrCreate(path); Failed(opened)) {
-      // A damaged store is left as it is, for its owner to move away; it is never replaced behind their back.
-      return Fail(SE_E_STATUS_OPEN, opened == STG_E_DOCFILECORRUPT
-                                        ? "The status store " + path + " is damaged; move it away to start a new one."
-                                        : "The status store cannot be opened; a result may still hold it.");
+      return Fail(SE_E_STATUS_OPEN, StatusOpenProblem(opened, path));
     }
     // A new store is only written when it is closed.
     if (Failed(status.Close())) return Fail(SE_E_STATUS_CREATE, "The status store cannot be written.");

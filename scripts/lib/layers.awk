@@ -1,5 +1,5 @@
-# awk -f layers.awk cmake/layers.txt FILE...: reports each #include "LAYER/..." that a file may not make, and fails if
-# there is one. Code in src/LAYER/ and its tests in tests/LAYER/ see that layer and those it stands on, as the table
+# awk -f layers.awk cmake/layers.txt FILE...: reports each #include "LAYER/..." (or "../..." that lands in a layer) that
+# a file may not make, and fails if there is one. Code in src/LAYER/ and its tests in tests/LAYER/ see that layer and those it stands on, as the table
 # lists them. The tests in tests/system/ go through the built library as a host does, so they see the public headers
 # and the operating system layer alone. Other folders are not checked.
 
@@ -30,10 +30,29 @@ FILENAME == ARGV[1] {
 
 FNR == 1 { scope = scope_of(FILENAME) }
 
-scope != "" && /^[ \t]*#[ \t]*include[ \t]*"[a-z_]+\// {
-  layer = $0
-  sub(/^[^"]*"/, "", layer)
-  sub(/\/.*/, "", layer)
+# The layer that `include`, written in `file`, comes from: its first folder, or for a path that climbs out of the
+# file's own folder ("../"), the layer folder that it lands in; "" when it lands outside src/ and tests/.
+function layer_of(include, file,    parts, count, path, i, kept, n) {
+  if (include !~ /^\.\.\//) {
+    sub(/\/.*/, "", include)
+    return include
+  }
+  path = file
+  sub(/[^\/]*$/, "", path)
+  count = split(path include, parts, "/")
+  n = 0
+  for (i = 1; i <= count; i++) {
+    if (parts[i] == "..") { if (n > 0) n--; continue }
+    if (parts[i] != "" && parts[i] != ".") kept[++n] = parts[i]
+  }
+  return n >= 3 && (kept[1] == "src" || kept[1] == "tests") ? kept[2] : ""
+}
+
+scope != "" && /^[ \t]*#[ \t]*include[ \t]*"([a-z_]+|\.\.)\// {
+  include = $0
+  sub(/^[^"]*"/, "", include)
+  sub(/".*/, "", include)
+  layer = layer_of(include, FILENAME)
   if (!(layer in stands_on)) next
   if (scope == "host" ? layer != "platform" : !sees(scope, layer)) {
     print FILENAME ":" FNR ": " (scope == "host" ? "a system test" : "the layer " scope) \

@@ -9,15 +9,17 @@ trap 'rm -rf "$work"' EXIT
 
 # File, what it includes, and whether the check must report it.
 cases=(
-  "src/runtime/up.cpp engine/engine_session.h reported"      # up a layer
-  "src/tables/beside.cpp valuemaps/value_list.h reported"    # a layer beside, not below
-  "tests/tables/up_test.cpp bridge/translator.h reported"    # a layer's tests keep its rules
-  "tests/system/host_test.cpp runtime/strings.h reported"    # a system test sees what a host sees
-  "src/engine/down.cpp platform/file.h allowed"              # down, through other layers
-  "src/runtime/own.cpp runtime/strings.h allowed"            # its own layer
-  "src/results/status.cpp status_store/data_file.h allowed"  # a layer it stands on directly
+  "src/runtime/up.cpp engine/engine_session.h reported"            # up a layer
+  "src/tables/beside.cpp valuemaps/value_list.h reported"          # a layer beside, not below
+  "tests/tables/up_test.cpp bridge/translator.h reported"          # a layer's tests keep its rules
+  "tests/system/host_test.cpp runtime/strings.h reported"          # a system test sees what a host sees
+  "src/engine/down.cpp platform/file.h allowed"                    # down, through other layers
+  "src/runtime/own.cpp runtime/strings.h allowed"                  # its own layer
+  "src/results/status.cpp status_store/data_file.h allowed"        # a layer it stands on directly
+  "src/runtime/climbs.cpp ../engine/engine_session.h reported"     # up a layer by a relative path
+  "tests/tables/transfer/near_test.cpp ../stored_bytes.h allowed"  # its own layer by a relative path
   "tests/system/file_test.cpp platform/file.h allowed"
-  "examples/host.cpp engine/engine_session.h allowed"        # outside the layers
+  "examples/host.cpp engine/engine_session.h allowed"              # outside the layers
 )
 
 files=() allowed=() failures=0
@@ -39,7 +41,8 @@ if report=$(check "${files[@]}"); then
 fi
 for entry in "${cases[@]}"; do
   read -r file include verdict <<<"$entry"
-  if grep -q "^$file:2: .* may not include from ${include%%/*}/" <<<"$report"; then
+  layer=${include//..\//}
+  if grep -q "^$file:2: .* may not include from ${layer%%/*}/" <<<"$report"; then
     [[ $verdict == reported ]] || { echo "Reported, though allowed: $file including $include"; failures=1; }
   else
     [[ $verdict == allowed ]] || { echo "Not reported: $file including $include"; failures=1; }

@@ -46,7 +46,7 @@ constexpr bool IsFailureNumber(Family error) {
 // but it refuses a flag, an unsigned or wider number and an unscoped enum, which would otherwise pass as successes.
 template <typename Number>
   requires std::same_as<Number, Result>
-constexpr Result AsResult(Number result) {
+[[nodiscard]] constexpr Result AsResult(Number result) {
   return result;
 }
 

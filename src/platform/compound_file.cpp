@@ -26,6 +26,7 @@ constexpr StorageTranslation kStorageTranslations[] = {
     {Error::kAccessDenied, kStorageAccessDenied},
     {Error::kOutOfMemory, kStorageOutOfMemory},
     {Error::kSharingViolation, kStorageShareViolation},
+    {Error::kLockViolation, kStorageLockViolation},
     {Error::kFileExists, kStorageShareViolation},     // someone else has just created it
     {Error::kAlreadyExists, kStorageShareViolation},  // the same, found by a renaming
     {Error::kDiskFull, kStorageDiskFull},

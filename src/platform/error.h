@@ -20,6 +20,7 @@ enum class [[nodiscard]] Error : int32_t {
   kOutOfMemory = 8,
   kGeneralFailure = 31,
   kSharingViolation = 32,
+  kLockViolation = 33,
   kEndOfFile = 38,
   kFileExists = 80,  // from creating or copying
   kInvalidParameter = 87,

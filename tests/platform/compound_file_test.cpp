@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/compound_backend.h"
 #include "platform/file.h"
 #include "support/child_process.h"
 #include "support/temp_folder.h"
@@ -91,6 +92,29 @@ TEST_F(CompoundFileTest, TellsNotFoundFromOtherFailures) {
   EXPECT_EQ(Put(root(), "a/b", ""), kStorageInvalidName);
   Reopen();
   EXPECT_EQ(Get(root(), std::string(31, 'n')), "fits");
+}
+
+// A backend's own failed call on a plain file answers what the system's storage calls answer for the same error: the
+// storage code that carries a known error number in its low word, else the fault of the call.
+TEST(StorageResultOfTest, AnswersTheSystemsStorageCodes) {
+  constexpr struct {
+    Error error;
+    uint32_t result;
+  } kCases[] = {
+      {Error::kOk, 0},
+      {Error::kFileNotFound, 0x80030002},
+      {Error::kPathNotFound, 0x80030003},
+      {Error::kAccessDenied, 0x80030005},
+      {Error::kSharingViolation, 0x80030020},
+      {Error::kLockViolation, 0x80030021},
+      {Error::kFileExists, 0x80030020},  // someone else has just made it
+      {Error::kDiskFull, 0x80030070},
+      {Error::kInvalidName, 0x800300FC},
+      {Error::kGeneralFailure, 0x8003001D},  // the fault given for the call
+  };
+  for (const auto& [error, result] : kCases) {
+    EXPECT_EQ(static_cast<uint32_t>(StorageResultOf(error, kStorageWriteFault)), result) << NumberOf(error);
+  }
 }
 
 TEST_F(CompoundFileTest, LeavesAFileAloneThatItCannotOpen) {

@@ -231,7 +231,7 @@ class TreeFile final : public CompoundBackend {
     RETURN_IF_ERROR_AS_STORAGE(file_.Write(bytes.data(), bytes.size()));
     RETURN_IF_ERROR_AS_STORAGE(file_.Flush());
     if (link(unnamed_.path().c_str(), path_.c_str()) != 0) {
-      return errno == EEXIST ? kStorageShareViolation : StorageResultOf(posix::LastError(), kStorageWriteFault);
+      return StorageResultOf(posix::LastError(), kStorageWriteFault);  // a name just taken is a share violation
     }
     unlink(unnamed_.path().c_str());
     unnamed_.Release();

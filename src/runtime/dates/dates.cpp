@@ -43,12 +43,6 @@ int32_t SecondsOf(const TimeOfDay& time) {
   return time.hours * kSecondsPerHour + time.minutes * kSecondsPerMinute + time.seconds;
 }
 
-int32_t DayNumberOrZero(const CalendarDate& date) {
-  int32_t day_number = 0;
-  IgnoreFailure(DateToDayNumber(date, &day_number), "a date out of range leaves the day number at 0");
-  return day_number;
-}
-
 }  // namespace
 
 DateError DateToDayNumber(const CalendarDate& date, int32_t* day_number) {
@@ -147,5 +141,11 @@ std::string FormatTimeText(const TimeOfDay& time) {
 }
 
 std::string FormatSecondsText(int32_t seconds) { return FormatTimeText(SecondsToTime(seconds)); }
+
+int32_t DayNumberOrZero(const CalendarDate& date) {
+  int32_t day_number = 0;
+  IgnoreFailure(DateToDayNumber(date, &day_number), "a date out of range leaves the day number at 0");
+  return day_number;
+}
 
 }  // namespace zrbond

@@ -51,6 +51,8 @@ struct TimeOfDay {
 
 // kInvalidDate for a year or month out of range. The day is not checked: 32 January is 1 February.
 DateError DateToDayNumber(const CalendarDate& date, int32_t* day_number);
+// The day number of `date`, or 0 for a date out of range.
+int32_t DayNumberOrZero(const CalendarDate& date);
 
 // kInvalidDate below 0 and above kMaxDayNumber.
 DateError DayNumberToDate(int32_t day_number, CalendarDate* date);

@@ -49,12 +49,12 @@ DateError ReadShortDateFormat(IntlDateTimeSettings* settings, std::string_view m
 DateError ReadTimeFormat(IntlDateTimeSettings* settings, int32_t clock, int32_t hour_lead, char separator,
                          std::string_view morning_suffix, std::string_view afternoon_suffix);
 
-// kInvalidDate for a date that does not exist. A year of fewer than four digits lies in the 2000s when it is below
-// 80, else it counts from 1900.
+// kInvalidDate for a date that does not exist or a field of more than four characters. A year of fewer than four digits
+// lies in the 2000s when it is below 80, else it counts from 1900.
 DateError ParseDisplayDate(const IntlDateTimeSettings& settings, std::string_view text, CalendarDate* date);
 DateError DisplayDateToDayNumber(const IntlDateTimeSettings& settings, std::string_view text, int32_t* day_number);
 
-// kInvalidTime, with `time` set to midnight. Spaces are ignored and seconds are optional.
+// kOk, or kInvalidTime with `time` set to midnight. Spaces are ignored and seconds are optional.
 DateError ParseDisplayTime(const IntlDateTimeSettings& settings, std::string_view text, TimeOfDay* time);
 DateError DisplayTimeToSeconds(const IntlDateTimeSettings& settings, std::string_view text, int32_t* seconds);
 

@@ -139,7 +139,7 @@ RuntimeError FallbackLogger::ControlLogFileSize(const std::string& path) {
   // Logging never waits for the mutex: it goes on even while another process holds it.
   if (mutex.Lock(0) == platform::WaitResult::kFailed) return RuntimeError::kFailed;
   const RuntimeError result = RotateIfFull(path);
-  IgnoreFailure(mutex.Unlock(), "closing the mutex gives it up as well");
+  IgnoreFailure(mutex.Unlock(), "a mutex that another process held is not ours to give up, and says so harmlessly");
   return result;
 }
 

@@ -20,12 +20,6 @@ constexpr FixedLengthRange kFixedLengthRanges[] = {
     {kDateRangeThirtyDays, 30},
 };
 
-int32_t DayNumberOf(const CalendarDate& date) {
-  int32_t day_number = 0;
-  IgnoreFailure(DateToDayNumber(date, &day_number), "a date out of range leaves the day number at 0");
-  return day_number;
-}
-
 ProfileDays Days(int32_t start, int32_t end) { return {static_cast<uint32_t>(start), static_cast<uint32_t>(end)}; }
 
 }  // namespace
@@ -36,8 +30,8 @@ ProfileDays DaysOfRange(uint16_t range_type, int16_t days_back, int16_t days_for
     if (range.range_type == range_type) return Days(today, today + range.days - 1);
   }
   if (range_type == kDateRangeAroundToday) return Days(today - days_back, today + days_forward);
-  if (range_type == kDateRangeFuture) return Days(today, DayNumberOf(kLatestDate));
-  return Days(DayNumberOf(kEarliestDate), DayNumberOf(kLatestDate));
+  if (range_type == kDateRangeFuture) return Days(today, DayNumberOrZero(kLatestDate));
+  return Days(DayNumberOrZero(kEarliestDate), DayNumberOrZero(kLatestDate));
 }
 
 }  // namespace zrbond

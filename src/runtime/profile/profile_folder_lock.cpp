@@ -22,7 +22,8 @@ ProfileFolderLock::ProfileFolderLock(std::string_view profile_path) {
 }
 
 ProfileFolderLock::~ProfileFolderLock() {
-  if (!IsFailure(error_)) IgnoreFailure(mutex_.Unlock(), "closing the mutex gives it up even where unlocking failed");
+  if (!IsFailure(error_))
+    IgnoreFailure(mutex_.Unlock(), "a destructor has no one to tell, and the mutex logs its failures");
   IgnoreFailure(mutex_.Close(), "a destructor has no one to tell, and the mutex logs its failures");
 }
 

@@ -24,7 +24,7 @@ FieldRecord MakeUserField(std::string_view name) {
 // Appends a field for each line of the file that names none yet.
 void AddUserFields(const std::string& path, std::vector<FieldRecord>* fields) {
   std::string text;
-  IgnoreFailure(platform::ReadWholeFile(path, &text), "no file means no user fields");
+  IgnoreFailure(platform::ReadWholeFile(path, &text), "a file that is missing or cannot be read adds no user fields");
   for (const std::string& name : NonEmptyLines(text)) {
     const FieldRecord added = MakeUserField(name);
     const auto has_name = [&](const FieldRecord& field) { return FixedText(field.Name) == FixedText(added.Name); };

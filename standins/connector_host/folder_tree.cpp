@@ -24,7 +24,8 @@ uint32_t SpecialFlagsOf(std::string_view path) {
 
 void AddFoldersBelow(const std::string& root, const std::string& parent_path, std::vector<DiskFolder>* folders) {
   std::vector<std::string> names;
-  IgnoreFailure(platform::ListFolder(platform::JoinPath(root, parent_path), &names), "no folder, no subfolders");
+  IgnoreFailure(platform::ListFolder(platform::JoinPath(root, parent_path), &names),
+                "a folder that is missing or cannot be listed has no subfolders");
   for (const std::string& name : names) {
     const std::string path = parent_path.empty() ? name : parent_path + '/' + name;
     if (!platform::IsFolder(platform::JoinPath(root, path))) continue;

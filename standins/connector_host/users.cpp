@@ -1,5 +1,8 @@
 // The entry points about a connector's users.
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "connector_host/settings.h"
 #include "peers/connector_settings.h"
@@ -17,26 +20,33 @@ constexpr uint32_t kHasSeveralUsers = 0x1;
 
 std::string UsersPath(const Session& session) { return platform::JoinPath(session.data_folder, "users.txt"); }
 
-// Never empty. The first is the current one.
-std::vector<std::string> ReadUsers(const Session& session) {
+// Never empty. The first is the current one. None when the file is there but cannot be read, so that choosing a user
+// never writes the list back without those it could not read.
+std::optional<std::vector<std::string>> ReadUsers(const Session& session) {
   std::string text;
-  IgnoreFailure(platform::ReadWholeFile(UsersPath(session), &text), "no file means no users");
+  if (const platform::Error error = platform::ReadWholeFile(UsersPath(session), &text);
+      error != platform::Error::kOk && !platform::IsNotFound(error)) {
+    return std::nullopt;
+  }
   std::vector<std::string> users = NonEmptyLines(text);
   if (users.empty()) users.emplace_back(kOnlyUser);
   return users;
 }
 
 int32_t QueryUser(const Session& session, UserRequest* request) {
-  const std::string user = ReadUsers(session).front();
+  const std::optional<std::vector<std::string>> users = ReadUsers(session);
+  if (!users) return kConnectorRequestFailed;
+  const std::string& user = users->front();
   if (user.size() >= *request->name_size) return kConnectorBufferTooSmall;
   request->name[user.copy(request->name, user.size())] = '\0';
   return 0;
 }
 
 int32_t QueryUserList(const Session& session, UserListRequest* request) {
-  const std::vector<std::string> users = ReadUsers(session);
-  request->names = AllocateArray<Char*>(platform::AllocateTask, users.size());
-  for (const std::string& user : users) {
+  const std::optional<std::vector<std::string>> users = ReadUsers(session);
+  if (!users) return kConnectorRequestFailed;
+  request->names = AllocateArray<Char*>(platform::AllocateTask, users->size());
+  for (const std::string& user : *users) {
     const std::u16string name = platform::Utf8ToUtf16(user);
     Char* const copy = AllocateArray<Char>(platform::AllocateTask, name.size() + 1);
     name.copy(copy, name.size());
@@ -46,7 +56,9 @@ int32_t QueryUserList(const Session& session, UserListRequest* request) {
 }
 
 int32_t ChooseUser(const Session& session, const std::string& name, ReportedError* error) {
-  std::vector<std::string> users = ReadUsers(session);
+  std::optional<std::vector<std::string>> read = ReadUsers(session);
+  if (!read) return ReportError(error, SE_E_FILE_ACCESS, "Cannot read " + UsersPath(session));
+  std::vector<std::string>& users = *read;
   const auto chosen = std::find(users.begin(), users.end(), name);
   if (chosen == users.end()) return ReportError(error, SE_E_NOT_FOUND, "There is no user \"" + name + "\".");
   std::rotate(users.begin(), chosen, chosen + 1);
@@ -65,7 +77,9 @@ ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRQueryUser(UserRequest* request) {
 ZRBOND_EXPORT int32_t ZRBOND_STDCALL ZRQueryUserFlags(UserRequest* request, uint32_t* flags) {
   if (!flags) return kConnectorRequestFailed;
   return WithSession(request->session, [&](const Session& session) {
-    *flags = ReadUsers(session).size() > 1 ? kHasSeveralUsers : 0;
+    const std::optional<std::vector<std::string>> users = ReadUsers(session);
+    if (!users) return kConnectorRequestFailed;
+    *flags = users->size() > 1 ? kHasSeveralUsers : 0;
     return 0;
   });
 }

@@ -28,7 +28,7 @@ void TrimLeadingSpaceMb(char* text);
 // Negative, 0 or positive, as `a` sorts before, with or after `b`.
 int MbsCompare(std::string_view a, std::string_view b);
 
-// Whether a path's attributes could be read. kNoFileAttributes is the legacy number that the table readers know.
+// Whether a path's attributes could be read; kNoFileAttributes is 7000 wherever the number is shown.
 enum class [[nodiscard]] FileAttributesError : int32_t { kOk = 0, kNoFileAttributes = 7000 };
 constexpr bool IsFailure(FileAttributesError error) { return error != FileAttributesError::kOk; }
 

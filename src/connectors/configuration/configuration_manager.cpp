@@ -124,8 +124,7 @@ void CConfigurationMgr::Close() {
   SetHistoryPath({});
   FreeReportedErrorText(context_);
   initialized_ = false;
-  // Closing gives the lock up whether or not these succeed, and there is no one left to tell.
-  if (lock_.is_open()) IgnoreFailure(lock_.Unlock(), "the closing below gives it up");
+  if (lock_.is_open()) IgnoreFailure(lock_.Unlock(), "a closing configuration has no one left to tell");
   IgnoreFailure(lock_.Close(), "the handle is gone whatever the result");
 }
 

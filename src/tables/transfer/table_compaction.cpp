@@ -159,7 +159,7 @@ TableError CopyTableFile(const std::string& source_path, const std::string& dest
   RETURN_IF_ERROR(RecordFileOpen(destination, destination_path, kRecordFileReadWrite));
   RETURN_IF_ERROR(TableCopier(source, destination).CopyAll());
   const TableError written = RecordFileClose(destination);
-  if (written != kTableOk) return written == kTableDiskFull ? kTableDiskFull : kTableIoFailed;
+  if (written != kTableOk) return AsWriteResult(written);
   return RecordFileClose(source) == kTableOk ? kTableOk : kTableIoFailed;
 }
 

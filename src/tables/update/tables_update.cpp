@@ -150,7 +150,7 @@ TableError Update(const UpdateRequest& request, const std::string& archive_path)
 
   // Without its archive the next update only has more to read.
   if (const platform::Error error = archive.Write(archive_path); error != platform::Error::kOk) {
-    static_cast<void>(kUpdateLog.ErrorS(archive_path + " could not be written", error));  // logged only
+    static_cast<void>(kUpdateLog.ErrorS(archive_path + " could not be written", NumberOf(error)));  // logged only
   }
   return result != kTableOk ? result : lost;
 }

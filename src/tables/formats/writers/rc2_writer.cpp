@@ -98,7 +98,7 @@ TableError WriteRc2Table(TableDatabase& tables, const std::string& path, int ver
     return abort(kRc2WriteError);
   }
   if (const platform::Error error = file.Close(); error != platform::Error::kOk) {
-    Report(log, kTableLogError, "Unable to close target file, RC = " + std::to_string(static_cast<int64_t>(error)));
+    Report(log, kTableLogError, "Unable to close target file, RC = " + std::to_string(NumberOf(error)));
     return kRc2WriteFailed;
   }
   return kTableOk;

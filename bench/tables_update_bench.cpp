@@ -64,6 +64,12 @@ std::string RegistryWithConnectors(int connectors) {
 }
 
 // Each run starts from no tables, and `again` measures the second update, which finds nothing changed.
+// Whether no tables file is left: removed, or there was none.
+bool RemoveTables(const std::string& tables) {
+  const platform::Error error = platform::RemoveFile(tables);
+  return error == platform::Error::kOk || platform::IsNotFound(error);
+}
+
 void Update(benchmark::State& state, int connectors, bool again) {
   const std::string registry = RegistryWithConnectors(connectors);
   if (registry.empty()) return Fail(state, "no registry");
@@ -75,12 +81,12 @@ void Update(benchmark::State& state, int connectors, bool again) {
   for (auto _ : state) {
     if (again) {
       state.PauseTiming();
-      IgnoreFailure(platform::RemoveFile(tables), "the update below fails if it stays");
+      if (!RemoveTables(tables)) return Fail(state, "the tables file could not be removed");
       const TableError first = update();
       state.ResumeTiming();
       if (first != kTableOk) return Fail(state, "the first update failed");
-    } else {
-      IgnoreFailure(platform::RemoveFile(tables), "the update below fails if it stays");
+    } else if (!RemoveTables(tables)) {
+      return Fail(state, "the tables file could not be removed");
     }
     if (update() != kTableOk) return Fail(state, "the update failed");
   }

@@ -331,7 +331,6 @@ TEST_F(UserFilterStoreTest, RecordBasedGroupsAreStoredWithTheirCountsAndReadBack
   // A group count that is not two digits, or a group shorter than its count, fails the read.
   const std::string head = RecordHead(0x404, "Bad", "0102000302");
   for (const std::string& groups : {std::string("1"), "0x" + private_text, "02" + private_text}) {
-    IgnoreFailure(platform::RemoveFile(Path()), "there is none in the first round");
     WriteFiltersFile(Path(), {head + Part(groups) + Part("")});
     CZRUserFilterObj bad;
     EXPECT_EQ(bad.Load(0, Path()), 0) << groups;

@@ -21,7 +21,8 @@ void RemoveTree(const std::string& path) {
     return;
   }
   std::vector<std::string> names;
-  IgnoreFailure(platform::ListFolder(path, &names), "removing the folder below reports what stays");
+  IgnoreFailure(platform::ListFolder(path, &names),
+                "a folder that cannot be listed is left behind, which harms no test");
   for (const std::string& name : names) RemoveTree(platform::JoinPath(path, name));
   IgnoreFailure(platform::RemoveFolder(path), "a temporary folder left behind harms no test");
 }

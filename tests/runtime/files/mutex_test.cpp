@@ -49,7 +49,7 @@ TEST_F(MutexTest, TwoProcessesExcludeEachOther) {
 
   test::ChildProcess holder("LockFileMutex", {path_});
   ASSERT_EQ(holder.ReadLine(), "0");
-  EXPECT_EQ(NumberOf(mutex_.Lock(20)), 15041);
+  EXPECT_EQ(mutex_.Lock(20), kMutexTimedOut);
   EXPECT_EQ(holder.Finish(), 0);
   EXPECT_EQ(mutex_.Lock(0), kMutexOk);
   EXPECT_EQ(mutex_.Unlock(), kMutexOk);
@@ -68,14 +68,14 @@ TEST_F(MutexTest, MisuseFailsAndIsLogged) {
   EXPECT_EQ(mutex_.Close(), kMutexOk);
   EXPECT_EQ(log_.Text(), "");
 
-  EXPECT_EQ(NumberOf(mutex_.Lock(0)), 15129);
-  EXPECT_EQ(NumberOf(mutex_.Unlock()), 15129);
-  EXPECT_EQ(NumberOf(mutex_.Create(std::string(1551, 'n'))), 15129);
-  EXPECT_EQ(NumberOf(mutex_.CreateForFile(std::string(1560, 'p'))), 15129);
+  EXPECT_EQ(mutex_.Lock(0), kMutexFailed);
+  EXPECT_EQ(mutex_.Unlock(), kMutexFailed);
+  EXPECT_EQ(mutex_.Create(std::string(1551, 'n')), kMutexFailed);
+  EXPECT_EQ(mutex_.CreateForFile(std::string(1560, 'p')), kMutexFailed);
   EXPECT_THAT(log_.Text(), HasSubstr("Error .15129 at czrxmutex"));
 
   ASSERT_EQ(mutex_.CreateForFile(path_), kMutexOk);
-  EXPECT_EQ(NumberOf(mutex_.Unlock()), 15129) << "not held";
+  EXPECT_EQ(mutex_.Unlock(), kMutexFailed) << "not held";
   EXPECT_THAT(log_.Text(), HasSubstr("Error " + mutex_.name() + ".288.15129 at czrxmutex"));
   EXPECT_EQ(mutex_.Close(), kMutexOk);
   EXPECT_EQ(mutex_.name(), "");

@@ -1,7 +1,7 @@
-# awk -f layers.awk cmake/layers.txt FILE...: reports each #include "LAYER/..." (or "../..." that lands in a layer) that
-# a file may not make, and fails if there is one. Code in src/LAYER/ and its tests in tests/LAYER/ see that layer and those it stands on, as the table
-# lists them. The tests in tests/system/ go through the built library as a host does, so they see the public headers
-# and the operating system layer alone. Other folders are not checked.
+# awk -f layers.awk cmake/layers.txt FILE...: reports each #include "LAYER/..." (or "../..." that lands in a layer)
+# that a file may not make, and fails if there is one. Code in src/LAYER/ and its tests in tests/LAYER/ see that layer
+# and those it stands on, as the table lists them. The tests in tests/system/ go through the built library as a host
+# does, so they see the public headers and the operating system layer alone. Other folders are not checked.
 
 # Whether code of `layer` may include from `wanted`: the layer itself, or one that it stands on, directly or not.
 function sees(layer, wanted,    count, below, i) {

@@ -13,7 +13,8 @@
 
 namespace zrbond::standin {
 
-// Answers of this translator, besides those of peers/translator_entry_points.h.
+// Answers of this translator of its own. 8, for an argument that it cannot use, is also the number that the library
+// reads as TranslatorCode::kNoFolder.
 inline constexpr TranslatorCode kTranslatorFileAccess{7};
 inline constexpr TranslatorCode kTranslatorBadArgument{8};
 
